@@ -1,0 +1,421 @@
+#include "grid/CellTable.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t kDefaultColumnFormat = DT_LEFT | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+
+// Text garbage is reclaimed once it is both large and larger than the live texts, so the
+// cost of copying the live texts is paid at most once per as many bytes written.
+constexpr std::size_t kCompactionThreshold = 64u << 20;
+
+// Storage rows are indexed by 32 bits.
+constexpr int kMaxRows = std::numeric_limits<std::int32_t>::max() - 1;
+
+}  // namespace
+
+CellTable::CellTable() {
+    const COLORREF buttonFace = Rgb(240, 240, 240);
+    m_defaultCells[static_cast<int>(DefaultCellKind::FixedRow)].backColour = buttonFace;
+    m_defaultCells[static_cast<int>(DefaultCellKind::FixedColumn)].backColour = buttonFace;
+    m_defaultCells[static_cast<int>(DefaultCellKind::FixedBoth)].backColour = buttonFace;
+}
+
+// ---- Shape ------------------------------------------------------------------------------------
+
+bool CellTable::SetRowCount(int rows) {
+    if (rows < 0 || rows > kMaxRows) return false;
+    const int current = GetRowCount();
+    ResetSortColumn();
+    if (rows > current) {
+        const std::size_t storageRows = m_rowHeights.size();
+        const std::size_t added = static_cast<std::size_t>(rows - current);
+        for (Column& column : m_columns) column.cells.resize(storageRows + added);
+        m_rowHeights.resize(storageRows + added, m_defaultRowHeight);
+        if (!m_rowColours.empty()) m_rowColours.resize(storageRows + added);
+        m_order.reserve(m_order.size() + added);
+        for (std::size_t i = 0; i < added; ++i)
+            m_order.push_back(static_cast<std::uint32_t>(storageRows + i));
+    } else if (rows < current) {
+        // Rows in display order match storage order unless a sort or an insertion moved
+        // them; then the kept rows are copied out in display order.
+        bool inOrder = m_order.size() == m_rowHeights.size();
+        for (std::size_t i = 0; inOrder && i < m_order.size(); ++i) inOrder = m_order[i] == i;
+        if (inOrder) {
+            const std::size_t keep = static_cast<std::size_t>(rows);
+            for (Column& column : m_columns) {
+                for (std::size_t r = keep; r < column.cells.size(); ++r)
+                    m_texts.Release(column.cells[r]);
+                column.cells.resize(keep);
+                column.cells.shrink_to_fit();
+            }
+            m_rowHeights.resize(keep);
+            if (!m_rowColours.empty()) m_rowColours.resize(keep);
+            m_order.resize(keep);
+            MaybeCompactTexts();
+        } else {
+            Compact(static_cast<std::size_t>(rows));
+        }
+    }
+    if (m_fixedRows > rows) m_fixedRows = rows;
+    Touch(CHANGE_SHAPE | CHANGE_CELLS);
+    return true;
+}
+
+bool CellTable::SetColumnCount(int columns) {
+    if (columns < 0) return false;
+    const std::size_t count = static_cast<std::size_t>(columns);
+    ResetSortColumn();
+    if (count > m_columns.size()) {
+        m_columns.reserve(count);
+        while (m_columns.size() < count) {
+            Column column;
+            column.cells.resize(m_rowHeights.size());
+            column.width = m_defaultColumnWidth;
+            column.format = kDefaultColumnFormat;
+            m_columns.push_back(std::move(column));
+        }
+    } else if (count < m_columns.size()) {
+        for (std::size_t c = count; c < m_columns.size(); ++c)
+            for (CellRef ref : m_columns[c].cells) m_texts.Release(ref);
+        m_columns.resize(count);
+        MaybeCompactTexts();
+    }
+    for (auto& colours : m_rowColours) {
+        if (!colours) continue;
+        colours->back.resize(count, CLR_NO_COLOUR);
+        colours->text.resize(count, CLR_NO_COLOUR);
+    }
+    if (m_fixedColumns > columns) m_fixedColumns = columns;
+    Touch(CHANGE_SHAPE | CHANGE_CELLS);
+    return true;
+}
+
+bool CellTable::SetFixedRowCount(int fixedRows) {
+    if (fixedRows < 0) return false;
+    if (fixedRows > GetRowCount() && !SetRowCount(fixedRows)) return false;
+    m_fixedRows = fixedRows;
+    Touch(CHANGE_SHAPE);
+    return true;
+}
+
+bool CellTable::SetFixedColumnCount(int fixedColumns) {
+    if (fixedColumns < 0) return false;
+    if (fixedColumns > GetColumnCount() && !SetColumnCount(fixedColumns)) return false;
+    m_fixedColumns = fixedColumns;
+    Touch(CHANGE_SHAPE);
+    return true;
+}
+
+bool CellTable::DeleteNonFixedRows() { return SetRowCount(m_fixedRows); }
+
+void CellTable::DeleteAllItems() {
+    m_columns.clear();
+    m_order.clear();
+    m_rowHeights.clear();
+    m_rowColours.clear();
+    m_texts = TextArena();
+    m_fixedRows = 0;
+    m_fixedColumns = 0;
+    ResetSortColumn();
+    Touch(CHANGE_SHAPE | CHANGE_CELLS);
+}
+
+int CellTable::InsertColumn(std::string_view heading, std::uint32_t format, int position) {
+    if (position < 0 || position > GetColumnCount()) position = GetColumnCount();
+    if (GetRowCount() == 0 && !SetRowCount(1)) return -1;
+    Column column;
+    column.cells.resize(m_rowHeights.size());
+    column.width = m_defaultColumnWidth;
+    column.format = format;
+    m_columns.insert(m_columns.begin() + position, std::move(column));
+    for (auto& colours : m_rowColours) {
+        if (!colours) continue;
+        colours->back.insert(colours->back.begin() + position, CLR_NO_COLOUR);
+        colours->text.insert(colours->text.begin() + position, CLR_NO_COLOUR);
+    }
+    if (m_sortColumn >= position) {
+        ++m_sortColumn;
+        Touch(CHANGE_SORT);
+    }
+    Touch(CHANGE_SHAPE | CHANGE_CELLS);
+    SetItemText(0, position, heading);
+    return position;
+}
+
+int CellTable::InsertRow(std::string_view heading, int position) {
+    if (GetColumnCount() == 0 && !SetColumnCount(1)) return -1;
+    if (GetRowCount() >= kMaxRows) return -1;
+    if (position < 0 || position > GetRowCount()) position = GetRowCount();
+    const std::size_t storageRows = m_rowHeights.size();
+    for (Column& column : m_columns) column.cells.emplace_back();
+    m_rowHeights.push_back(m_defaultRowHeight);
+    if (!m_rowColours.empty()) m_rowColours.emplace_back();
+    m_order.insert(m_order.begin() + position, static_cast<std::uint32_t>(storageRows));
+    Touch(CHANGE_SHAPE | CHANGE_CELLS);
+    SetItemText(position, 0, heading);
+    return position;
+}
+
+// ---- Cells ------------------------------------------------------------------------------------
+
+bool CellTable::SetItemText(int row, int column, std::string_view text) {
+    if (!IsValid(row, column)) return false;
+    CellRef& ref = m_columns[static_cast<std::size_t>(column)].cells[StorageRow(row)];
+    m_texts.Release(ref);
+    ref = m_texts.Store(text);
+    if (column == m_sortColumn) ResetSortColumn();
+    Touch(CHANGE_CELLS);
+    MaybeCompactTexts();
+    return true;
+}
+
+std::string CellTable::GetItemText(int row, int column) const {
+    return std::string(GetItemTextView(row, column));
+}
+
+std::string_view CellTable::GetItemTextView(int row, int column) const {
+    if (!IsValid(row, column)) return {};
+    return m_texts.View(m_columns[static_cast<std::size_t>(column)].cells[StorageRow(row)]);
+}
+
+CellTable::RowColours& CellTable::ColoursOf(std::uint32_t storageRow) {
+    if (m_rowColours.empty()) m_rowColours.resize(m_rowHeights.size());
+    std::unique_ptr<RowColours>& colours = m_rowColours[storageRow];
+    if (!colours) {
+        colours = std::make_unique<RowColours>();
+        colours->back.assign(m_columns.size(), CLR_NO_COLOUR);
+        colours->text.assign(m_columns.size(), CLR_NO_COLOUR);
+    }
+    return *colours;
+}
+
+bool CellTable::SetItemBkColour(int row, int column, COLORREF colour) {
+    if (!IsValid(row, column)) return false;
+    ColoursOf(StorageRow(row)).back[static_cast<std::size_t>(column)] = colour;
+    Touch(CHANGE_CELLS);
+    return true;
+}
+
+bool CellTable::SetItemFgColour(int row, int column, COLORREF colour) {
+    if (!IsValid(row, column)) return false;
+    ColoursOf(StorageRow(row)).text[static_cast<std::size_t>(column)] = colour;
+    Touch(CHANGE_CELLS);
+    return true;
+}
+
+COLORREF CellTable::GetItemBkColour(int row, int column) const {
+    if (!IsValid(row, column) || m_rowColours.empty()) return CLR_NO_COLOUR;
+    const auto& colours = m_rowColours[StorageRow(row)];
+    return colours ? colours->back[static_cast<std::size_t>(column)] : CLR_NO_COLOUR;
+}
+
+COLORREF CellTable::GetItemFgColour(int row, int column) const {
+    if (!IsValid(row, column) || m_rowColours.empty()) return CLR_NO_COLOUR;
+    const auto& colours = m_rowColours[StorageRow(row)];
+    return colours ? colours->text[static_cast<std::size_t>(column)] : CLR_NO_COLOUR;
+}
+
+std::uint32_t CellTable::GetColumnFormat(int column) const {
+    if (column < 0 || column >= GetColumnCount()) return kDefaultColumnFormat;
+    return m_columns[static_cast<std::size_t>(column)].format;
+}
+
+bool CellTable::SetColumnFormat(int column, std::uint32_t format) {
+    if (column < 0 || column >= GetColumnCount()) return false;
+    m_columns[static_cast<std::size_t>(column)].format = format;
+    Touch(CHANGE_CELLS);
+    return true;
+}
+
+// ---- Sizes ------------------------------------------------------------------------------------
+
+int CellTable::GetColumnWidth(int column) const {
+    if (column < 0 || column >= GetColumnCount()) return 0;
+    return m_columns[static_cast<std::size_t>(column)].width;
+}
+
+bool CellTable::SetColumnWidth(int column, int width) {
+    if (column < 0 || column >= GetColumnCount() || width < 0) return false;
+    m_columns[static_cast<std::size_t>(column)].width = width;
+    Touch(CHANGE_SIZES);
+    return true;
+}
+
+int CellTable::GetRowHeight(int row) const {
+    if (row < 0 || row >= GetRowCount()) return 0;
+    return m_rowHeights[StorageRow(row)];
+}
+
+bool CellTable::SetRowHeight(int row, int height) {
+    if (row < 0 || row >= GetRowCount() || height < 0) return false;
+    m_rowHeights[StorageRow(row)] = height;
+    Touch(CHANGE_SIZES);
+    return true;
+}
+
+// ---- Default cells and grid-wide values -------------------------------------------------------
+
+const DefaultCellStyle& CellTable::GetDefaultCellFor(int row, int column) const {
+    const bool fixedRow = row < m_fixedRows;
+    const bool fixedColumn = column < m_fixedColumns;
+    if (fixedRow && fixedColumn) return GetDefaultCell(DefaultCellKind::FixedBoth);
+    if (fixedRow) return GetDefaultCell(DefaultCellKind::FixedRow);
+    if (fixedColumn) return GetDefaultCell(DefaultCellKind::FixedColumn);
+    return GetDefaultCell(DefaultCellKind::Normal);
+}
+
+void CellTable::SetDefaultCellFont(DefaultCellKind kind, const LogFont& font) {
+    m_defaultCells[static_cast<int>(kind)].font = font;
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetDefaultCellTextColour(DefaultCellKind kind, COLORREF colour) {
+    m_defaultCells[static_cast<int>(kind)].textColour = colour;
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetDefaultCellBackColour(DefaultCellKind kind, COLORREF colour) {
+    m_defaultCells[static_cast<int>(kind)].backColour = colour;
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetGridLineColour(COLORREF colour) {
+    m_gridLineColour = colour;
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetSelectionBackColour(COLORREF colour) {
+    m_selectionBackColour = colour;
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetSelectionTextColour(COLORREF colour) {
+    m_selectionTextColour = colour;
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetLineStyle(int style) {
+    m_lineStyle = style;
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetLineDirections(int directions) {
+    m_lineDirections = directions;
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetScrollMode(int mode) {
+    m_scrollMode = mode;
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetEditable(bool on) {
+    m_flags.editable = on;
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetHeaderSelection(bool on) {
+    m_flags.headerSelection = on;
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetFullRowMode(bool on) {
+    m_flags.fullRowMode = on;
+    ResetSortColumn();
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetSingleRowSelection(bool on) {
+    m_flags.singleRowSelection = on;
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetCellDragAndDrop(bool on) {
+    m_flags.cellDragAndDrop = on;
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetColumnReordering(bool on) {
+    m_flags.columnReordering = on;
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetTitleTips(bool on) {
+    m_flags.titleTips = on;
+    Touch(CHANGE_LOOK);
+}
+
+void CellTable::SetHeaderSort(bool on) {
+    m_flags.headerSort = on;
+    Touch(CHANGE_LOOK);
+}
+
+// ---- Sort state and row order -----------------------------------------------------------------
+
+void CellTable::SetSortColumn(int column) {
+    m_sortColumn = column;
+    Touch(CHANGE_SORT);
+}
+
+void CellTable::SetSortAscending(bool ascending) {
+    m_sortAscending = ascending;
+    Touch(CHANGE_SORT);
+}
+
+void CellTable::ResetSortColumn() {
+    if (m_sortColumn == -1) return;
+    m_sortColumn = -1;
+    Touch(CHANGE_SORT);
+}
+
+bool CellTable::ReorderRows(const std::vector<int>& newOrder) {
+    const int rows = GetRowCount();
+    const int fixed = std::min(m_fixedRows, rows);
+    if (newOrder.size() != static_cast<std::size_t>(rows - fixed)) return false;
+    std::vector<bool> seen(static_cast<std::size_t>(rows - fixed), false);
+    for (int row : newOrder) {
+        if (row < fixed || row >= rows || seen[static_cast<std::size_t>(row - fixed)])
+            return false;
+        seen[static_cast<std::size_t>(row - fixed)] = true;
+    }
+    std::vector<std::uint32_t> order(m_order.begin(), m_order.begin() + fixed);
+    order.reserve(m_order.size());
+    for (int row : newOrder) order.push_back(m_order[static_cast<std::size_t>(row)]);
+    m_order = std::move(order);
+    Touch(CHANGE_SHAPE | CHANGE_CELLS);
+    return true;
+}
+
+// ---- Storage upkeep ---------------------------------------------------------------------------
+
+void CellTable::Compact(std::size_t keepRows) {
+    keepRows = std::min(keepRows, m_order.size());
+    TextArena texts;
+    for (Column& column : m_columns) {
+        std::vector<CellRef> cells(keepRows);
+        for (std::size_t r = 0; r < keepRows; ++r)
+            cells[r] = texts.Store(m_texts.View(column.cells[m_order[r]]));
+        column.cells = std::move(cells);
+    }
+    std::vector<std::int32_t> heights(keepRows);
+    for (std::size_t r = 0; r < keepRows; ++r) heights[r] = m_rowHeights[m_order[r]];
+    m_rowHeights = std::move(heights);
+    if (!m_rowColours.empty()) {
+        std::vector<std::unique_ptr<RowColours>> colours(keepRows);
+        for (std::size_t r = 0; r < keepRows; ++r) colours[r] = std::move(m_rowColours[m_order[r]]);
+        m_rowColours = std::move(colours);
+    }
+    m_order.resize(keepRows);
+    for (std::size_t r = 0; r < keepRows; ++r) m_order[r] = static_cast<std::uint32_t>(r);
+    m_texts = std::move(texts);
+}
+
+void CellTable::MaybeCompactTexts() {
+    if (m_texts.GarbageBytes() > kCompactionThreshold &&
+        m_texts.GarbageBytes() > m_texts.LiveBytes())
+        Compact(m_order.size());
+}

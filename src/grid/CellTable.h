@@ -1,0 +1,201 @@
+// The data of one grid: shape, cell texts and colours, default cells, grid-wide values,
+// flags and sort state. Not thread-safe by itself: CellStore wraps it with a lock.
+//
+// Storage is laid out for logs of a million rows:
+//  - texts live in large shared blocks (TextArena); a cell is one 8-byte reference;
+//  - cells are kept per column, so inserting a column never touches the other columns;
+//  - rows are reached through an order index, so sorting moves indexes, not texts;
+//  - colours are allocated only for rows that have some.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grid/GridTypes.h"
+#include "grid/TextArena.h"
+
+// What a change touched; a CellStore hands the union of a write's changes to its observer.
+enum CellStoreChange : unsigned {
+    CHANGE_NONE = 0,
+    CHANGE_SHAPE = 1u << 0,   // row/column counts, fixed counts, row order
+    CHANGE_CELLS = 1u << 1,   // texts or colours of cells
+    CHANGE_LOOK = 1u << 2,    // default cells, grid-wide colours, line style, scroll mode, flags
+    CHANGE_SORT = 1u << 3,    // sort column or direction
+    CHANGE_SIZES = 1u << 4,   // column widths or row heights
+};
+
+struct GridFlags {
+    bool editable = true;
+    bool headerSelection = true;  // pressing a header cell selects its column
+    bool fullRowMode = false;
+    bool singleRowSelection = false;
+    bool cellDragAndDrop = false;
+    bool columnReordering = false;
+    bool titleTips = true;
+    bool headerSort = false;  // header presses sort (see FieldSort)
+};
+
+class CellTable {
+public:
+    CellTable();
+
+    // ---- Shape --------------------------------------------------------------------------
+    int GetRowCount() const { return static_cast<int>(m_order.size()); }
+    int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+    int GetFixedRowCount() const { return m_fixedRows; }
+    int GetFixedColumnCount() const { return m_fixedColumns; }
+
+    // Counts below 0 are refused. Setting a count resets the sort column.
+    bool SetRowCount(int rows);
+    bool SetColumnCount(int columns);
+    // A fixed count above the current count grows the grid to it.
+    bool SetFixedRowCount(int fixedRows);
+    bool SetFixedColumnCount(int fixedColumns);
+
+    bool DeleteNonFixedRows();
+    void DeleteAllItems();  // no rows, no columns, no fixed rows or columns
+
+    // Inserts a column before `position` (or at the end when position is out of range) with
+    // `heading` in row 0 and `format` for its cells. Returns the new column's index, -1 on failure.
+    int InsertColumn(std::string_view heading, std::uint32_t format, int position);
+    // Inserts a row before `position` (-1: after the last row) with `heading` in column 0.
+    // A grid without columns first gets one. Returns the new row's index.
+    int InsertRow(std::string_view heading, int position = -1);
+
+    bool IsValid(int row, int column) const {
+        return row >= 0 && row < GetRowCount() && column >= 0 && column < GetColumnCount();
+    }
+    bool IsCellFixed(int row, int column) const {
+        return row < m_fixedRows || column < m_fixedColumns;
+    }
+
+    // ---- Cells ----------------------------------------------------------------------------
+    // Fails (false) on an invalid cell. Setting a text in the sort column resets the sort column.
+    bool SetItemText(int row, int column, std::string_view text);
+    // Empty text for an invalid cell.
+    std::string GetItemText(int row, int column) const;
+    // The same without a copy; valid until the next change of the table.
+    std::string_view GetItemTextView(int row, int column) const;
+
+    bool SetItemBkColour(int row, int column, COLORREF colour);
+    bool SetItemFgColour(int row, int column, COLORREF colour);
+    // CLR_NO_COLOUR for a cell without a colour of its own, or an invalid cell.
+    COLORREF GetItemBkColour(int row, int column) const;
+    COLORREF GetItemFgColour(int row, int column) const;
+
+    std::uint32_t GetColumnFormat(int column) const;
+    bool SetColumnFormat(int column, std::uint32_t format);
+
+    // ---- Sizes (pixels) -------------------------------------------------------------------
+    int GetColumnWidth(int column) const;
+    bool SetColumnWidth(int column, int width);
+    int GetRowHeight(int row) const;
+    bool SetRowHeight(int row, int height);
+    // Sizes given to rows and columns created from now on.
+    void SetDefaultColumnWidth(int width) { m_defaultColumnWidth = width; }
+    void SetDefaultRowHeight(int height) { m_defaultRowHeight = height; }
+    int GetDefaultColumnWidth() const { return m_defaultColumnWidth; }
+    int GetDefaultRowHeight() const { return m_defaultRowHeight; }
+
+    // ---- Default cells and grid-wide values ------------------------------------------------
+    const DefaultCellStyle& GetDefaultCell(DefaultCellKind kind) const {
+        return m_defaultCells[static_cast<int>(kind)];
+    }
+    // The default cell that paints cell (row, column).
+    const DefaultCellStyle& GetDefaultCellFor(int row, int column) const;
+    void SetDefaultCellFont(DefaultCellKind kind, const LogFont& font);
+    void SetDefaultCellTextColour(DefaultCellKind kind, COLORREF colour);
+    void SetDefaultCellBackColour(DefaultCellKind kind, COLORREF colour);
+
+    COLORREF GetGridLineColour() const { return m_gridLineColour; }
+    void SetGridLineColour(COLORREF colour);
+    COLORREF GetSelectionBackColour() const { return m_selectionBackColour; }
+    void SetSelectionBackColour(COLORREF colour);
+    COLORREF GetSelectionTextColour() const { return m_selectionTextColour; }
+    void SetSelectionTextColour(COLORREF colour);
+    int GetLineStyle() const { return m_lineStyle; }
+    void SetLineStyle(int style);
+    int GetLineDirections() const { return m_lineDirections; }
+    void SetLineDirections(int directions);
+    int GetScrollMode() const { return m_scrollMode; }
+    void SetScrollMode(int mode);
+    int GetAutoSizeStyle() const { return m_autoSizeStyle; }
+    void SetAutoSizeStyle(int style) { m_autoSizeStyle = style; }
+
+    const GridFlags& GetFlags() const { return m_flags; }
+    void SetEditable(bool on);
+    void SetHeaderSelection(bool on);
+    // Also resets the sort column (the view clears its selection when told of the change).
+    void SetFullRowMode(bool on);
+    void SetSingleRowSelection(bool on);
+    void SetCellDragAndDrop(bool on);
+    void SetColumnReordering(bool on);
+    void SetTitleTips(bool on);
+    void SetHeaderSort(bool on);
+
+    // ---- Sort state and row order -----------------------------------------------------------
+    int GetSortColumn() const { return m_sortColumn; }
+    bool GetSortAscending() const { return m_sortAscending; }
+    void SetSortColumn(int column);
+    void SetSortAscending(bool ascending);
+
+    // Puts the non-fixed rows in a new order: newOrder[i] is the current index of the row that
+    // becomes row GetFixedRowCount() + i. Refused (false, nothing changes) unless newOrder is a
+    // permutation of the non-fixed row indexes.
+    bool ReorderRows(const std::vector<int>& newOrder);
+
+    // ---- Change tracking ------------------------------------------------------------------------
+    unsigned TakeChanges() {
+        const unsigned c = m_changes;
+        m_changes = CHANGE_NONE;
+        return c;
+    }
+
+private:
+    struct Column {
+        std::vector<CellRef> cells;  // by storage row
+        int width = 0;
+        std::uint32_t format = 0;
+    };
+    struct RowColours {
+        std::vector<COLORREF> back;  // by column
+        std::vector<COLORREF> text;
+    };
+
+    std::uint32_t StorageRow(int row) const { return m_order[static_cast<std::size_t>(row)]; }
+    void Touch(unsigned change) { m_changes |= change; }
+    void ResetSortColumn();
+    RowColours& ColoursOf(std::uint32_t storageRow);
+    // Rebuilds storage in display order, dropping unreferenced rows and text garbage.
+    void Compact(std::size_t keepRows);
+    void MaybeCompactTexts();
+
+    std::vector<Column> m_columns;
+    std::vector<std::uint32_t> m_order;       // display row -> storage row
+    std::vector<std::int32_t> m_rowHeights;   // by storage row
+    std::vector<std::unique_ptr<RowColours>> m_rowColours;  // by storage row; empty until needed
+    TextArena m_texts;
+
+    int m_fixedRows = 0;
+    int m_fixedColumns = 0;
+    int m_defaultColumnWidth = 70;
+    int m_defaultRowHeight = 20;
+
+    DefaultCellStyle m_defaultCells[kDefaultCellKinds];
+    COLORREF m_gridLineColour = 0xC0C0C0;
+    COLORREF m_selectionBackColour = 0x5C5CF0;
+    COLORREF m_selectionTextColour = 0xFFFFFF;
+    int m_lineStyle = GRID_LINES_FLAT;
+    int m_lineDirections = GRID_LINES_BOTH;
+    int m_scrollMode = GRID_SCROLL_SMOOTH;
+    int m_autoSizeStyle = GVS_BOTH;
+    GridFlags m_flags;
+
+    int m_sortColumn = -1;
+    bool m_sortAscending = true;
+
+    unsigned m_changes = CHANGE_NONE;
+};

@@ -1,0 +1,240 @@
+// The cell store: shape rules, invalid cells, colours, sort-state resets, row order and the
+// lock with its change notifications.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "grid/CellStore.h"
+
+namespace {
+
+// A 4 x 3 table whose cell (r, c) holds "r.c".
+CellTable Filled(int rows, int columns) {
+    CellTable t;
+    t.SetColumnCount(columns);
+    t.SetRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) t.SetItemText(r, c, std::to_string(r) + "." + std::to_string(c));
+    return t;
+}
+
+std::vector<std::string> Column(const CellTable& t, int column) {
+    std::vector<std::string> out;
+    for (int r = 0; r < t.GetRowCount(); ++r) out.push_back(t.GetItemText(r, column));
+    return out;
+}
+
+TEST(CellTable, InvalidCellsReadEmptyAndRefuseWrites) {
+    CellTable t = Filled(3, 2);
+    for (auto [r, c] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {3, 0}, {0, 2}}) {
+        EXPECT_EQ(t.GetItemText(r, c), "") << r << "," << c;
+        EXPECT_FALSE(t.SetItemText(r, c, "x"));
+        EXPECT_FALSE(t.SetItemBkColour(r, c, 0x123456));
+        EXPECT_EQ(t.GetItemBkColour(r, c), CLR_NO_COLOUR);
+    }
+    EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"0.1", "1.1", "2.1"}));
+}
+
+TEST(CellTable, FixedCountsFollowTheShape) {
+    CellTable t;
+    EXPECT_TRUE(t.SetFixedRowCount(1));  // grows the grid to hold the fixed row
+    EXPECT_EQ(t.GetRowCount(), 1);
+    t.SetColumnCount(3);
+    t.SetFixedColumnCount(2);
+    t.SetRowCount(5);
+    EXPECT_TRUE(t.IsCellFixed(0, 2));
+    EXPECT_TRUE(t.IsCellFixed(3, 1));
+    EXPECT_FALSE(t.IsCellFixed(3, 2));
+    t.SetColumnCount(1);  // fewer columns than fixed ones
+    EXPECT_EQ(t.GetFixedColumnCount(), 1);
+    t.SetRowCount(0);
+    EXPECT_EQ(t.GetFixedRowCount(), 0);
+    EXPECT_FALSE(t.SetRowCount(-1));
+}
+
+TEST(CellTable, DeleteNonFixedRowsKeepsTheHeader) {
+    CellTable t = Filled(5, 3);
+    t.SetFixedRowCount(1);
+    t.SetItemBkColour(2, 1, 0x00FF00);
+    ASSERT_TRUE(t.DeleteNonFixedRows());
+    EXPECT_EQ(t.GetRowCount(), 1);
+    EXPECT_EQ(t.GetItemText(0, 2), "0.2");
+    t.SetRowCount(3);  // new rows are empty and without colours
+    EXPECT_EQ(t.GetItemText(2, 1), "");
+    EXPECT_EQ(t.GetItemBkColour(2, 1), CLR_NO_COLOUR);
+}
+
+TEST(CellTable, InsertColumnShiftsCellsAndColours) {
+    CellTable t = Filled(3, 2);
+    t.SetItemBkColour(1, 0, 0x0000FF);
+    EXPECT_EQ(t.InsertColumn("Line", DT_SINGLELINE | DT_VCENTER, 0), 0);
+    EXPECT_EQ(t.GetColumnCount(), 3);
+    EXPECT_EQ(Column(t, 0), (std::vector<std::string>{"Line", "", ""}));
+    EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"0.0", "1.0", "2.0"}));
+    EXPECT_EQ(t.GetItemBkColour(1, 1), 0x0000FFu);
+    EXPECT_EQ(t.GetItemBkColour(1, 0), CLR_NO_COLOUR);
+    EXPECT_EQ(t.GetColumnFormat(0), static_cast<std::uint32_t>(DT_SINGLELINE | DT_VCENTER));
+    EXPECT_EQ(t.InsertColumn("End", 0, 99), 3);
+}
+
+TEST(CellTable, AppendingARowToAGridWithoutColumnsGivesItOne) {
+    CellTable t;
+    EXPECT_EQ(t.InsertRow("", -1), 0);
+    EXPECT_EQ(t.GetColumnCount(), 1);
+    EXPECT_EQ(t.InsertRow("x", -1), 1);
+    EXPECT_EQ(t.GetItemText(1, 0), "x");
+}
+
+TEST(CellTable, OwnColoursStayUntilSetAgain) {
+    CellTable t = Filled(2, 2);
+    EXPECT_EQ(t.GetItemFgColour(1, 1), CLR_NO_COLOUR);
+    t.SetItemBkColour(1, 1, 0x102030);
+    t.SetDefaultCellBackColour(DefaultCellKind::Normal, 0x405060);
+    EXPECT_EQ(t.GetItemBkColour(1, 1), 0x102030u);
+    EXPECT_EQ(t.GetDefaultCellFor(1, 1).backColour, 0x405060u);
+    t.SetItemBkColour(1, 1, CLR_NO_COLOUR);
+    EXPECT_EQ(t.GetItemBkColour(1, 1), CLR_NO_COLOUR);
+}
+
+TEST(CellTable, DefaultCellForEachKindOfCell) {
+    CellTable t = Filled(3, 3);
+    t.SetFixedRowCount(1);
+    t.SetFixedColumnCount(1);
+    EXPECT_EQ(&t.GetDefaultCellFor(0, 0), &t.GetDefaultCell(DefaultCellKind::FixedBoth));
+    EXPECT_EQ(&t.GetDefaultCellFor(0, 1), &t.GetDefaultCell(DefaultCellKind::FixedRow));
+    EXPECT_EQ(&t.GetDefaultCellFor(1, 0), &t.GetDefaultCell(DefaultCellKind::FixedColumn));
+    EXPECT_EQ(&t.GetDefaultCellFor(1, 1), &t.GetDefaultCell(DefaultCellKind::Normal));
+}
+
+TEST(CellTable, SortColumnResets) {
+    struct Case {
+        const char* what;
+        void (*change)(CellTable&);
+        bool resets;
+    };
+    const Case cases[] = {
+        {"row count", [](CellTable& t) { t.SetRowCount(4); }, true},
+        {"column count", [](CellTable& t) { t.SetColumnCount(3); }, true},
+        {"delete all", [](CellTable& t) { t.DeleteAllItems(); }, true},
+        {"delete rows", [](CellTable& t) { t.DeleteNonFixedRows(); }, true},
+        {"full-row mode", [](CellTable& t) { t.SetFullRowMode(true); }, true},
+        {"text in sort column", [](CellTable& t) { t.SetItemText(2, 1, "x"); }, true},
+        {"text elsewhere", [](CellTable& t) { t.SetItemText(2, 0, "x"); }, false},
+        {"colour in sort column", [](CellTable& t) { t.SetItemBkColour(2, 1, 0); }, false},
+    };
+    for (const Case& c : cases) {
+        CellTable t = Filled(4, 3);
+        t.SetSortColumn(1);
+        t.SetSortAscending(false);
+        c.change(t);
+        EXPECT_EQ(t.GetSortColumn(), c.resets ? -1 : 1) << c.what;
+        EXPECT_FALSE(t.GetSortAscending()) << c.what << ": the direction is never reset";
+    }
+}
+
+TEST(CellTable, ReorderRowsMovesWholeRowsBelowTheFixedOnes) {
+    CellTable t = Filled(4, 2);
+    t.SetFixedRowCount(1);
+    t.SetItemBkColour(3, 1, 0xABCDEF);
+    t.SetRowHeight(3, 33);
+    ASSERT_TRUE(t.ReorderRows({3, 1, 2}));
+    EXPECT_EQ(Column(t, 0), (std::vector<std::string>{"0.0", "3.0", "1.0", "2.0"}));
+    EXPECT_EQ(t.GetItemBkColour(1, 1), 0xABCDEFu);
+    EXPECT_EQ(t.GetRowHeight(1), 33);
+    // Not a permutation of rows 1..3: refused, nothing moves.
+    EXPECT_FALSE(t.ReorderRows({1, 1, 2}));
+    EXPECT_FALSE(t.ReorderRows({0, 1, 2}));
+    EXPECT_FALSE(t.ReorderRows({1, 2}));
+    EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"0.1", "3.1", "1.1", "2.1"}));
+    // Shrinking a reordered table keeps the rows shown first.
+    t.SetRowCount(3);
+    EXPECT_EQ(Column(t, 0), (std::vector<std::string>{"0.0", "3.0", "1.0"}));
+    EXPECT_EQ(t.GetItemBkColour(1, 1), 0xABCDEFu);
+}
+
+TEST(CellTable, RewritingTextsReclaimsTheirSpace) {
+    CellTable t;
+    t.SetColumnCount(1);
+    t.SetRowCount(1000);
+    const std::string big(60 * 1024, 'x');
+    for (int round = 0; round < 5; ++round)
+        for (int r = 0; r < 1000; ++r) t.SetItemText(r, 0, big + std::to_string(round));
+    EXPECT_EQ(t.GetItemText(999, 0), big + "4");
+    EXPECT_EQ(t.GetItemText(0, 0), big + "4");
+}
+
+TEST(CellTable, LongTextsAndBinaryBytesSurvive) {
+    CellTable t = Filled(2, 2);
+    const std::string huge(TextArena::kMaxInlineText * 3, 'y');
+    const std::string binary("a\0b\r\n", 5);
+    t.SetItemText(1, 0, huge);
+    t.SetItemText(1, 1, binary);
+    EXPECT_EQ(t.GetItemText(1, 0), huge);
+    EXPECT_EQ(t.GetItemText(1, 1), binary);
+    t.SetItemText(1, 0, "short");
+    EXPECT_EQ(t.GetItemText(1, 0), "short");
+}
+
+struct RecordingObserver : ICellStoreObserver {
+    std::atomic<unsigned> changes{0};
+    std::atomic<int> calls{0};
+    void OnCellStoreChanged(unsigned c) override {
+        changes |= c;
+        ++calls;
+    }
+};
+
+TEST(CellStore, ObserverHearsOncePerWriteAfterTheLockIsReleased) {
+    CellStore store;
+    struct ReadingObserver : RecordingObserver {
+        CellStore* store = nullptr;
+        int rows = -1;
+        void OnCellStoreChanged(unsigned c) override {
+            rows = store->Read()->GetRowCount();  // would deadlock under the write lock
+            RecordingObserver::OnCellStoreChanged(c);
+        }
+    } observer;
+    observer.store = &store;
+    store.SetObserver(&observer);
+    {
+        auto table = store.Write();
+        table->SetColumnCount(2);
+        table->SetRowCount(3);
+        table->SetItemText(1, 1, "x");
+    }
+    EXPECT_EQ(observer.calls, 1);
+    EXPECT_EQ(observer.rows, 3);
+    EXPECT_EQ(observer.changes, unsigned{CHANGE_SHAPE | CHANGE_CELLS});
+    { auto table = store.Write(); }  // nothing changed: no call
+    EXPECT_EQ(observer.calls, 1);
+}
+
+TEST(CellStore, ReadersSeeWholeRowsWhileAWriterFillsThem) {
+    CellStore store;
+    {
+        auto t = store.Write();
+        t->SetColumnCount(4);
+        t->SetRowCount(2000);
+    }
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int r = 0; r < 2000; ++r) {
+            auto t = store.Write();
+            for (int c = 0; c < 4; ++c) t->SetItemText(r, c, "row" + std::to_string(r));
+        }
+        done = true;
+    });
+    int torn = 0;
+    while (!done) {
+        auto t = store.Read();
+        for (int r = 0; r < t->GetRowCount(); ++r)
+            if (t->GetItemTextView(r, 0) != t->GetItemTextView(r, 3)) ++torn;
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0);
+}
+
+}  // namespace
