@@ -73,12 +73,14 @@ bool PeResources::Parse(std::string_view image) {
     const std::uint64_t directoryCount = U32(image, optional + directories - 4);
 
     // Every section's bytes must be in the file: one that runs past its end is truncated.
+    // Sections without bytes in the file (uninitialised data) have no place to check.
     const std::uint64_t sectionTable = optional + optionalSize;
     if (!Fits(size, sectionTable, sectionCount * kSectionHeaderSize))
         return false;
     for (std::uint64_t i = 0; i < sectionCount; ++i) {
         const std::uint64_t header = sectionTable + i * kSectionHeaderSize;
-        if (!Fits(size, U32(image, header + 20), U32(image, header + 16)))
+        const std::uint64_t rawSize = U32(image, header + 16);
+        if (rawSize != 0 && !Fits(size, U32(image, header + 20), rawSize))
             return false;
     }
     if (directoryCount <= kResourceDirectory)
@@ -86,6 +88,8 @@ bool PeResources::Parse(std::string_view image) {
     const std::uint64_t entry = directories + kResourceDirectory * 8;
     if (optionalSize < entry + 8)
         return false;
+    // The table's stated size is not needed: every place inside it is checked against the
+    // section that holds it.
     const std::uint64_t resourceRva = U32(image, optional + entry);
 
     m_image = image;
@@ -175,11 +179,14 @@ PeResources::Lookup PeResources::Find(std::string_view type, std::uint32_t id,
         bool found = false;
         for (std::uint64_t at = 0; !found && at < entries.size(); at += kDirectoryEntrySize) {
             const std::uint32_t name = U32(entries, at);
-            if (level == 0) {
-                if ((name & kHighBit) && !NameEquals(name & ~kHighBit, type, found))
+            const bool named = (name & kHighBit) != 0;
+            if (level == 0 && named) {
+                if (!NameEquals(name & ~kHighBit, type, found))
                     return Lookup::kDamaged;
-            } else {
-                found = level == 2 || (!(name & kHighBit) && name == id);
+            } else if (level == 1) {
+                found = !named && name == id;
+            } else if (level == 2) {
+                found = true;  // the first language listed
             }
             value = U32(entries, at + 4);
         }
