@@ -125,11 +125,11 @@ bool PeResources::SectionRest(std::uint64_t rva, std::string_view& rest) const {
 }
 
 bool PeResources::MapRange(std::uint64_t rva, std::uint64_t size, std::string_view& bytes) const {
-    std::string_view rest;
     if (size == 0) {
         bytes = {};
         return true;
     }
+    std::string_view rest;
     if (!SectionRest(rva, rest) || rest.size() < size)
         return false;
     bytes = rest.substr(0, size);
