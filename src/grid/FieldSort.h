@@ -81,8 +81,9 @@ void MergeSort(std::vector<T>& items, Before before) {
             const std::size_t mid = std::min(lo + width, n);
             const std::size_t hi = std::min(lo + 2 * width, n);
             std::size_t i = lo, j = mid, k = lo;
-            if (mid < hi && before(from[mid], from[mid - 1])) {
-                while (i < mid && j < hi) to[k++] = before(from[j], from[i]) ? from[j++] : from[i++];
+            if (mid < hi && before(from[mid], from[mid - 1])) {  // else already in order
+                while (i < mid && j < hi)
+                    to[k++] = before(from[j], from[i]) ? from[j++] : from[i++];
             }
             while (i < mid) to[k++] = from[i++];
             while (j < hi) to[k++] = from[j++];

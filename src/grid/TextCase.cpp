@@ -46,8 +46,8 @@ void LowerCaseText(std::string_view text, std::string& out) {
         }
         const std::size_t length = used == 0 ? 1 : used;  // an embedded zero byte
         std::mbstate_t outState{};
-        const std::size_t written =
-            std::wcrtomb(encoded, static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(wide))), &outState);
+        const auto lower = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(wide)));
+        const std::size_t written = std::wcrtomb(encoded, lower, &outState);
         if (written == static_cast<std::size_t>(-1))
             out.append(text.data() + i, length);  // no encoding of the lower-case form
         else
