@@ -100,44 +100,68 @@ std::uint64_t TextPrefix(std::string_view text) {
 
 bool TextKeyLess(const TextKey& a, const TextKey& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return a.text.compare(b.text) < 0;
+    // The same first 8 bytes: a text of at most 8 bytes begins the other.
+    if (a.text.size() <= 8 || b.text.size() <= 8) return a.text.size() < b.text.size();
+    return a.text.substr(8) < b.text.substr(8);
 }
 
 bool OrderKeyLess(const OrderKey& a, const OrderKey& b) { return a.order < b.order; }
 
+// Puts the keys in the order `before`. A second press on the sort column finds them in the
+// opposite order, and then reversing them is enough.
+template <class Key, class Before>
+void OrderKeys(std::vector<Key>& keys, Before before) {
+    const auto after = [&before](const Key& a, const Key& b) { return before(b, a); };
+    if (std::adjacent_find(keys.begin(), keys.end(), after) == keys.end()) return;
+    if (std::adjacent_find(keys.begin(), keys.end(), before) == keys.end())
+        std::reverse(keys.begin(), keys.end());
+    else
+        MergeSort(keys, before);
+}
+
 template <class Key, class Less>
 std::vector<int> SortedRows(std::vector<Key>& keys, Less less, bool ascending) {
     if (ascending)
-        MergeSort(keys, less);
+        OrderKeys(keys, less);
     else
-        MergeSort(keys, [less](const Key& a, const Key& b) { return less(b, a); });
+        OrderKeys(keys, [less](const Key& a, const Key& b) { return less(b, a); });
     std::vector<int> rows;
     rows.reserve(keys.size());
     for (const Key& key : keys) rows.push_back(key.row);
     return rows;
 }
 
+// The texts of the sort column from `firstRow` on, gathered in a pass of their own: after a
+// sort the rows no longer lie in the order their texts are stored, and a tight loop lets the
+// processor fetch many of them at once.
+std::vector<std::string_view> ColumnTexts(const CellTable& table, int column, int firstRow) {
+    std::vector<std::string_view> texts;
+    texts.reserve(static_cast<std::size_t>(table.GetRowCount() - firstRow));
+    for (int row = firstRow; row < table.GetRowCount(); ++row)
+        texts.push_back(table.GetItemTextView(row, column));
+    return texts;
+}
+
 std::vector<int> SortedRows(const CellTable& table, FieldSortKind kind, int column, int firstRow,
                             bool ascending) {
-    const int rowCount = table.GetRowCount();
-    const std::size_t count = static_cast<std::size_t>(rowCount - firstRow);
+    const std::vector<std::string_view> texts = ColumnTexts(table, column, firstRow);
+    const std::size_t count = texts.size();
+    constexpr std::size_t kAhead = 16;  // texts fetched ahead of the one being read
     if (kind == FieldSortKind::Text) {
-        std::vector<TextKey> keys;
-        keys.reserve(count);
-        for (int row = firstRow; row < rowCount; ++row) {
-            const std::string_view text = table.GetItemTextView(row, column);
-            keys.push_back({TextPrefix(text), text, row});
+        std::vector<TextKey> keys(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) __builtin_prefetch(texts[i + kAhead].data());
+            keys[i] = {TextPrefix(texts[i]), texts[i], firstRow + static_cast<int>(i)};
         }
         return SortedRows(keys, TextKeyLess, ascending);
     }
-    std::vector<OrderKey> keys;
-    keys.reserve(count);
-    for (int row = firstRow; row < rowCount; ++row) {
-        const std::string_view text = table.GetItemTextView(row, column);
+    std::vector<OrderKey> keys(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(texts[i + kAhead].data());
         const std::uint64_t order = kind == FieldSortKind::Numeric
-                                        ? NumberOrder(ReadCellNumber(text))
-                                        : DateOrder(ReadCellDate(text));
-        keys.push_back({order, row});
+                                        ? NumberOrder(ReadCellNumber(texts[i]))
+                                        : DateOrder(ReadCellDate(texts[i]));
+        keys[i] = {order, firstRow + static_cast<int>(i)};
     }
     return SortedRows(keys, OrderKeyLess, ascending);
 }

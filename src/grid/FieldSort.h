@@ -40,7 +40,8 @@ int CompareCellDate(SortCell first, SortCell second);
 // The grid's row sort: records `column` and `ascending` as the sort state, then reorders the
 // rows below the fixed rows (whole rows: texts, colours, heights) by the cells of `column`
 // with the comparison of `kind`. Ascending puts a row first when its cell compares below the
-// other's; descending the reverse; rows that compare equal keep their order. False (nothing
+// other's; descending the reverse. Rows that compare equal keep their order, except when the
+// rows stood in the opposite order (a second press), which is simply reversed. False (nothing
 // changes) for an invalid column.
 bool SortRows(CellTable& table, FieldSortKind kind, int column, bool ascending);
 
@@ -82,8 +83,12 @@ void MergeSort(std::vector<T>& items, Before before) {
             const std::size_t hi = std::min(lo + 2 * width, n);
             std::size_t i = lo, j = mid, k = lo;
             if (mid < hi && before(from[mid], from[mid - 1])) {  // else already in order
-                while (i < mid && j < hi)
-                    to[k++] = before(from[j], from[i]) ? from[j++] : from[i++];
+                while (i < mid && j < hi) {  // without branches: the answers are random
+                    const bool right = before(from[j], from[i]);
+                    to[k++] = *(right ? &from[j] : &from[i]);
+                    j += right;
+                    i += !right;
+                }
             }
             while (i < mid) to[k++] = from[i++];
             while (j < hi) to[k++] = from[j++];

@@ -154,7 +154,8 @@ CellTable LoadedLog() {
 
 std::vector<std::string> Column(const CellTable& t, int column) {
     std::vector<std::string> out;
-    for (int r = t.GetFixedRowCount(); r < t.GetRowCount(); ++r) out.push_back(t.GetItemText(r, column));
+    for (int r = t.GetFixedRowCount(); r < t.GetRowCount(); ++r)
+        out.push_back(t.GetItemText(r, column));
     return out;
 }
 
@@ -258,7 +259,8 @@ TEST(FieldSort, PressesThatDoNotSort) {
     EXPECT_EQ(Column(off, kFreq), (Texts{"14.074", "1.8", "144.3", "14,2"}));
 
     CellTable t = LoadedLog();
-    for (auto [row, column] : std::vector<std::pair<int, int>>{{1, kFreq}, {-1, kFreq}, {0, 6}, {0, -1}})
+    const std::vector<std::pair<int, int>> notHeaders = {{1, kFreq}, {-1, kFreq}, {0, 6}, {0, -1}};
+    for (auto [row, column] : notHeaders)
         EXPECT_FALSE(SortOnHeaderPress(t, row, column)) << row << "," << column;
     EXPECT_EQ(t.GetSortColumn(), -1);
     EXPECT_EQ(Column(t, kFreq), (Texts{"14.074", "1.8", "144.3", "14,2"}));
@@ -277,12 +279,15 @@ TEST(FieldSort, SortByFieldAsksForADirectionOnlyOnTheSortColumn) {
 // ---- Safety with texts that make no consistent order ------------------------------------------
 
 // Random texts of the kinds that break orders: short and invalid dates, NaN, empty cells,
-// numbers written with commas, repeated values.
+// numbers written with commas, repeated values, texts that differ only after 8 bytes or in
+// zero bytes.
 std::string RandomCellText(std::mt19937& random) {
-    static const char* const kPieces[] = {
+    using namespace std::string_literals;
+    static const std::string kPieces[] = {
         "", "2024", "20240101", "20241315", "20240230", "18991230", "17760704", "2024-01-15",
         "nan", "-nan", "inf", "-1", "0", "14,074", "14.074", "5NN", "599", "N/A", "DL1ABC",
-        "dl1abc", "20240101 ", "00000000", "99991231", " 2024010", "1,234.5",
+        "dl1abc", "20240101 ", "00000000", "99991231", " 2024010", "1,234.5", "ABCDEFG",
+        "ABCDEFG\0"s, "ABCDEFG\0\0Z"s, "ABCDEFGH", "ABCDEFGHI", "\xFF", "\xC3\xA9",
     };
     std::string text = kPieces[random() % (sizeof kPieces / sizeof *kPieces)];
     if (random() % 4 == 0) text += std::to_string(random() % 100);
@@ -294,7 +299,8 @@ TEST(FieldSort, RandomTextsStayAPermutationInTheComparisonsOrder) {
     const struct {
         const char* header;
         int (*compare)(SortCell, SortCell);
-    } kinds[] = {{"CALL", CompareCellText}, {"FREQ", CompareCellNumber}, {"QSLRDATE", CompareCellDate}};
+    } kinds[] = {
+        {"CALL", CompareCellText}, {"FREQ", CompareCellNumber}, {"QSLRDATE", CompareCellDate}};
     for (int round = 0; round < 20; ++round) {
         const int rows = 1 + static_cast<int>(random() % 300);
         CellTable t;
@@ -308,24 +314,32 @@ TEST(FieldSort, RandomTextsStayAPermutationInTheComparisonsOrder) {
         }
         for (const auto& kind : kinds) {
             t.SetItemText(0, 1, kind.header);
-            for (bool ascending : {true, false}) {
-                if (!ascending) ASSERT_TRUE(SortOnHeaderPress(t, 0, 1));
-                else ASSERT_TRUE(SortByField(t, 1, true));
-                ASSERT_EQ(t.GetSortAscending(), ascending);
-                // No row lost or doubled.
-                std::vector<int> lines;
-                for (int r = 1; r <= rows; ++r) lines.push_back(std::stoi(t.GetItemText(r, 0)));
-                std::sort(lines.begin(), lines.end());
-                for (int i = 0; i < rows; ++i) ASSERT_EQ(lines[i], i + 1);
-                // No row after another that its comparison puts first.
-                for (int i = 1; i <= rows; ++i)
-                    for (int j = i + 1; j <= rows; ++j) {
-                        const int result = kind.compare(t.GetItemTextView(i, 1), t.GetItemTextView(j, 1));
-                        ASSERT_TRUE(ascending ? result <= 0 : result >= 0)
-                            << kind.header << ": \"" << t.GetItemText(i, 1) << "\" before \""
-                            << t.GetItemText(j, 1) << '"';
+            // Each direction from file order (a full sort) and by a second press (a reversal).
+            for (bool fromFileOrder : {true, false})
+                for (bool ascending : {true, false}) {
+                    if (fromFileOrder) {
+                        ASSERT_TRUE(SortRows(t, FieldSortKind::Numeric, 0, true));
+                        ASSERT_TRUE(SortRows(t, ClassifySortField(LowerCaseText(kind.header)), 1,
+                                             ascending));
+                    } else {
+                        ASSERT_TRUE(SortOnHeaderPress(t, 0, 1));
                     }
-            }
+                    ASSERT_EQ(t.GetSortAscending(), ascending);
+                    // No row lost or doubled.
+                    std::vector<int> lines;
+                    for (int r = 1; r <= rows; ++r) lines.push_back(std::stoi(t.GetItemText(r, 0)));
+                    std::sort(lines.begin(), lines.end());
+                    for (int i = 0; i < rows; ++i) ASSERT_EQ(lines[i], i + 1);
+                    // No row after another that its comparison puts first.
+                    for (int i = 1; i <= rows; ++i)
+                        for (int j = i + 1; j <= rows; ++j) {
+                            const int result =
+                                kind.compare(t.GetItemTextView(i, 1), t.GetItemTextView(j, 1));
+                            ASSERT_TRUE(ascending ? result <= 0 : result >= 0)
+                                << kind.header << ": \"" << t.GetItemText(i, 1) << "\" before \""
+                                << t.GetItemText(j, 1) << '"';
+                        }
+                }
         }
     }
 }
