@@ -177,6 +177,7 @@ bool SortColumn(CellTable& table, FieldSortKind kind, int column, bool ascending
 FieldSortKind ClassifySortField(std::string_view header) {
     for (std::string_view fragment : {"freq", "qso", "rst", "points", "zone"})
         if (header.find(fragment) != std::string_view::npos) return FieldSortKind::Numeric;
+    // After the numeric fragments, so QSO_DATE sorts as a number (right for 8-digit dates).
     if (header.find("date") != std::string_view::npos) return FieldSortKind::Date;
     // The header is looked for inside the list, so any piece of it ("ant", "x") counts.
     if (!header.empty() && NumericFieldList.find(header) != std::string_view::npos)
@@ -191,6 +192,8 @@ int CompareCellText(SortCell first, SortCell second) {
     return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
 
+// A NaN ("nan" reads as one) is neither less than, equal to nor greater than anything, so a
+// plain comparison would call it greater than every number and every number greater than it.
 int CompareCellNumber(SortCell first, SortCell second) {
     if (!first || !second) return 0;
     const double a = ReadCellNumber(*first);
@@ -199,6 +202,11 @@ int CompareCellNumber(SortCell first, SortCell second) {
     return a < b ? -1 : a == b ? 0 : 1;
 }
 
+// Invalid dates order before every valid date, also before those up to 30 December 1899.
+// Reading an invalid date as day 0 would put it after earlier valid dates, and both after and
+// before 30 December 1899 itself (day 0 too), which no sort can honour; from 31 December 1899
+// on both rules agree. A short text still equals everything, so the order is not consistent
+// there: the row sort copes (see DateOrder).
 int CompareCellDate(SortCell first, SortCell second) {
     if (!first || !second) return 0;
     const CellDate a = ReadCellDate(*first);

@@ -41,8 +41,9 @@ int CompareCellDate(SortCell first, SortCell second);
 // rows below the fixed rows (whole rows: texts, colours, heights) by the cells of `column`
 // with the comparison of `kind`. Ascending puts a row first when its cell compares below the
 // other's; descending the reverse. Rows that compare equal keep their order, except when the
-// rows stood in the opposite order (a second press), which is simply reversed. False (nothing
-// changes) for an invalid column.
+// rows stood in the opposite order (a second press), which is simply reversed. Date texts
+// shorter than 8 characters, equal to every cell, go first (last when descending), so the
+// other rows stay in order among themselves. False (nothing changes) for an invalid column.
 bool SortRows(CellTable& table, FieldSortKind kind, int column, bool ascending);
 
 // Sorts `column` with the comparison its header (row 0) asks for. The direction is
