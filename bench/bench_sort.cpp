@@ -1,6 +1,6 @@
 // Header presses on a generated log of a million QSOs: FREQ and QSO_DATE (numbers), CALL
 // (text), QSLRDATE (dates, mostly empty) and Line; the first press (ascending, from file
-// order) and the second (reversing the first).
+// order), the second (reversing the first) and a first press after a sort by another column.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -125,6 +125,21 @@ void BM_SecondPress(benchmark::State& state) {
     state.SetLabel(kHeader[column]);
 }
 
+// A first press after a sort by another column: the texts are no longer read in the order
+// they are stored.
+void BM_PressAfterOtherSort(benchmark::State& state) {
+    CellTable& t = Log();
+    const int column = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        RestoreFileOrder(t);
+        SortOnHeaderPress(t, 0, column == kCall ? kFreq : kCall);
+        state.ResumeTiming();
+        if (!SortOnHeaderPress(t, 0, column)) state.SkipWithError("no sort");
+    }
+    state.SetLabel(kHeader[column]);
+}
+
 void Columns(benchmark::internal::Benchmark* b) {
     for (int column : {kFreq, kCall, kQsoDate, kQslrDate, kLine})
         b->Arg(column);
@@ -133,5 +148,6 @@ void Columns(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_FirstPress)->Apply(Columns);
 BENCHMARK(BM_SecondPress)->Apply(Columns);
+BENCHMARK(BM_PressAfterOtherSort)->Apply(Columns);
 
 }  // namespace
