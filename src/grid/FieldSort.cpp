@@ -1,5 +1,6 @@
 #include "grid/FieldSort.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
