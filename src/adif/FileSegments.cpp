@@ -13,10 +13,11 @@ namespace {
 constexpr std::uint64_t kSearchLimit = 16u << 20;
 constexpr std::size_t kWindow = 1u << 16;
 
-// Whether the text before a line end (at `lf`) ends, after white space, with "<EOR>".
+// Whether the line that ends at `lf` ends, after white space, with "<EOR>". The line alone
+// counts: a blank line after it would start the next chunk (and be trimmed there first).
 bool EndsWithRecordEnd(std::string_view window, std::size_t lf) {
     std::size_t end = lf;
-    while (end > 0 && adif::IsWhite(window[end - 1])) --end;
+    while (end > 0 && window[end - 1] != '\n' && adif::IsWhite(window[end - 1])) --end;
     const std::size_t marker = adif::kEndOfRecord.size();
     return end >= marker && adif::FindMarker(window, adif::kEndOfRecord, end - marker) == end - marker;
 }
