@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QThread>
+#include <algorithm>
 
 #include "app/TextProgressCtrl.h"
 #include "resource.h"

@@ -33,7 +33,7 @@ bool CPngButton::SetImage(int id) {
     QImage blank(m_nImageWidth, m_nImageHeight, QImage::Format_RGB32);
     blank.fill(face);
     m_bmpNormal = m_bmpHot = m_bmpDisabled = m_bmpPressed = blank;
-    // The themed background is offset so that its top and left edges show around the picture.
+    // The themed background starts 4 pixels right of and below the look's corner.
     const QRect panel(4, 4, m_nImageWidth, m_nImageHeight);
 
     DrawToolButtonPanel(m_bmpNormal, panel, ToolPanelState::Normal, this);

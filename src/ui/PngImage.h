@@ -43,7 +43,7 @@ private:
 };
 
 // Decodes a PNG held in memory. Only images that come out as 8-bit RGBA after expansion are
-// accepted (RGBA, and palette or grey images with a transparency chunk); anything else, and
+// accepted (RGBA, and palette or RGB images with a transparency chunk); anything else, and
 // any decoding error, gives none.
 std::optional<PngImage> DecodePng(const unsigned char* data, std::size_t size, PngVariant variant);
 

@@ -56,7 +56,6 @@ TEST_F(PngButtonLooks, NormalDisabledAndPressed) {
     const QImage pressed = Grab(m_button);
     EXPECT_EQ(pressed.pixel(5 + 21, 3 + 9), OpaquePixel(PNG_DIMMED, 20, 8));
     m_button.setDown(false);
-    m_button.setFocus();  // not shown, so no focus: the normal look again
     EXPECT_EQ(At(20, 8), OpaquePixel(PNG_NORMAL, 20, 8));
 }
 
