@@ -177,11 +177,6 @@ std::string CellTable::GetItemText(int row, int column) const {
     return std::string(GetItemTextView(row, column));
 }
 
-std::string_view CellTable::GetItemTextView(int row, int column) const {
-    if (!IsValid(row, column)) return {};
-    return m_texts.View(m_columns[static_cast<std::size_t>(column)].cells[StorageRow(row)]);
-}
-
 CellTable::RowColours& CellTable::ColoursOf(std::uint32_t storageRow) {
     if (m_rowColours.empty()) m_rowColours.resize(m_rowHeights.size());
     std::unique_ptr<RowColours>& colours = m_rowColours[storageRow];

@@ -78,7 +78,10 @@ public:
     // Empty text for an invalid cell.
     std::string GetItemText(int row, int column) const;
     // The same without a copy; valid until the next change of the table.
-    std::string_view GetItemTextView(int row, int column) const;
+    std::string_view GetItemTextView(int row, int column) const {
+        if (!IsValid(row, column)) return {};
+        return m_texts.View(m_columns[static_cast<std::size_t>(column)].cells[StorageRow(row)]);
+    }
 
     bool SetItemBkColour(int row, int column, COLORREF colour);
     bool SetItemFgColour(int row, int column, COLORREF colour);
