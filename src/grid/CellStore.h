@@ -9,8 +9,9 @@
 // changed, so an observer may read the store from its notification.
 #pragma once
 
-#include <shared_mutex>
 #include <atomic>
+#include <mutex>
+#include <shared_mutex>
 
 #include "grid/CellTable.h"
 

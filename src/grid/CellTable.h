@@ -25,6 +25,7 @@ enum CellStoreChange : unsigned {
     CHANGE_LOOK = 1u << 2,    // default cells, grid-wide colours, line style, scroll mode, flags
     CHANGE_SORT = 1u << 3,    // sort column or direction
     CHANGE_SIZES = 1u << 4,   // column widths or row heights
+    CHANGE_ROWS_REMOVED = 1u << 5,  // rows were taken away: a view starts again from the top
 };
 
 struct GridFlags {
@@ -78,7 +79,10 @@ public:
     // Empty text for an invalid cell.
     std::string GetItemText(int row, int column) const;
     // The same without a copy; valid until the next change of the table.
-    std::string_view GetItemTextView(int row, int column) const;
+    std::string_view GetItemTextView(int row, int column) const {
+        if (!IsValid(row, column)) return {};
+        return m_texts.View(m_columns[static_cast<std::size_t>(column)].cells[StorageRow(row)]);
+    }
 
     bool SetItemBkColour(int row, int column, COLORREF colour);
     bool SetItemFgColour(int row, int column, COLORREF colour);

@@ -1,0 +1,42 @@
+// Reading generated logs into a headless grid, the work of `tallyscope-cli dump` without
+// the output. Whole-process figures (time, peak memory, scaling) come from time_dump.sh.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "adif/AdifReader.h"
+#include "adif/LogTable.h"
+#include "grid/HeadlessGrid.h"
+
+namespace {
+
+// A generated log of `qsos` records, written once per size into the temporary folder.
+std::string GeneratedLog(long long qsos) {
+    const std::string path = "/tmp/tallyscope-bench-" + std::to_string(qsos) + ".adi";
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return path;
+    }
+    const std::string command = std::string(TALLYSCOPE_GENLOG) + " " + std::to_string(qsos) + " > " + path;
+    if (std::system(command.c_str()) != 0) std::abort();
+    return path;
+}
+
+void BM_LoadLog(benchmark::State& state) {
+    const std::string path = GeneratedLog(state.range(0));
+    for (auto _ : state) {
+        HeadlessGrid grid;
+        SetupEmptyLogTable(*grid.Cells().Write());
+        CAdifReader reader;
+        reader.Attach(&grid, nullptr);
+        if (reader.Load(path, true) != LoadResult::Loaded) state.SkipWithError("load failed");
+        AddLineNumberColumn(grid);
+        benchmark::DoNotOptimize(grid.Cells().Read()->GetRowCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadLog)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,69 @@
+// CAdifReader turns one ADIF file into the log table of a grid: one column per field name
+// that occurs in the file (upper case, in order of first occurrence), one row per record,
+// every cell the text of that field in that record.
+//
+// Reading takes two passes. The first collects the field names and counts the records; the
+// grid is then shaped (a header row plus a row per record); the second pass fills the cells.
+// Both cut the file into record chunks the same way (RecordChunker) and stop at the next
+// chunk once RequestStop() was called.
+//
+// A field is a tag "<NAME:LENGTH[:TYPE]>" followed by its data. The reader is tolerant:
+//  - names are everything between a "<" and the first ":" or ">", so a "<" inside a value
+//    that is followed by ":" or ">" makes a column (with empty cells);
+//  - only the first occurrence of a field in a record counts;
+//  - the value is LENGTH bytes after the tag's ">", or fewer when the record ends first;
+//    a length of 0, a negative length or no digits give an empty value;
+//  - a value holding carriage returns takes one more byte per CR (the LF of its CR LF was
+//    removed with the line end), is cut before its last "<", loses trailing white space, and
+//    has each CR written as CR LF again;
+//  - with stripBrackets every "<" and ">" is removed from values;
+//  - a chunk at the end of the file without "<EOR>" is a record only when it holds a field
+//    tag, so end markers such as "<APP_LoTW_EOF>" or a trailing summary add no row.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+class IGrid;
+class IJobProgress;
+class IStatusText;
+
+enum class LoadResult {
+    Loaded,      // at least one record was read; the grid holds the log
+    CannotOpen,  // the path cannot be opened or is no regular file; the grid is untouched
+    Empty,       // the file is empty; the grid is untouched
+    NoRecords,   // no record: the grid is shaped with a header row and no data rows
+    Stopped,     // stopped before the grid was shaped; the grid is untouched
+};
+
+class CAdifReader {
+public:
+    // Stores the grid and the progress dialog (may be null) and clears both flags. Status
+    // texts (the QSO count) go to `statusText` when given.
+    void Attach(IGrid* pGrid, IJobProgress* pProgressDlg, IStatusText* pStatusText = nullptr);
+
+    // Reads the file into the grid. Runs on a worker thread.
+    LoadResult Load(const std::string& path, bool stripBrackets);
+
+    // Asks a running load to stop at its next chunk; harmless when none runs. Any thread.
+    void RequestStop() { m_bRunning.store(false); }
+
+    // Finds the first occurrence of the field `name` (upper case) in `chunk` and stores its
+    // value; false, leaving `value` untouched, when the field is not there.
+    bool ExtractField(const std::string& chunk, const std::string& name, std::string& value) const;
+
+    // Sends "   QSOs: %i" to the status text.
+    void ReportQsoCount(int count);
+
+    // The last load met a read error, or the file shrank while it was read: the table holds
+    // what was read up to there.
+    bool HadReadError() const { return m_bReadError; }
+
+private:
+    IGrid* m_pGrid = nullptr;
+    IJobProgress* m_pProgressDlg = nullptr;
+    std::atomic<bool> m_bRunning{false};
+    bool m_bStripBrackets = false;
+    IStatusText* m_pStatusText = nullptr;
+    bool m_bReadError = false;
+};

@@ -1,0 +1,95 @@
+// Small text operations of the ADIF reader. All letter-case work is ASCII-only, so that a
+// position in an upper-cased copy is the same position in the original bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace adif {
+
+constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// Blank, tab, CR, LF, vertical tab, form feed.
+constexpr bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string AsciiUpperCopy(std::string_view text);
+
+// Calls visit(position) for every occurrence of `byte` in `text`, in order, until visit
+// returns false. Records hold a "<" every few bytes, so this scans 16 bytes at a time
+// instead of calling memchr once per tag.
+template <class Visit>
+void ForEachByte(std::string_view text, char byte, Visit visit) {
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(byte);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+        while (mask != 0) {
+            if (!visit(i + static_cast<std::size_t>(__builtin_ctz(mask)))) return;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < size; ++i)
+        if (data[i] == byte && !visit(i)) return;
+}
+
+// Calls visit(position) for every position p where text[p] == first and
+// text[p + distance] == last, in order, until visit returns false. Looking for both ends of
+// a marker such as "<EOR>" at once skips the tags, which have their ">" elsewhere.
+template <class Visit>
+void ForEachPair(std::string_view text, char first, char last, std::size_t distance, Visit visit) {
+    if (text.size() <= distance) return;
+    const char* const data = text.data();
+    const std::size_t starts = text.size() - distance;  // positions that can hold a pair
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i wantFirst = _mm_set1_epi8(first);
+    const __m128i wantLast = _mm_set1_epi8(last);
+    for (; i + 16 <= starts; i += 16) {
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + distance));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(head, wantFirst), _mm_cmpeq_epi8(tail, wantLast))));
+        while (mask != 0) {
+            if (!visit(i + static_cast<std::size_t>(__builtin_ctz(mask)))) return;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < starts; ++i)
+        if (data[i] == first && data[i + distance] == last && !visit(i)) return;
+}
+
+std::string_view TrimRight(std::string_view text);
+std::string_view TrimLeft(std::string_view text);
+
+// Position of the first occurrence of `marker` (upper case, from "<" to ">", such as
+// "<EOR>") at or after `from`, in any letter case; npos when there is none.
+std::size_t FindMarker(std::string_view text, std::string_view marker, std::size_t from = 0);
+
+constexpr std::string_view kEndOfRecord = "<EOR>";
+constexpr std::string_view kEndOfHeader = "<EOH>";
+
+// Whether the text holds a field tag: a "<", a non-empty name, and the ":" that ends it.
+bool HoldsFieldTag(std::string_view text);
+
+// The value of the field whose tag "<NAME:" starts at `keyPos` and is `keyLength` bytes long
+// (the "<", the name and the ":"). Returns false when no ">" follows the key. On true, `value`
+// views either the chunk itself or `scratch` (when the value had to be changed), so it is
+// valid as long as both are. See AdifReader.h for the rules.
+bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, bool stripBrackets,
+             std::string& scratch, std::string_view& value);
+
+}  // namespace adif

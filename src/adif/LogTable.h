@@ -1,0 +1,13 @@
+// The log table: the loaded log as the content of a grid. Row 0 holds the upper-case field
+// names, column 0 ("Line") the record numbers, every other row one QSO.
+#pragma once
+
+class CellTable;
+class IGrid;
+
+// The empty table a grid shows before the first load: 26 rows, 15 columns, one fixed row.
+void SetupEmptyLogTable(CellTable& table);
+
+// Completes a table the reader has filled: inserts the fixed "Line" column when the table
+// has none, numbers the rows 1, 2, 3 ... in their current order, and fits column 0.
+void AddLineNumberColumn(IGrid& grid);

@@ -1,0 +1,13 @@
+// Lower-casing of cell texts the way the C library does it under the user's locale (the
+// program calls setlocale(LC_ALL, "") at start). Texts are bytes in the locale's multibyte
+// encoding; a byte that does not start a valid character is lower-cased as ASCII and kept.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+std::string LowerCaseText(std::string_view text);
+
+// The same into `out` (replacing its contents), so a caller that lower-cases many texts can
+// keep one buffer.
+void LowerCaseText(std::string_view text, std::string& out);

@@ -1,0 +1,377 @@
+// The ADIF reader: field extraction, the failure results, stopping, progress, bad input, and
+// the second pass's one-scan lookup against the step-by-step ExtractField.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "adif/AdifReader.h"
+#include "adif/AdifText.h"
+#include "adif/FieldNames.h"
+#include "adif/TagLocator.h"
+#include "adif/LogTable.h"
+#include "app/JobProgress.h"
+#include "app/StatusText.h"
+#include "grid/HeadlessGrid.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A headless grid that records the pixel operations the reader asks for.
+struct RecordingGrid : HeadlessGrid {
+    std::vector<std::string> calls;
+    void SetRedraw(bool allow, bool) override { calls.push_back(allow ? "redraw on" : "redraw off"); }
+    void AutoSizeColumns(int) override { calls.push_back("autosize"); }
+    void ExpandColumnsToFit(bool) override { calls.push_back("expand"); }
+};
+
+struct RecordingProgress : IJobProgress {
+    std::vector<std::string> labels;
+    std::vector<std::vector<int>> positions{{}};  // one list per label change
+    std::function<void()> onPosition;
+    void SetLabel(const std::string& text) override {
+        labels.push_back(text);
+        positions.emplace_back();
+    }
+    void SetPosition(int percent) override {
+        positions.back().push_back(percent);
+        if (onPosition) onPosition();
+    }
+};
+
+struct RecordingStatus : IStatusText {
+    std::vector<std::pair<StatusSlot, std::string>> texts;
+    void SetStatusText(StatusSlot slot, const std::string& text) override { texts.emplace_back(slot, text); }
+};
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/tallyscope-test-XXXXXX";
+        m_path = mkdtemp(pattern);
+    }
+    ~TempDir() { fs::remove_all(m_path); }
+    std::string File(const std::string& name, const std::string& content) const {
+        const std::string path = m_path + "/" + name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+std::vector<std::vector<std::string>> TableOf(IGrid& grid) {
+    auto t = grid.Cells().Read();
+    std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(t->GetRowCount()));
+    for (int r = 0; r < t->GetRowCount(); ++r)
+        for (int c = 0; c < t->GetColumnCount(); ++c) rows[static_cast<std::size_t>(r)].push_back(t->GetItemText(r, c));
+    return rows;
+}
+
+// A grid as the main window sets it up, holding a previous log.
+void FillPrevious(IGrid& grid) {
+    auto t = grid.Cells().Write();
+    SetupEmptyLogTable(*t);
+    t->SetItemText(0, 0, "PREVIOUS");
+    t->SetItemText(1, 0, "kept");
+}
+
+TEST(ExtractField, FindsTheFirstOccurrenceAndReadsItsValue) {
+    const struct {
+        const char* chunk;
+        const char* name;
+        bool found;
+        const char* value;
+    } cases[] = {
+        {"<CALL:4>W1AW<EOR>", "CALL", true, "W1AW"},
+        {"<call:4>w1aw<eor>", "CALL", true, "w1aw"},               // tags in any case, values kept
+        {"<QSO_DATE:8:D>20240115<EOR>", "QSO_DATE", true, "20240115"},  // type ignored
+        {"<CALL:3>K1A<CALL:4>W1AW<EOR>", "CALL", true, "K1A"},     // first occurrence
+        {"<CALL:6>W1AW<EOR>", "CALL", true, "W1AWE"},              // runs into the marker
+        {"<CALL:0>W1AW<EOR>", "CALL", true, ""},
+        {"<CALL:-2>W1AW<EOR>", "CALL", true, ""},
+        {"<CALL:>W1AW<EOR>", "CALL", true, ""},
+        {"<CALL: 4>W1AW<EOR>", "CALL", true, "W1AW"},  // leading blanks as atol reads them
+        {"<CALL:12345>W1AW", "CALL", true, "W1AW"},    // five digits, read whole
+        {"<CALL:4 W1AW", "CALL", false, ""},           // no ">" after the key
+        {"<MODE:2>CW<EOR>", "CALL", false, ""},
+        {"<CALLSIGN:4>W1AW<EOR>", "CALL", false, ""},  // a name is matched whole
+        {"<A:5>x<y>z<EOR>", "A", true, "xyz"},        // brackets removed
+        {"<A:5>a\rb<B:1>x", "A", true, "a\r\nb"},     // CR: one more byte, cut at "<", CR LF
+        {"<A:4>a\rb \r<EOR>", "A", true, "a\r\nb"},   // trailing white space removed
+    };
+    CAdifReader reader;
+    HeadlessGrid grid;
+    reader.Attach(&grid, nullptr);
+    TempDir dir;
+    reader.Load(dir.File("x.adi", "<A:1>x<EOR>"), /*stripBrackets=*/true);
+    for (const auto& c : cases) {
+        std::string value = "untouched";
+        EXPECT_EQ(reader.ExtractField(c.chunk, c.name, value), c.found) << c.chunk;
+        EXPECT_EQ(value, c.found ? c.value : "untouched") << c.chunk;
+    }
+}
+
+TEST(AdifReader, FailedLoadsLeaveThePreviousTable) {
+    TempDir dir;
+    fs::create_directory(dir.Path() + "/folder");
+    const std::string fifo = dir.Path() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        LoadResult result;
+    } cases[] = {
+        {dir.Path() + "/missing.adi", LoadResult::CannotOpen},
+        {dir.File("empty.adi", ""), LoadResult::Empty},
+        {dir.Path() + "/folder", LoadResult::CannotOpen},
+        {fifo, LoadResult::CannotOpen},  // must not wait for a writer
+        {"/dev/zero", LoadResult::CannotOpen},
+    };
+    for (const auto& c : cases) {
+        HeadlessGrid grid;
+        FillPrevious(grid);
+        CAdifReader reader;
+        reader.Attach(&grid, nullptr);
+        EXPECT_EQ(reader.Load(c.path, true), c.result) << c.path;
+        EXPECT_EQ(grid.Cells().Read()->GetItemText(1, 0), "kept") << c.path;
+        EXPECT_EQ(grid.Cells().Read()->GetRowCount(), 26) << c.path;
+    }
+}
+
+TEST(AdifReader, UnreadableFileCannotBeOpened) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    TempDir dir;
+    const std::string path = dir.File("locked.adi", "<CALL:4>W1AW<EOR>");
+    chmod(path.c_str(), 0);
+    HeadlessGrid grid;
+    CAdifReader reader;
+    reader.Attach(&grid, nullptr);
+    EXPECT_EQ(reader.Load(path, true), LoadResult::CannotOpen);
+}
+
+TEST(AdifReader, NoRecordsShapesAHeaderRowOnly) {
+    TempDir dir;
+    HeadlessGrid grid;
+    FillPrevious(grid);
+    CAdifReader reader;
+    reader.Attach(&grid, nullptr);
+    EXPECT_EQ(reader.Load(dir.File("h.adi", "Banner\n<ADIF_VER:5>3.1.4<EOH>\n  \n"), true),
+              LoadResult::NoRecords);
+    auto t = grid.Cells().Read();
+    EXPECT_EQ(t->GetRowCount(), 1);
+    EXPECT_EQ(t->GetColumnCount(), 0);
+    EXPECT_EQ(t->GetFixedRowCount(), 1);
+}
+
+TEST(AdifReader, ShapesTheGridAndReportsTheCount) {
+    TempDir dir;
+    RecordingGrid grid;
+    FillPrevious(grid);
+    {
+        auto t = grid.Cells().Write();
+        t->SetItemBkColour(1, 1, 0x00FF00);  // a mark of an earlier check
+        t->SetSortColumn(2);
+    }
+    RecordingStatus status;
+    CAdifReader reader;
+    reader.Attach(&grid, nullptr, &status);
+    ASSERT_EQ(reader.Load(dir.File("a.adi", "<CALL:4>W1AW<MODE:2>CW<EOR>\n<CALL:5>DL1AB<EOR>\n<EOR>\n"), true),
+              LoadResult::Loaded);
+    const std::vector<std::vector<std::string>> expected = {
+        {"CALL", "MODE"}, {"W1AW", "CW"}, {"DL1AB", ""}, {"", ""}};
+    EXPECT_EQ(TableOf(grid), expected);
+    auto t = grid.Cells().Read();
+    EXPECT_EQ(t->GetFixedColumnCount(), 0);
+    EXPECT_EQ(t->GetItemBkColour(1, 1), CLR_NO_COLOUR);
+    EXPECT_EQ(t->GetSortColumn(), -1);
+    EXPECT_EQ(grid.calls, (std::vector<std::string>{"redraw off", "autosize", "expand"}));
+    ASSERT_EQ(status.texts.size(), 1u);
+    EXPECT_EQ(status.texts[0].first, StatusSlot::QsoCount);
+    EXPECT_EQ(status.texts[0].second, "   QSOs: 3");
+}
+
+TEST(AdifReader, ElevenColumnsKeepTheirFittedWidths) {
+    std::string record;
+    for (int i = 0; i < 11; ++i) record += "<F" + std::to_string(i) + ":1>x";
+    TempDir dir;
+    RecordingGrid grid;
+    CAdifReader reader;
+    reader.Attach(&grid, nullptr);
+    ASSERT_EQ(reader.Load(dir.File("wide.adi", record + "<EOR>\n"), true), LoadResult::Loaded);
+    EXPECT_EQ(grid.calls, (std::vector<std::string>{"redraw off", "autosize"}));
+}
+
+std::string ManyRecords(int count) {
+    std::string text = "<ADIF_VER:5>3.1.4<EOH>\n";
+    for (int i = 0; i < count; ++i)
+        text += "<CALL:6>DL" + std::to_string(1000 + i) + " <BAND:3>20M <EOR>\n";
+    return text;
+}
+
+TEST(AdifReader, ProgressGrowsPerPassWithTheLabelsInOrder) {
+    TempDir dir;
+    HeadlessGrid grid;
+    RecordingProgress progress;
+    CAdifReader reader;
+    reader.Attach(&grid, &progress);
+    ASSERT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadResult::Loaded);
+    EXPECT_EQ(progress.labels,
+              (std::vector<std::string>{"Collecting tags ...", "Reading file ...", "Filling the grid ..."}));
+    // Before the first label: the first report; then the rest of the first pass; after
+    // "Reading file ...": a 0, then the second pass.
+    ASSERT_EQ(progress.positions.size(), 4u);
+    std::vector<int> first = progress.positions[0];
+    first.insert(first.end(), progress.positions[1].begin(), progress.positions[1].end());
+    std::vector<int> second(progress.positions[2].begin() + 1, progress.positions[2].end());
+    EXPECT_EQ(progress.positions[2].front(), 0);
+    for (const auto* pass : {&first, &second}) {
+        ASSERT_GT(pass->size(), 50u);
+        EXPECT_LE(pass->size(), 100u);
+        for (std::size_t i = 1; i < pass->size(); ++i) EXPECT_GT((*pass)[i], (*pass)[i - 1]);
+        EXPECT_LE(pass->back(), 100);
+    }
+}
+
+TEST(AdifReader, StopInTheFirstPassCancelsTheLoad) {
+    TempDir dir;
+    HeadlessGrid grid;
+    FillPrevious(grid);
+    RecordingProgress progress;
+    CAdifReader reader;
+    reader.Attach(&grid, &progress);
+    progress.onPosition = [&] { reader.RequestStop(); };
+    EXPECT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadResult::Stopped);
+    EXPECT_EQ(grid.Cells().Read()->GetItemText(1, 0), "kept");
+    EXPECT_EQ(grid.Cells().Read()->GetRowCount(), 26);
+}
+
+TEST(AdifReader, StopInTheSecondPassKeepsTheRowsFilledSoFar) {
+    TempDir dir;
+    HeadlessGrid grid;
+    RecordingProgress progress;
+    CAdifReader reader;
+    reader.Attach(&grid, &progress);
+    progress.onPosition = [&] {
+        if (progress.labels.size() == 2 && progress.positions.back().size() == 10) reader.RequestStop();
+    };
+    ASSERT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadResult::Loaded);
+    auto t = grid.Cells().Read();
+    EXPECT_EQ(t->GetRowCount(), 3001);
+    EXPECT_EQ(t->GetItemText(1, 0), "DL1000");
+    EXPECT_EQ(t->GetItemText(3000, 0), "");  // the rest exist and are empty
+}
+
+TEST(AdifReader, AFileThatShrinksBetweenThePassesEndsAsAReadError) {
+    TempDir dir;
+    const std::string path = dir.File("shrinking.adi", ManyRecords(3000));
+    HeadlessGrid grid;
+    RecordingProgress progress;
+    CAdifReader reader;
+    reader.Attach(&grid, &progress);
+    bool cut = false;
+    progress.onPosition = [&] {
+        if (!cut && progress.labels.size() == 2) {
+            cut = true;
+            ASSERT_EQ(truncate(path.c_str(), 1000), 0);
+        }
+    };
+    ASSERT_EQ(reader.Load(path, true), LoadResult::Loaded);
+    EXPECT_TRUE(reader.HadReadError());
+    auto t = grid.Cells().Read();
+    EXPECT_EQ(t->GetRowCount(), 3001);
+    EXPECT_EQ(t->GetItemText(1, 0), "DL1000");
+    EXPECT_EQ(t->GetItemText(3000, 0), "");
+
+    HeadlessGrid other;
+    CAdifReader again;
+    again.Attach(&other, nullptr);
+    ASSERT_EQ(again.Load(path, true), LoadResult::Loaded);
+    EXPECT_FALSE(again.HadReadError());
+}
+
+TEST(AdifReader, BadInputNeverCrashes) {
+    std::mt19937 random(7);
+    std::string binary(200000, '\0');
+    for (char& c : binary) c = static_cast<char>(random());
+    const std::string cases[] = {
+        binary,
+        std::string("<CALL:4>W1\0W<EOR>\0\0<EOR>", 24),
+        "<CALL:999999999>W1AW<EOR>",
+        std::string(3 << 20, 'x') + "<CALL:4>W1AW<EOR>" + std::string(3 << 20, 'y'),  // one long line
+        std::string(100000, '<'),
+        std::string(100000, '\r') + "<A:1>x<EOR>",
+        "<EOR><EOR><EOH><EOH>",
+    };
+    TempDir dir;
+    for (const std::string& content : cases) {
+        HeadlessGrid grid;
+        CAdifReader reader;
+        reader.Attach(&grid, nullptr);
+        const LoadResult result = reader.Load(dir.File("bad.adi", content), true);
+        EXPECT_TRUE(result == LoadResult::Loaded || result == LoadResult::NoRecords);
+    }
+}
+
+TEST(AdifReader, OneLongLineStillSplitsIntoItsRecords) {
+    std::string line = "<EOH>";
+    for (int i = 0; i < 20000; ++i) line += "<CALL:6>K" + std::to_string(10000 + i) + "<EOR> ";
+    TempDir dir;
+    HeadlessGrid grid;
+    CAdifReader reader;
+    reader.Attach(&grid, nullptr);
+    ASSERT_EQ(reader.Load(dir.File("line.adi", line), true), LoadResult::Loaded);
+    auto t = grid.Cells().Read();
+    EXPECT_EQ(t->GetRowCount(), 20001);
+    EXPECT_EQ(t->GetItemText(20000, 0), "K29999");
+}
+
+// The second pass finds all fields with one scan of each record; it must give exactly the
+// values that ExtractField gives field by field.
+TEST(TagLocator, FindsWhatExtractFieldFinds) {
+    const char* pieces[] = {"<CALL:4>", "<call:3>", "W1AW", "<MODE:2>", "CW", "<EOR>", "<",
+                            ">", ":", "<RST:", "5>", "599 ", "<NOTE:9>", "x\ry", " ", "<MODE:",
+                            "<A:B:1>", "<A:", "<QSO_DATE:8:D>", "20240115", "<Call:12>", "\r"};
+    std::mt19937 random(11);
+    TempDir dir;
+    CAdifReader reader;
+    HeadlessGrid grid;
+    reader.Attach(&grid, nullptr);
+    reader.Load(dir.File("x.adi", "<A:1>x<EOR>"), /*stripBrackets=*/true);
+    for (int round = 0; round < 2000; ++round) {
+        std::string chunk;
+        const int n = static_cast<int>(random() % 40);
+        for (int i = 0; i < n; ++i) chunk += pieces[random() % std::size(pieces)];
+        FieldNames names;
+        names.CollectFrom(chunk);
+        names.Add("NOTE", 99);
+        names.Add("ABSENT", 99);
+        TagLocator locator(names);
+        const auto& tags = locator.Locate(chunk);
+        for (std::size_t i = 0; i < names.Count(); ++i) {
+            std::string expected;
+            const bool found = reader.ExtractField(chunk, names.Name(i), expected);
+            std::string scratch;
+            std::string_view value;
+            const bool located = tags[i].pos != std::string_view::npos &&
+                                 adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, true, scratch, value);
+            ASSERT_EQ(located, found) << chunk << " / " << names.Name(i);
+            if (found) {
+                ASSERT_EQ(std::string(value), expected) << chunk << " / " << names.Name(i);
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The line-number step of a load: the "Line" column is inserted once and numbers the rows
+// in their current order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "adif/LogTable.h"
+#include "grid/HeadlessGrid.h"
+
+namespace {
+
+struct FittingGrid : HeadlessGrid {
+    std::vector<int> fitted;
+    int resets = 0;
+    void AutoSizeColumn(int column, int, bool) override { fitted.push_back(column); }
+    void ResetScrollBars() override { ++resets; }
+};
+
+TEST(LogTable, EmptyTableBeforeTheFirstLoad) {
+    CellTable t;
+    SetupEmptyLogTable(t);
+    EXPECT_EQ(t.GetRowCount(), 26);
+    EXPECT_EQ(t.GetColumnCount(), 15);
+    EXPECT_EQ(t.GetFixedRowCount(), 1);
+    EXPECT_EQ(t.GetFixedColumnCount(), 0);
+}
+
+TEST(LogTable, LineColumnIsInsertedOnceAndNumbersTheRows) {
+    FittingGrid grid;
+    {
+        auto t = grid.Cells().Write();
+        t->SetColumnCount(2);
+        t->SetRowCount(4);
+        t->SetFixedRowCount(1);
+        t->SetItemText(0, 0, "CALL");
+        t->SetItemText(3, 1, "CW");
+    }
+    AddLineNumberColumn(grid);
+    {
+        auto t = grid.Cells().Read();
+        EXPECT_EQ(t->GetColumnCount(), 3);
+        EXPECT_EQ(t->GetFixedColumnCount(), 1);
+        EXPECT_EQ(t->GetItemText(0, 0), "Line");
+        EXPECT_EQ(t->GetItemText(0, 1), "CALL");
+        EXPECT_EQ(t->GetItemText(3, 2), "CW");
+        for (int r = 1; r < 4; ++r) EXPECT_EQ(t->GetItemText(r, 0), std::to_string(r));
+        EXPECT_EQ(t->GetColumnFormat(0), static_cast<std::uint32_t>(DT_SINGLELINE | DT_VCENTER));
+    }
+    EXPECT_EQ(grid.fitted, std::vector<int>{0});
+    EXPECT_EQ(grid.resets, 1);
+
+    // A table that has its line column already is only renumbered.
+    grid.Cells().Write()->ReorderRows({3, 1, 2});
+    AddLineNumberColumn(grid);
+    auto t = grid.Cells().Read();
+    EXPECT_EQ(t->GetColumnCount(), 3);
+    EXPECT_EQ(t->GetItemText(1, 0), "1");
+    EXPECT_EQ(t->GetItemText(1, 2), "CW");
+}
+
+TEST(LogTable, TableWithoutFieldColumnsGetsTheLineColumnAlone) {
+    FittingGrid grid;
+    {
+        auto t = grid.Cells().Write();
+        t->SetFixedRowCount(1);
+        t->SetRowCount(2);
+    }
+    AddLineNumberColumn(grid);
+    auto t = grid.Cells().Read();
+    EXPECT_EQ(t->GetColumnCount(), 1);
+    EXPECT_EQ(t->GetItemText(0, 0), "Line");
+    EXPECT_EQ(t->GetItemText(1, 0), "1");
+}
+
+}  // namespace
