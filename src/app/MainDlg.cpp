@@ -74,9 +74,13 @@ bool CMainDlg::Create() {
     m_toolBar.setMovable(false);
     m_toolBar.setFloatable(false);
     m_toolBar.setContentsMargins(0, 0, 0, 0);
-    m_toolBar.setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&m_toolBar, &QToolBar::customContextMenuRequested, this,
-            [this](const QPoint& pos) { ShowWindowMenu(m_toolBar.mapToGlobal(pos)); });
+    // The window menu opens from the toolbar row, the info text over its right end included.
+    for (QWidget* widget :
+         {static_cast<QWidget*>(&m_toolBar), static_cast<QWidget*>(&m_staticInfo)}) {
+        widget->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(widget, &QWidget::customContextMenuRequested, this,
+                [this, widget](const QPoint& pos) { ShowWindowMenu(widget->mapToGlobal(pos)); });
+    }
     // The commands that need a loaded log start disabled.
     for (QAction* action : m_toolBar.actions()) {
         const int id = action->data().toInt();

@@ -260,11 +260,15 @@ TEST_F(MainDlgTest, WindowMenuHoldsItsEntriesAndOpensFromTheToolbar) {
     EXPECT_EQ(entries, QStringList({"-", "On Top", "Reset Position", "-", "About Tallyscope"}));
     EXPECT_TRUE(MenuAction(dlg, IDM_ON_TOP)->isCheckable());
 
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            dlg.ToolBar().mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(&dlg.ToolBar(), &event);
-    EXPECT_TRUE(dlg.WindowMenu().isVisible());
-    dlg.WindowMenu().hide();
+    // From the toolbar row: the toolbar and the info text over its right end.
+    for (QWidget* widget : {static_cast<QWidget*>(&dlg.ToolBar()),
+                            static_cast<QWidget*>(dlg.findChild<QLabel*>("IDC_INFO"))}) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                widget->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(widget, &event);
+        EXPECT_TRUE(dlg.WindowMenu().isVisible()) << widget->objectName().toStdString();
+        dlg.WindowMenu().hide();
+    }
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     QTest::keyClick(&dlg.Grid(), Qt::Key_F10, Qt::ShiftModifier);
