@@ -38,11 +38,10 @@ public:
 
     // ---- IGrid (any thread) ---------------------------------------------------------------
     CellStore& Cells() override { return m_cells; }
-    void SetRedraw(bool allowDraw, bool resetScrollBars = false) override;
-    void AutoSizeColumns(int autoSizeStyle = GVS_BOTH) override;
-    void AutoSizeColumn(int column, int autoSizeStyle = GVS_BOTH,
-                        bool resetScrollBars = true) override;
-    void ExpandColumnsToFit(bool includeFixedColumns = true) override;
+    void SetRedraw(bool allowDraw, bool resetScrollBars) override;
+    void AutoSizeColumns(int autoSizeStyle) override;
+    void AutoSizeColumn(int column, int autoSizeStyle, bool resetScrollBars) override;
+    void ExpandColumnsToFit(bool includeFixedColumns) override;
     void ResetScrollBars() override;
 
     // ---- Shape, cells, looks and flags: one change of the store each (any thread) --------

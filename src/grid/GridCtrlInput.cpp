@@ -424,6 +424,7 @@ void CGridCtrl::focusOutEvent(QFocusEvent* event) {
 // ---- Editing -----------------------------------------------------------------------------------
 
 void CGridCtrl::BeginEdit(CellId cell, const QString& typed) {
+    if (m_editor) EndEdit(true);
     QString text;
     {
         auto table = m_cells.Read();
@@ -489,33 +490,45 @@ void CGridCtrl::ClearSelectedTexts() {
 // ---- Drops -------------------------------------------------------------------------------------
 
 // Only with cell drag and drop and editing on, only text, only onto a cell that can take it.
+// A refused drag is taken all the same, with no action: ignored, it would pass on to the
+// widgets around the grid, and files dropped on a grid would reach the window.
 bool CGridCtrl::AcceptsDrop(const QMimeData* data, QPoint point) const {
     {
         auto table = m_cells.Read();
         if (!table->GetFlags().cellDragAndDrop || !table->GetFlags().editable) return false;
     }
-    if (!data || !data->hasText()) return false;
+    // Files are never cell text (and Qt offers their names as text too).
+    if (!data || !data->hasFormat(QStringLiteral("text/plain")) || data->hasUrls()) return false;
     const CellId cell = GetCellFromPoint(point);
     return cell.IsValid() && !m_cells.Read()->IsCellFixed(cell.row, cell.column);
 }
+
+namespace {
+
+void Refuse(QDropEvent* event) {
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+}
+
+}  // namespace
 
 void CGridCtrl::dragEnterEvent(QDragEnterEvent* event) {
     if (AcceptsDrop(event->mimeData(), event->position().toPoint()))
         event->acceptProposedAction();
     else
-        event->ignore();
+        Refuse(event);
 }
 
 void CGridCtrl::dragMoveEvent(QDragMoveEvent* event) {
     if (AcceptsDrop(event->mimeData(), event->position().toPoint()))
         event->acceptProposedAction();
     else
-        event->ignore();
+        Refuse(event);
 }
 
 void CGridCtrl::dropEvent(QDropEvent* event) {
     const QPoint point = event->position().toPoint();
-    if (!AcceptsDrop(event->mimeData(), point)) return event->ignore();
+    if (!AcceptsDrop(event->mimeData(), point)) return Refuse(event);
     PasteText(event->mimeData()->text(), GetCellFromPoint(point));
     event->acceptProposedAction();
 }

@@ -1,0 +1,97 @@
+// The grid paints while a job on another thread writes cells, changes the shape and sizes
+// the columns through the store, as a load or a check does; once the job is over the grid
+// shows what the job left. Run again under ThreadSanitizer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "grid/GridCtrl.h"
+#include "grid/QtConversions.h"
+
+namespace {
+
+constexpr COLORREF kMarked = Rgb(0, 160, 90);
+
+// A load: shape, fill row by row, size the columns, add the numbered first column.
+void LoadOnce(IGrid& grid, int round) {
+    const int columns = 3 + round % 4;
+    const int rows = 40 + (round * 97) % 600;
+    {
+        auto table = grid.Cells().Write();
+        table->DeleteNonFixedRows();
+        table->SetFixedColumnCount(0);
+        table->SetColumnCount(columns);
+        table->SetRowCount(rows);
+        table->SetFixedRowCount(1);
+        for (int c = 0; c < columns; ++c) table->SetItemText(0, c, "FIELD" + std::to_string(c));
+    }
+    for (int r = 1; r < rows; ++r) {
+        auto table = grid.Cells().Write();  // a row at a time, as the jobs write
+        for (int c = 0; c < columns; ++c)
+            table->SetItemText(r, c, std::string(1 + (r * c + round) % 17, 'a' + c));
+        if (r % 5 == 0) table->SetItemBkColour(r, 1, kMarked);
+    }
+    grid.AutoSizeColumns(GVS_BOTH);
+    grid.ExpandColumnsToFit(true);
+    {
+        auto table = grid.Cells().Write();
+        table->InsertColumn("Line", DT_SINGLELINE | DT_VCENTER, 0);
+        table->SetFixedColumnCount(1);
+        for (int r = 1; r < table->GetRowCount(); ++r) table->SetItemText(r, 0, std::to_string(r));
+    }
+    grid.AutoSizeColumn(0, GVS_BOTH, true);
+}
+
+TEST(GridThreads, PaintsWhileAJobWritesAndShowsWhatTheJobLeft) {
+    CGridCtrl grid;
+    grid.resize(640, 420);
+    grid.show();
+    QApplication::processEvents();
+
+    std::atomic<bool> done{false};
+    std::thread job([&] {
+        IGrid& shared = grid;
+        for (int round = 0; round < 30; ++round) {
+            shared.SetRedraw(round % 2 == 0, false);
+            LoadOnce(shared, round);
+            if (round % 3 == 0)
+                shared.SetRedraw(true, true);
+            else
+                shared.ResetScrollBars();
+        }
+        shared.SetRedraw(true, true);
+        done = true;
+    });
+    int frame = 0;
+    while (!done) {
+        grid.verticalScrollBar()->setValue((frame * 13) % (grid.verticalScrollBar()->maximum() + 1));
+        grid.horizontalScrollBar()->setValue((frame * 7) % (grid.horizontalScrollBar()->maximum() + 1));
+        grid.viewport()->repaint();
+        QApplication::processEvents();
+        ++frame;
+    }
+    job.join();
+    QApplication::processEvents();
+
+    // The last load's table, scrolled to its top, painted in its colours.
+    grid.verticalScrollBar()->setValue(0);
+    grid.horizontalScrollBar()->setValue(0);
+    EXPECT_EQ(grid.GetItemText(0, 0), "Line");
+    EXPECT_EQ(grid.GetItemText(5, 0), "5");
+    const COLORREF normalBack =
+        grid.Cells().Read()->GetDefaultCell(DefaultCellKind::Normal).backColour;
+    const QRect marked = grid.GetCellRect(5, 2);
+    const QRect plain = grid.GetCellRect(4, 2);
+    ASSERT_FALSE(marked.isNull());
+    const QImage image = grid.viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(marked.left() + 1, marked.bottom() - 2), QColorFromRef(kMarked));
+    EXPECT_EQ(image.pixelColor(plain.left() + 1, plain.bottom() - 2),
+              QColorFromRef(normalBack));
+    EXPECT_GT(frame, 0);
+}
+
+}  // namespace
