@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and opens a log in the program's window (default: the
-# sample that ships with the program). Needs a display; on a machine without one:
-#   xvfb-run -a scripts/run.sh
+# sample that ships with the program).
 #   scripts/run.sh [log.adi]
+# It needs a display; on a machine without one: xvfb-run -a scripts/run.sh [log.adi]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"

@@ -104,7 +104,7 @@ bool CMainDlg::LoadToolBar() {
         if (command.separatorAfter)
             m_toolBar.addSeparator();
     }
-    return m_toolBar.actions().size() > 0;
+    return true;
 }
 
 void CMainDlg::OnInitDialog() {
@@ -190,7 +190,7 @@ void CMainDlg::LoadVisualSettings() {
 
     m_crGridBack = settings.backColour;
     m_crInvalidRows = settings.invalidColour;
-    m_crMarkedCell = ::MarkedCellColour(m_crInvalidRows);
+    m_crMarkedCell = MarkedCellColour(m_crInvalidRows);
 
     if (m_grid.isVisible())
         m_grid.viewport()->repaint();

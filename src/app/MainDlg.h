@@ -37,7 +37,8 @@ public:
     // The window menu's entries (IDM_ABOUTBOX, IDM_ON_TOP, IDM_RESET_POSITION).
     void OnSysCommand(int id);
 
-    // Takes `path` as the current file and asks for it to be loaded.
+    // Takes `path` as the current file: where a load of it starts. The load job itself is
+    // not built yet, so for now the path is only kept.
     void StartLoad(const std::string& path);
 
     void LoadVisualSettings();
@@ -59,9 +60,10 @@ public:
     const std::string& DataDirectory() const { return m_strDataDir; }
     bool IsOnTop() const { return m_bOnTop != 0; }
     bool IsPlacementReset() const { return m_bPlacementReset != 0; }
-    COLORREF GridBackColour() const { return m_crGridBack; }
-    COLORREF InvalidRowsColour() const { return m_crInvalidRows; }
-    COLORREF MarkedCellColour() const { return m_crMarkedCell; }
+    // The colours the content check uses, as the last LoadVisualSettings set them.
+    COLORREF GridBack() const { return m_crGridBack; }
+    COLORREF InvalidRows() const { return m_crInvalidRows; }
+    COLORREF MarkedCell() const { return m_crMarkedCell; }
 
 public slots:
     // Cancel (Escape, the close box): stores the placement unless it was reset.
@@ -70,7 +72,8 @@ public slots:
     void accept() override;
 
 protected:
-    // Fills the toolbar with the commands; false when that fails.
+    // Fills the toolbar with the commands; false when that fails. Plain text buttons cannot
+    // fail; a toolbar with images can, when its images cannot be loaded.
     virtual bool LoadToolBar();
 
     void resizeEvent(QResizeEvent* event) override;

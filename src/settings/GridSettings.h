@@ -57,8 +57,15 @@ void SaveVisualSettings(const GridSettings& settings);
 std::string GridFontText(std::string_view face, int points, int weight, int italic);
 
 // Turns a stored font text into a font record. `guiFont` is the system's GUI font (a
-// default-constructed LogFont when there is none); `dpiY` the vertical pixels per inch of the
-// window the font is for. Only a text with a comma is parsed; see the .cpp for the fields.
+// default-constructed LogFont, Tahoma, when there is none); `dpiY` the vertical pixels per inch
+// of the window the font is for. The record starts as the GUI font at 8 points, weight 400,
+// upright. Only a text with a comma is parsed, each field trimmed, an empty field changing
+// nothing:
+//   face   the text before the first comma (cut to 31 characters);
+//   size   the part of the rest before its next comma, empty when there is none;
+//   weight the same on what follows;
+//   italic the part of the rest after its next comma, or all of it without one, in a byte.
+// So "Arial,10" is Arial at 8 points, italic 10. The height is -(points * dpiY / 72), rounded.
 LogFont GridFontFromText(std::string_view text, const LogFont& guiFont, int dpiY);
 
 // The colour of an invalid cell, from the colour of its row: red less 10, green and blue less

@@ -458,9 +458,9 @@ TEST_F(MainDlgTest, FirstStartShowsTheDefaultLook) {
     EXPECT_EQ(font.weight, 400);
     EXPECT_EQ(cells->GetDefaultCell(DefaultCellKind::FixedRow).font, font);
     EXPECT_EQ(cells->GetScrollMode(), GRID_SCROLL_SMOOTH);
-    EXPECT_EQ(dlg.GridBackColour(), RefFromQColor(palette.color(QPalette::Base)));
-    EXPECT_EQ(dlg.InvalidRowsColour(), 0xDCC8FAu);
-    EXPECT_EQ(dlg.MarkedCellColour(), Rgb(240, 170, 190));
+    EXPECT_EQ(dlg.GridBack(), RefFromQColor(palette.color(QPalette::Base)));
+    EXPECT_EQ(dlg.InvalidRows(), 0xDCC8FAu);
+    EXPECT_EQ(dlg.MarkedCell(), Rgb(240, 170, 190));
 }
 
 TEST_F(MainDlgTest, StoredSettingsReachTheGrid) {
@@ -493,8 +493,8 @@ TEST_F(MainDlgTest, StoredSettingsReachTheGrid) {
     EXPECT_EQ(font.weight, 700);
     EXPECT_EQ(font.italic, 1);
     EXPECT_EQ(cells->GetScrollMode(), GRID_SCROLL_BY_CELLS);
-    EXPECT_EQ(dlg.GridBackColour(), Rgb(10, 200, 30));
-    EXPECT_EQ(dlg.MarkedCellColour(), Rgb(0, 10, 1));
+    EXPECT_EQ(dlg.GridBack(), Rgb(10, 200, 30));
+    EXPECT_EQ(dlg.MarkedCell(), Rgb(0, 10, 1));
 }
 
 }  // namespace
