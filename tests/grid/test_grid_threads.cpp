@@ -98,8 +98,8 @@ TEST(GridThreads, PaintsWhileAJobWritesAndShowsWhatTheJobLeft) {
                                     fonts.MinRowHeight());
             PaintGrid(painter, *table, layout, fonts, state);
         }
-        grid.SetSelectedRange(1, 0, 3, 2);
-        EXPECT_FALSE(grid.GetSelectedText().isNull());
+        grid.SetSelectedRange(1, 0, 3, 2);  // rows 1 to 3, as far as they exist now
+        EXPECT_LE(grid.GetSelectedText().count(QLatin1Char('\n')), 2);
         grid.verticalScrollBar()->setValue((frame * 13) % (grid.verticalScrollBar()->maximum() + 1));
         grid.viewport()->repaint();
         QApplication::processEvents();
