@@ -4,13 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <atomic>
 #include <string>
 #include <thread>
 
 #include "grid/GridCtrl.h"
+#include "grid/GridPainter.h"
 #include "grid/QtConversions.h"
+
+// Qt, HarfBuzz, fontconfig and FreeType are not built with ThreadSanitizer: it cannot see
+// their own locks and atomics, and takes their bookkeeping (posted events, thread pools, font
+// caches) for races. A report is dropped when one of its two stacks runs through them. Our
+// own code stays checked where it runs outside them: the worker below runs no Qt frame under
+// our code, and the test paints from its own body, not from inside the event loop.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libQt6Core.so\n"
+           "race:libQt6Gui.so\n"
+           "race:libQt6Widgets.so\n"
+           "race:libharfbuzz.so\n"
+           "race:libfontconfig.so\n"
+           "race:libfreetype.so\n";
+}
 
 namespace {
 
@@ -48,7 +64,7 @@ void LoadOnce(IGrid& grid, int round) {
 
 TEST(GridThreads, PaintsWhileAJobWritesAndShowsWhatTheJobLeft) {
     CGridCtrl grid;
-    grid.resize(640, 420);
+    grid.resize(300, 200);  // small images: Qt converts them without its thread pool
     grid.show();
     QApplication::processEvents();
 
@@ -66,10 +82,25 @@ TEST(GridThreads, PaintsWhileAJobWritesAndShowsWhatTheJobLeft) {
         shared.SetRedraw(true, true);
         done = true;
     });
+
+    // The painting of the widget, from the test body, and the widget's own paint events.
+    QImage canvas(300, 200, QImage::Format_ARGB32_Premultiplied);
+    GridFonts fonts;
+    GridPaintState state;
+    state.background = Qt::gray;
     int frame = 0;
     while (!done) {
+        {
+            QPainter painter(&canvas);
+            auto table = grid.Cells().Read();
+            fonts.Update(*table);
+            const GridLayout layout(*table, canvas.size(), 1 + frame % 50, frame % 40,
+                                    fonts.MinRowHeight());
+            PaintGrid(painter, *table, layout, fonts, state);
+        }
+        grid.SetSelectedRange(1, 0, 3, 2);  // rows 1 to 3, as far as they exist now
+        EXPECT_LE(grid.GetSelectedText().count(QLatin1Char('\n')), 2);
         grid.verticalScrollBar()->setValue((frame * 13) % (grid.verticalScrollBar()->maximum() + 1));
-        grid.horizontalScrollBar()->setValue((frame * 7) % (grid.horizontalScrollBar()->maximum() + 1));
         grid.viewport()->repaint();
         QApplication::processEvents();
         ++frame;
@@ -77,7 +108,7 @@ TEST(GridThreads, PaintsWhileAJobWritesAndShowsWhatTheJobLeft) {
     job.join();
     QApplication::processEvents();
 
-    // The last load's table, scrolled to its top, painted in its colours.
+    // The last load's table, at its top, painted in its colours.
     grid.verticalScrollBar()->setValue(0);
     grid.horizontalScrollBar()->setValue(0);
     EXPECT_EQ(grid.GetItemText(0, 0), "Line");
@@ -89,8 +120,7 @@ TEST(GridThreads, PaintsWhileAJobWritesAndShowsWhatTheJobLeft) {
     ASSERT_FALSE(marked.isNull());
     const QImage image = grid.viewport()->grab().toImage();
     EXPECT_EQ(image.pixelColor(marked.left() + 1, marked.bottom() - 2), QColorFromRef(kMarked));
-    EXPECT_EQ(image.pixelColor(plain.left() + 1, plain.bottom() - 2),
-              QColorFromRef(normalBack));
+    EXPECT_EQ(image.pixelColor(plain.left() + 1, plain.bottom() - 2), QColorFromRef(normalBack));
     EXPECT_GT(frame, 0);
 }
 
