@@ -61,7 +61,7 @@ bool CellTable::SetRowCount(int rows) {
         }
     }
     if (m_fixedRows > rows) m_fixedRows = rows;
-    Touch(CHANGE_SHAPE | CHANGE_CELLS);
+    Touch(CHANGE_SHAPE | CHANGE_CELLS | (rows < current ? CHANGE_ROWS_REMOVED : CHANGE_NONE));
     return true;
 }
 
@@ -121,7 +121,7 @@ void CellTable::DeleteAllItems() {
     m_fixedRows = 0;
     m_fixedColumns = 0;
     ResetSortColumn();
-    Touch(CHANGE_SHAPE | CHANGE_CELLS);
+    Touch(CHANGE_SHAPE | CHANGE_CELLS | CHANGE_ROWS_REMOVED);
 }
 
 int CellTable::InsertColumn(std::string_view heading, std::uint32_t format, int position) {

@@ -26,6 +26,7 @@ enum CellStoreChange : unsigned {
     CHANGE_LOOK = 1u << 2,    // default cells, grid-wide colours, line style, scroll mode, flags
     CHANGE_SORT = 1u << 3,    // sort column or direction
     CHANGE_SIZES = 1u << 4,   // column widths or row heights
+    CHANGE_ROWS_REMOVED = 1u << 5,  // rows were taken away: a view starts again from the top
 };
 
 struct GridFlags {

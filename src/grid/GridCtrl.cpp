@@ -1,0 +1,308 @@
+#include "grid/GridCtrl.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QThread>
+#include <algorithm>
+
+#include "grid/ColumnSizing.h"
+#include "grid/FieldSort.h"
+#include "grid/GridPainter.h"
+#include "grid/QtConversions.h"
+
+namespace {
+
+constexpr int kSmoothScrollStep = 16;  // pixels per arrow click in the "SMOOTH" mode
+
+}  // namespace
+
+CGridCtrl::CGridCtrl(QWidget* parent)
+    : QAbstractScrollArea(parent), m_guiThread(QThread::currentThread()) {
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted
+    // The grid is always the drop target under the mouse, also when it refuses the drop: a
+    // widget that does not accept drops would let them fall through to the window behind it.
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
+            &CGridCtrl::OnHorizontalAction);
+    ApplySystemColours();
+    m_cells.SetObserver(this);
+    CacheViewportArea();
+    UpdateScrollBars();
+}
+
+CGridCtrl::~CGridCtrl() { m_cells.SetObserver(nullptr); }
+
+// The defaults that are the system's colours come from the palette.
+void CGridCtrl::ApplySystemColours() {
+    const QPalette& colours = palette();
+    auto table = m_cells.Write();
+    table->SetDefaultCellBackColour(DefaultCellKind::Normal, RefFromQColor(colours.color(QPalette::Base)));
+    table->SetDefaultCellTextColour(DefaultCellKind::Normal, RefFromQColor(colours.color(QPalette::Text)));
+    for (DefaultCellKind kind :
+         {DefaultCellKind::FixedRow, DefaultCellKind::FixedColumn, DefaultCellKind::FixedBoth}) {
+        table->SetDefaultCellBackColour(kind, RefFromQColor(colours.color(QPalette::Button)));
+        table->SetDefaultCellTextColour(kind, RefFromQColor(colours.color(QPalette::Text)));
+    }
+    table->SetSelectionTextColour(RefFromQColor(colours.color(QPalette::HighlightedText)));
+    m_fullRowMode = table->GetFlags().fullRowMode;
+    m_scrollMode = table->GetScrollMode();
+}
+
+// ---- Store news --------------------------------------------------------------------------------
+
+template <class Work>
+void CGridCtrl::OnGuiThread(Work work) {
+    if (QThread::currentThread() == m_guiThread)
+        work();
+    else
+        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+void CGridCtrl::OnCellStoreChanged(unsigned changes) {
+    if (QThread::currentThread() == m_guiThread) {
+        HandleChanges(changes | m_pendingChanges.exchange(0));
+        return;
+    }
+    // One queued call carries every change made until it runs.
+    if (m_pendingChanges.fetch_or(changes) == 0)
+        QMetaObject::invokeMethod(
+            this, [this] { HandleChanges(m_pendingChanges.exchange(0)); }, Qt::QueuedConnection);
+}
+
+void CGridCtrl::HandleChanges(unsigned changes) {
+    if (changes == CHANGE_NONE) return;
+    bool fullRowMode;
+    int scrollMode;
+    int offset = 0;
+    {
+        auto table = m_cells.Read();
+        fullRowMode = table->GetFlags().fullRowMode;
+        scrollMode = table->GetScrollMode();
+        if (scrollMode != m_scrollMode) {
+            // Keep the view where it starts; "by cells" drops the partial offset.
+            offset = scrollMode == GRID_SCROLL_BY_CELLS
+                         ? ColumnStartAtOrBefore(*table, horizontalScrollBar()->value())
+                         : XOffset(*table);
+        }
+    }
+    if (changes & CHANGE_SHAPE) {
+        // New rows or columns, or rows in a new order: the old selection means nothing now.
+        if (m_editor) EndEdit(false);
+        m_selection = {};
+        m_focus = m_anchor = {};
+    }
+    if (fullRowMode != m_fullRowMode) {
+        m_fullRowMode = fullRowMode;
+        ClearSelection();
+    }
+    const bool modeChanged = scrollMode != m_scrollMode;
+    m_scrollMode = scrollMode;
+    if (m_allowDraw || modeChanged || (changes & CHANGE_ROWS_REMOVED)) UpdateScrollBars();
+    if (changes & CHANGE_ROWS_REMOVED) {
+        verticalScrollBar()->setValue(0);
+        horizontalScrollBar()->setValue(0);
+    }
+    if (modeChanged) horizontalScrollBar()->setValue(offset);
+    if (m_allowDraw) viewport()->update();
+}
+
+// ---- Scrolling ---------------------------------------------------------------------------------
+
+void CGridCtrl::CacheViewportArea() {
+    const QSize area = maximumViewportSize();
+    int spacing = 0;
+    if (style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, this))
+        spacing = style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, this);
+    const int overlap = style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, this);
+    m_areaWidth = area.width();
+    m_areaHeight = area.height();
+    m_barWidth = verticalScrollBar()->sizeHint().width() + spacing - overlap;
+    m_barHeight = horizontalScrollBar()->sizeHint().height() + spacing - overlap;
+}
+
+void CGridCtrl::UpdateScrollBars() {
+    ScrollPlan plan;
+    {
+        auto table = m_cells.Read();
+        m_fonts.Update(*table);
+        plan = PlanScrollBars(*table, QSize(m_areaWidth, m_areaHeight), m_barWidth, m_barHeight,
+                              m_fonts.MinRowHeight());
+    }
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, plan.verticalMax);
+    vertical->setPageStep(plan.verticalPage);
+    vertical->setSingleStep(1);
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(0, plan.horizontalMax);
+    horizontal->setPageStep(plan.horizontalPage);
+    horizontal->setSingleStep(kSmoothScrollStep);
+}
+
+// In the "by cells" mode an arrow click moves to the next or previous column.
+void CGridCtrl::OnHorizontalAction(int action) {
+    if (m_scrollMode != GRID_SCROLL_BY_CELLS) return;
+    if (action != QAbstractSlider::SliderSingleStepAdd &&
+        action != QAbstractSlider::SliderSingleStepSub)
+        return;
+    auto table = m_cells.Read();
+    const int current = XOffset(*table);
+    const int target = action == QAbstractSlider::SliderSingleStepAdd
+                           ? ColumnStartAtOrAfter(*table, current + 1)
+                           : ColumnStartAtOrBefore(*table, current - 1);
+    horizontalScrollBar()->setSliderPosition(target);
+}
+
+int CGridCtrl::TopRow(const CellTable& table) const {
+    return std::min(table.GetFixedRowCount(), table.GetRowCount()) + verticalScrollBar()->value();
+}
+
+int CGridCtrl::XOffset(const CellTable& table) const {
+    const int value = horizontalScrollBar()->value();
+    if (m_scrollMode != GRID_SCROLL_BY_CELLS || value == 0) return value;
+    return ColumnStartAtOrAfter(table, value);
+}
+
+GridLayout CGridCtrl::MakeLayout(const CellTable& table) const {
+    return GridLayout(table, viewport()->size(), TopRow(table), XOffset(table),
+                      m_fonts.MinRowHeight());
+}
+
+void CGridCtrl::scrollContentsBy(int, int) {
+    if (m_editor) EndEdit(true);
+    int top, offset;
+    {
+        auto table = m_cells.Read();
+        top = TopRow(*table);
+        offset = XOffset(*table);
+    }
+    // "By cells": moving within one column changes nothing that shows.
+    if (top == m_shownTopRow && offset == m_shownXOffset) return;
+    viewport()->update();
+}
+
+void CGridCtrl::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    CacheViewportArea();
+    UpdateScrollBars();
+}
+
+void CGridCtrl::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        CacheViewportArea();
+        UpdateScrollBars();
+    }
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        viewport()->update();
+}
+
+// ---- Painting ----------------------------------------------------------------------------------
+
+void CGridCtrl::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    GridPaintState state;
+    state.selection = m_selection;
+    state.focus = m_focus;
+    state.showFocus = hasFocus();
+    const QPalette& colours = palette();
+    state.background = colours.color(QPalette::Window);
+    state.darkShadow = colours.color(QPalette::Shadow);
+    state.buttonHighlight = colours.color(QPalette::Light);
+    state.buttonShadow = colours.color(QPalette::Dark);
+
+    auto table = m_cells.Read();
+    m_fonts.Update(*table);
+    const GridLayout layout = MakeLayout(*table);
+    m_shownTopRow = TopRow(*table);
+    m_shownXOffset = XOffset(*table);
+    PaintGrid(painter, *table, layout, m_fonts, state);
+}
+
+// ---- IGrid -------------------------------------------------------------------------------------
+
+void CGridCtrl::SetRedraw(bool allowDraw, bool resetScrollBars) {
+    m_allowDraw = allowDraw;
+    if (!allowDraw) return;
+    OnGuiThread([this, resetScrollBars] {
+        if (resetScrollBars) UpdateScrollBars();
+        viewport()->update();
+    });
+}
+
+void CGridCtrl::ResetScrollBars() {
+    OnGuiThread([this] {
+        UpdateScrollBars();
+        if (m_allowDraw) viewport()->update();
+    });
+}
+
+// Measures on the calling thread under the read lock (fonts work on any thread), then stores
+// the widths; the view hears of them as of any other change.
+void CGridCtrl::AutoSize(int first, int last, int autoSizeStyle) {
+    GridFonts fonts;
+    std::vector<int> widths;
+    {
+        auto table = m_cells.Read();
+        fonts.Update(*table);
+        widths = MeasureColumnWidths(*table, first, last, autoSizeStyle, fonts);
+    }
+    auto table = m_cells.Write();
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const int column = first + static_cast<int>(i);
+        // Hidden columns stay hidden.
+        if (widths[i] >= 0 && table->GetColumnWidth(column) > 0)
+            table->SetColumnWidth(column, widths[i]);
+    }
+}
+
+void CGridCtrl::AutoSizeColumns(int autoSizeStyle) { AutoSize(0, INT_MAX, autoSizeStyle); }
+
+void CGridCtrl::AutoSizeColumn(int column, int autoSizeStyle, bool resetScrollBars) {
+    if (column < 0) return;
+    AutoSize(column, column, autoSizeStyle);
+    if (resetScrollBars) ResetScrollBars();
+}
+
+void CGridCtrl::ExpandColumnsToFit(bool includeFixedColumns) {
+    auto table = m_cells.Write();
+    GridFonts fonts;
+    fonts.Update(*table);
+    // Once the columns fill the width no horizontal bar is needed; a vertical one is when the
+    // rows overflow the whole height.
+    const bool verticalBar = RowsOverflow(*table, m_areaHeight, fonts.MinRowHeight());
+    const int clientWidth = m_areaWidth - (verticalBar ? m_barWidth.load() : 0);
+    std::vector<int> widths(static_cast<std::size_t>(table->GetColumnCount()));
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        widths[c] = table->GetColumnWidth(static_cast<int>(c));
+    FitColumnWidths(widths, includeFixedColumns ? 0 : table->GetFixedColumnCount(), clientWidth);
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        if (widths[c] != table->GetColumnWidth(static_cast<int>(c)))
+            table->SetColumnWidth(static_cast<int>(c), widths[c]);
+}
+
+void CGridCtrl::SetFocus() {
+    OnGuiThread([this] { setFocus(Qt::OtherFocusReason); });
+}
+
+// ---- Header press ------------------------------------------------------------------------------
+
+void CGridCtrl::OnHeaderCellPress(int row, int column) {
+    {
+        auto table = m_cells.Read();
+        if (!table->GetFlags().headerSort || !table->IsValid(row, column)) return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool sorted = SortOnHeaderPress(*m_cells.Write(), row, column);
+    if (sorted) {
+        m_selection = {};
+        m_focus = m_anchor = {};
+        viewport()->update();
+    }
+    QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,201 @@
+// The grid widget: every table of the program (the QSO grid, the statistics grid, the sample
+// grid) is one. It shows a CellStore and turns clicks and keys into calls on it.
+//
+// Threads. The widget lives on the GUI thread and only ever paints there; jobs change the cells
+// through Cells() from their own thread while it paints. Painting reads the store under its
+// read lock; the store tells the widget of every finished write, and the widget takes the news
+// to the GUI thread (queued) before it touches scroll bars or repaints. The IGrid operations and
+// the setters below may be called from any thread: what needs the screen is queued to the GUI
+// thread, the rest works on the store under its lock. Everything else is for the GUI thread.
+//
+// A job must never hold the store's lock while it waits for the GUI thread, which may be
+// waiting for the same lock to paint.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <string>
+#include <string_view>
+
+#include "grid/CellStore.h"
+#include "grid/GridFonts.h"
+#include "grid/GridLayout.h"
+#include "grid/GridSelection.h"
+#include "grid/IGrid.h"
+
+class QMimeData;
+class QThread;
+
+class CGridCtrl : public QAbstractScrollArea, public IGrid, private ICellStoreObserver {
+    Q_OBJECT
+
+public:
+    explicit CGridCtrl(QWidget* parent = nullptr);
+    ~CGridCtrl() override;
+
+    // ---- IGrid (any thread) ---------------------------------------------------------------
+    CellStore& Cells() override { return m_cells; }
+    void SetRedraw(bool allowDraw, bool resetScrollBars) override;
+    void AutoSizeColumns(int autoSizeStyle) override;
+    void AutoSizeColumn(int column, int autoSizeStyle, bool resetScrollBars) override;
+    void ExpandColumnsToFit(bool includeFixedColumns) override;
+    void ResetScrollBars() override;
+
+    // ---- Shape, cells, looks and flags: one change of the store each (any thread) --------
+    int GetRowCount() const { return m_cells.Read()->GetRowCount(); }
+    int GetColumnCount() const { return m_cells.Read()->GetColumnCount(); }
+    int GetFixedRowCount() const { return m_cells.Read()->GetFixedRowCount(); }
+    int GetFixedColumnCount() const { return m_cells.Read()->GetFixedColumnCount(); }
+    bool SetRowCount(int rows) { return m_cells.Write()->SetRowCount(rows); }
+    bool SetColumnCount(int columns) { return m_cells.Write()->SetColumnCount(columns); }
+    bool SetFixedRowCount(int rows) { return m_cells.Write()->SetFixedRowCount(rows); }
+    bool SetFixedColumnCount(int columns) { return m_cells.Write()->SetFixedColumnCount(columns); }
+    bool SetItemText(int row, int column, std::string_view text) {
+        return m_cells.Write()->SetItemText(row, column, text);
+    }
+    std::string GetItemText(int row, int column) const {
+        return m_cells.Read()->GetItemText(row, column);
+    }
+
+    void SetDefaultCellFont(DefaultCellKind kind, const LogFont& font) {
+        m_cells.Write()->SetDefaultCellFont(kind, font);
+    }
+    void SetDefaultCellTextColour(DefaultCellKind kind, COLORREF colour) {
+        m_cells.Write()->SetDefaultCellTextColour(kind, colour);
+    }
+    void SetDefaultCellBackColour(DefaultCellKind kind, COLORREF colour) {
+        m_cells.Write()->SetDefaultCellBackColour(kind, colour);
+    }
+    void SetGridLineColour(COLORREF colour) { m_cells.Write()->SetGridLineColour(colour); }
+    void SetSelectionBackColour(COLORREF colour) { m_cells.Write()->SetSelectionBackColour(colour); }
+    void SetSelectionTextColour(COLORREF colour) { m_cells.Write()->SetSelectionTextColour(colour); }
+    void SetLineStyle(int style) { m_cells.Write()->SetLineStyle(style); }
+    // Clears the partial scroll offset and recomputes the scroll ranges.
+    void SetScrollMode(int mode) { m_cells.Write()->SetScrollMode(mode); }
+
+    void SetEditable(bool on) { m_cells.Write()->SetEditable(on); }
+    void SetHeaderSelection(bool on) { m_cells.Write()->SetHeaderSelection(on); }
+    // Also clears the selection and the sort column.
+    void SetFullRowMode(bool on) { m_cells.Write()->SetFullRowMode(on); }
+    void SetSingleRowSelection(bool on) { m_cells.Write()->SetSingleRowSelection(on); }
+    void SetCellDragAndDrop(bool on) { m_cells.Write()->SetCellDragAndDrop(on); }
+    void SetColumnReordering(bool on) { m_cells.Write()->SetColumnReordering(on); }
+    void SetTitleTips(bool on) { m_cells.Write()->SetTitleTips(on); }
+    void SetHeaderSort(bool on) { m_cells.Write()->SetHeaderSort(on); }
+
+    // Gives the grid the keyboard focus (any thread).
+    void SetFocus();
+
+    // ---- Selection and view (GUI thread) ---------------------------------------------------
+    // Selects the cells of the range (cut to the grid), or, with selectCells false, leaves no
+    // cell selected. The focus cell does not move. forceRepaint paints at once.
+    void SetSelectedRange(int minRow, int minColumn, int maxRow, int maxColumn,
+                          bool forceRepaint = false, bool selectCells = true);
+    CellRange GetSelectedRange() const { return m_selection; }
+    long long GetSelectedCount() const { return m_selection.Count(); }
+    void ClearSelection();
+    // Selects every cell outside the fixed rows and columns.
+    void SelectAllCells();
+    // (-1, -1) removes the focus cell.
+    void SetFocusCell(int row, int column);
+    CellId GetFocusCell() const { return m_focus; }
+    // Scrolls until the cell is in view.
+    void EnsureVisible(int row, int column);
+    // The selected cells' texts, tab between cells and line feed between rows.
+    QString GetSelectedText() const;
+    // Puts GetSelectedText() on the clipboard.
+    void CopySelection() const;
+    // Where a cell is in the viewport; a null rectangle when it is out of view.
+    QRect GetCellRect(int row, int column) const;
+    // The cell under a viewport point; (-1, -1) outside every cell.
+    CellId GetCellFromPoint(QPoint point) const;
+
+    // A left press on a cell of a fixed row (not on a column border, which resizes): sorts by
+    // the column when header sorting is on, under the wait cursor, and then clears the
+    // selection and the focus cell.
+    virtual void OnHeaderCellPress(int row, int column);
+
+signals:
+    // After a left click (NM_CLICK) and a right click (NM_RCLICK), with the clicked cell;
+    // (-1, -1) outside every cell.
+    void NmClick(int row, int column);
+    void NmRClick(int row, int column);
+    // After every change of the selection, when there is a focus cell:
+    // "   Row: %i  Column: %i  Selected: %i", or an empty text when nothing is selected.
+    void SelectionStatusText(const QString& text);
+
+protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    enum class MouseMode { None, Selecting, Resizing, DragReady };
+
+    // ---- Store news and scrolling (GridCtrl.cpp) ----
+    void OnCellStoreChanged(unsigned changes) override;
+    void HandleChanges(unsigned changes);
+    template <class Work>
+    void OnGuiThread(Work work);
+    void ApplySystemColours();
+    void CacheViewportArea();
+    void UpdateScrollBars();
+    void OnHorizontalAction(int action);
+    int TopRow(const CellTable& table) const;
+    int XOffset(const CellTable& table) const;
+    GridLayout MakeLayout(const CellTable& table) const;
+    void AutoSize(int first, int last, int autoSizeStyle);
+
+    // ---- Selection, keys, mouse, editing, drops (GridCtrlInput.cpp) ----
+    void SelectionChanged();
+    void StartSelection(CellId cell);
+    void ExtendSelection(CellId cell);
+    CellRange RangeFor(CellId anchor, CellId cell, const CellTable& table) const;
+    void MoveFocus(int key, Qt::KeyboardModifiers modifiers);
+    CellId DragTarget(QPoint point) const;
+    bool AcceptsDrop(const QMimeData* data, QPoint point) const;
+    void BeginEdit(CellId cell, const QString& typed);
+    void EndEdit(bool commit);
+    void PasteText(const QString& text, CellId at);
+    void ClearSelectedTexts();
+
+    CellStore m_cells;
+    QThread* const m_guiThread;
+    std::atomic<unsigned> m_pendingChanges{0};
+    std::atomic<bool> m_allowDraw{true};
+    // The viewport without scroll bars and the bars' extents, for fitting from any thread.
+    std::atomic<int> m_areaWidth{0}, m_areaHeight{0}, m_barWidth{0}, m_barHeight{0};
+
+    // GUI thread only.
+    GridFonts m_fonts;
+    CellRange m_selection;
+    CellId m_focus;
+    CellId m_anchor;
+    bool m_fullRowMode = false;
+    int m_scrollMode = GRID_SCROLL_SMOOTH;
+    int m_shownTopRow = -1;
+    int m_shownXOffset = -1;
+    MouseMode m_mouseMode = MouseMode::None;
+    QPoint m_pressPoint;
+    CellId m_pressCell;
+    int m_resizeColumn = -1;
+    int m_resizeStartWidth = 0;
+    QPointer<QLineEdit> m_editor;
+    CellId m_editCell;
+};

@@ -1,0 +1,562 @@
+// The grid's selection, mouse, keyboard, clipboard, in-place editing, drops and title tips.
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolTip>
+#include <climits>
+#include <functional>
+
+#include "grid/DisplayText.h"
+#include "grid/GridCtrl.h"
+#include "grid/GridPainter.h"
+
+namespace {
+
+constexpr int kBorderTolerance = 3;  // pixels either side of a column border that grab it
+
+// The in-place editor: Escape cancels, Enter and leaving it keep the text.
+class CellEditor : public QLineEdit {
+public:
+    CellEditor(QWidget* parent, std::function<void(bool commit)> done)
+        : QLineEdit(parent), m_done(std::move(done)) {
+        setFrame(false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) return m_done(false);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return m_done(true);
+        QLineEdit::keyPressEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QLineEdit::focusOutEvent(event);
+        m_done(true);
+    }
+
+private:
+    std::function<void(bool)> m_done;
+};
+
+bool IsClipboardKey(const QKeyEvent* event) {
+    return event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll) ||
+           event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste);
+}
+
+}  // namespace
+
+// ---- Selection ---------------------------------------------------------------------------------
+
+void CGridCtrl::SelectionChanged() {
+    viewport()->update();
+    if (!m_focus.IsValid()) return;
+    const long long count = m_selection.Count();
+    emit SelectionStatusText(count > 0 ? QString::asprintf("   Row: %i  Column: %i  Selected: %i",
+                                                           m_focus.row, m_focus.column,
+                                                           static_cast<int>(std::min<long long>(count, INT_MAX)))
+                                       : QString());
+}
+
+CellRange CGridCtrl::RangeFor(CellId anchor, CellId cell, const CellTable& table) const {
+    CellRange range = CellRange::Spanning(anchor, cell);
+    const GridFlags& flags = table.GetFlags();
+    if (flags.fullRowMode) {
+        range.minColumn = table.GetFixedColumnCount();
+        range.maxColumn = table.GetColumnCount() - 1;
+        if (flags.singleRowSelection) range.minRow = range.maxRow = cell.row;
+    }
+    return ClampToTable(range, table);
+}
+
+void CGridCtrl::StartSelection(CellId cell) {
+    m_anchor = m_focus = cell;
+    m_selection = RangeFor(cell, cell, *m_cells.Read());
+    SelectionChanged();
+}
+
+void CGridCtrl::ExtendSelection(CellId cell) {
+    if (!m_anchor.IsValid()) return StartSelection(cell);
+    m_focus = cell;
+    m_selection = RangeFor(m_anchor, cell, *m_cells.Read());
+    SelectionChanged();
+}
+
+void CGridCtrl::SetSelectedRange(int minRow, int minColumn, int maxRow, int maxColumn,
+                                 bool forceRepaint, bool selectCells) {
+    m_selection = selectCells ? ClampToTable({minRow, minColumn, maxRow, maxColumn}, *m_cells.Read())
+                              : CellRange{};
+    SelectionChanged();
+    if (forceRepaint) viewport()->repaint();
+}
+
+void CGridCtrl::ClearSelection() {
+    m_selection = {};
+    SelectionChanged();
+}
+
+void CGridCtrl::SelectAllCells() {
+    {
+        auto table = m_cells.Read();
+        m_selection = ClampToTable({table->GetFixedRowCount(), table->GetFixedColumnCount(),
+                                    table->GetRowCount() - 1, table->GetColumnCount() - 1},
+                                   *table);
+    }
+    SelectionChanged();
+}
+
+void CGridCtrl::SetFocusCell(int row, int column) {
+    m_focus = m_cells.Read()->IsValid(row, column) ? CellId{row, column} : CellId{};
+    m_anchor = m_focus;
+    viewport()->update();
+}
+
+void CGridCtrl::EnsureVisible(int row, int column) {
+    UpdateScrollBars();
+    int vertical, horizontal;
+    {
+        auto table = m_cells.Read();
+        m_fonts.Update(*table);
+        vertical = VerticalValueShowing(*table, row, verticalScrollBar()->value(),
+                                        viewport()->height(), m_fonts.MinRowHeight());
+        horizontal = HorizontalValueShowing(*table, column, XOffset(*table), viewport()->width());
+    }
+    verticalScrollBar()->setValue(vertical);
+    if (horizontal != XOffset(*m_cells.Read())) horizontalScrollBar()->setValue(horizontal);
+}
+
+QString CGridCtrl::GetSelectedText() const { return RangeText(*m_cells.Read(), m_selection); }
+
+void CGridCtrl::CopySelection() const {
+    if (m_selection.IsValid()) QGuiApplication::clipboard()->setText(GetSelectedText());
+}
+
+QRect CGridCtrl::GetCellRect(int row, int column) const {
+    return MakeLayout(*m_cells.Read()).CellRect(row, column);
+}
+
+CellId CGridCtrl::GetCellFromPoint(QPoint point) const {
+    return MakeLayout(*m_cells.Read()).CellAt(point);
+}
+
+// ---- Mouse -------------------------------------------------------------------------------------
+
+void CGridCtrl::mousePressEvent(QMouseEvent* event) {
+    if (m_editor) EndEdit(true);
+    setFocus(Qt::MouseFocusReason);
+    const QPoint point = event->position().toPoint();
+    CellId cell;
+    int border, borderWidth, rows, columns, fixedRows, fixedColumns;
+    GridFlags flags;
+    {
+        auto table = m_cells.Read();
+        m_fonts.Update(*table);
+        const GridLayout layout = MakeLayout(*table);
+        cell = layout.CellAt(point);
+        border = layout.ColumnBorderAt(point, kBorderTolerance);
+        borderWidth = table->GetColumnWidth(border);
+        rows = table->GetRowCount();
+        columns = table->GetColumnCount();
+        fixedRows = table->GetFixedRowCount();
+        fixedColumns = table->GetFixedColumnCount();
+        flags = table->GetFlags();
+    }
+    m_pressPoint = point;
+    m_pressCell = cell;
+
+    if (event->button() == Qt::RightButton) {
+        if (cell.IsValid() && rows > fixedRows && columns > fixedColumns)
+            SetFocusCell(std::max(cell.row, fixedRows), std::max(cell.column, fixedColumns));
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    if (border >= 0) {
+        m_mouseMode = MouseMode::Resizing;
+        m_resizeColumn = border;
+        m_resizeStartWidth = borderWidth;
+        return;
+    }
+    if (!cell.IsValid()) return;
+    if (cell.row < fixedRows) {
+        OnHeaderCellPress(cell.row, cell.column);
+        if (flags.headerSelection) {
+            if (cell.column < fixedColumns)
+                SelectAllCells();
+            else
+                SetSelectedRange(fixedRows, cell.column, rows - 1, cell.column);
+        }
+        return;
+    }
+    if (cell.column < fixedColumns) {
+        if (flags.headerSelection) SetSelectedRange(cell.row, fixedColumns, cell.row, columns - 1);
+        return;
+    }
+    if (flags.cellDragAndDrop && m_selection.Contains(cell.row, cell.column)) {
+        m_mouseMode = MouseMode::DragReady;
+        return;
+    }
+    if ((event->modifiers() & Qt::ShiftModifier) && m_anchor.IsValid())
+        ExtendSelection(cell);
+    else
+        StartSelection(cell);
+    m_mouseMode = MouseMode::Selecting;
+}
+
+// The scrollable cell nearest to a point while selecting: past an edge of the view, the row
+// or column beyond it, so that dragging out of the view scrolls.
+CellId CGridCtrl::DragTarget(QPoint point) const {
+    auto table = m_cells.Read();
+    const GridLayout layout = MakeLayout(*table);
+    const auto& rows = layout.ScrollRows();
+    const auto& columns = layout.ScrollColumns();
+    if (rows.empty() || columns.empty()) return {};
+    auto pick = [](const std::vector<GridSpan>& spans, int position, int fixedEnd, int viewEnd,
+                   int first, int count) {
+        if (position < fixedEnd) return std::max(first, spans.front().index - 1);
+        if (position >= viewEnd) return std::min(count - 1, spans.back().index + 1);
+        for (const GridSpan& span : spans)
+            if (position < span.End()) return span.index;
+        return spans.back().index;
+    };
+    const QSize view = layout.Viewport();
+    return {pick(rows, point.y(), layout.FixedHeight(), view.height(), table->GetFixedRowCount(),
+                 table->GetRowCount()),
+            pick(columns, point.x(), layout.FixedWidth(), view.width(),
+                 table->GetFixedColumnCount(), table->GetColumnCount())};
+}
+
+void CGridCtrl::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    switch (m_mouseMode) {
+        case MouseMode::Resizing:
+            m_cells.Write()->SetColumnWidth(
+                m_resizeColumn, std::max(0, m_resizeStartWidth + point.x() - m_pressPoint.x()));
+            return;
+        case MouseMode::Selecting: {
+            const CellId cell = DragTarget(point);
+            if (cell.IsValid() && cell != m_focus) {
+                ExtendSelection(cell);
+                EnsureVisible(cell.row, cell.column);
+            }
+            return;
+        }
+        case MouseMode::DragReady:
+            if ((point - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+                m_mouseMode = MouseMode::None;
+                auto* data = new QMimeData;
+                data->setText(GetSelectedText());
+                auto* drag = new QDrag(this);
+                drag->setMimeData(data);
+                drag->exec(Qt::CopyAction);
+            }
+            return;
+        case MouseMode::None: {
+            auto table = m_cells.Read();
+            m_fonts.Update(*table);
+            const bool onBorder = MakeLayout(*table).ColumnBorderAt(point, kBorderTolerance) >= 0;
+            if (onBorder)
+                viewport()->setCursor(Qt::SplitHCursor);
+            else
+                viewport()->unsetCursor();
+            return;
+        }
+    }
+}
+
+void CGridCtrl::mouseReleaseEvent(QMouseEvent* event) {
+    const CellId cell = GetCellFromPoint(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        const MouseMode mode = m_mouseMode;
+        m_mouseMode = MouseMode::None;
+        if (mode == MouseMode::Resizing) return;  // a resize is not a click
+        if (mode == MouseMode::DragReady) StartSelection(m_pressCell);
+        emit NmClick(cell.row, cell.column);
+    } else if (event->button() == Qt::RightButton) {
+        emit NmRClick(cell.row, cell.column);
+    }
+}
+
+void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint point = event->position().toPoint();
+        int border, style;
+        CellId cell;
+        bool editable;
+        {
+            auto table = m_cells.Read();
+            m_fonts.Update(*table);
+            const GridLayout layout = MakeLayout(*table);
+            border = layout.ColumnBorderAt(point, kBorderTolerance);
+            cell = layout.CellAt(point);
+            style = table->GetAutoSizeStyle();
+            editable = table->GetFlags().editable && cell.IsValid() &&
+                       !table->IsCellFixed(cell.row, cell.column);
+        }
+        if (border >= 0) return AutoSizeColumn(border, style, true);
+        if (editable) return BeginEdit(cell, {});
+    }
+    mousePressEvent(event);  // the second press of a double click
+}
+
+// ---- Keyboard ----------------------------------------------------------------------------------
+
+bool CGridCtrl::event(QEvent* event) {
+    // The grid's own clipboard keys win over shortcuts of the windows around it.
+    if (event->type() == QEvent::ShortcutOverride && IsClipboardKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void CGridCtrl::keyPressEvent(QKeyEvent* event) {
+    const bool editable = m_cells.Read()->GetFlags().editable;
+    if (event->matches(QKeySequence::Copy)) return CopySelection();  // Ctrl+C, Ctrl+Insert
+    if (event->matches(QKeySequence::SelectAll)) return SelectAllCells();
+    // Cutting, pasting and deleting are editing: nothing happens while it is off.
+    if (event->matches(QKeySequence::Cut)) {
+        if (!editable) return;
+        CopySelection();
+        return ClearSelectedTexts();
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        if (!editable) return;
+        const CellId at = m_focus.IsValid() ? m_focus
+                                            : CellId{m_selection.minRow, m_selection.minColumn};
+        return PasteText(QGuiApplication::clipboard()->text(), at);
+    }
+    if (event->matches(QKeySequence::Delete)) {
+        if (editable) ClearSelectedTexts();
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return MoveFocus(event->key(), event->modifiers());
+        case Qt::Key_F2:
+            if (editable && m_focus.IsValid()) BeginEdit(m_focus, {});
+            return;
+        default:
+            break;
+    }
+    const QString typed = event->text();
+    if (editable && m_focus.IsValid() && !typed.isEmpty() && typed.at(0).isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return BeginEdit(m_focus, typed);
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CGridCtrl::MoveFocus(int key, Qt::KeyboardModifiers modifiers) {
+    CellId target;
+    bool singleRow;
+    {
+        auto table = m_cells.Read();
+        const int rows = table->GetRowCount();
+        const int columns = table->GetColumnCount();
+        const int fixedRows = table->GetFixedRowCount();
+        const int fixedColumns = table->GetFixedColumnCount();
+        if (rows <= fixedRows || columns <= fixedColumns) return;
+        singleRow = table->GetFlags().fullRowMode && table->GetFlags().singleRowSelection;
+        // The next shown row or column from `from` in direction `step`; `from` at the end.
+        auto nextRow = [&](int from, int step) {
+            for (int r = from + step; r >= fixedRows && r < rows; r += step)
+                if (table->GetRowHeight(r) > 0) return r;
+            return from;
+        };
+        auto nextColumn = [&](int from, int step) {
+            for (int c = from + step; c >= fixedColumns && c < columns; c += step)
+                if (table->GetColumnWidth(c) > 0) return c;
+            return from;
+        };
+        const bool control = modifiers & Qt::ControlModifier;
+        if (!m_focus.IsValid()) {
+            target = {nextRow(fixedRows - 1, 1), nextColumn(fixedColumns - 1, 1)};
+        } else {
+            int row = std::max(m_focus.row, fixedRows);
+            int column = std::max(m_focus.column, fixedColumns);
+            const int page = std::max(1, verticalScrollBar()->pageStep());
+            switch (key) {
+                case Qt::Key_Up: row = nextRow(row, -1); break;
+                case Qt::Key_Down: row = nextRow(row, 1); break;
+                case Qt::Key_Left: column = nextColumn(column, -1); break;
+                case Qt::Key_Right: column = nextColumn(column, 1); break;
+                case Qt::Key_PageUp: row = std::max(fixedRows, row - page); break;
+                case Qt::Key_PageDown: row = std::min(rows - 1, row + page); break;
+                case Qt::Key_Home:
+                    column = nextColumn(fixedColumns - 1, 1);
+                    if (control) row = nextRow(fixedRows - 1, 1);
+                    break;
+                case Qt::Key_End:
+                    column = nextColumn(columns, -1);
+                    if (control) row = nextRow(rows, -1);
+                    break;
+            }
+            target = {row, column};
+        }
+    }
+    if ((modifiers & Qt::ShiftModifier) && !singleRow)
+        ExtendSelection(target);
+    else
+        StartSelection(target);
+    EnsureVisible(target.row, target.column);
+}
+
+void CGridCtrl::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void CGridCtrl::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+// ---- Editing -----------------------------------------------------------------------------------
+
+void CGridCtrl::BeginEdit(CellId cell, const QString& typed) {
+    if (m_editor) EndEdit(true);
+    QString text;
+    {
+        auto table = m_cells.Read();
+        if (!table->GetFlags().editable || !table->IsValid(cell.row, cell.column) ||
+            table->IsCellFixed(cell.row, cell.column))
+            return;
+        text = TextFromBytes(table->GetItemTextView(cell.row, cell.column));
+    }
+    EnsureVisible(cell.row, cell.column);
+    const QRect rect = GetCellRect(cell.row, cell.column);
+    if (rect.isNull()) return;
+    m_editCell = cell;
+    auto* editor = new CellEditor(viewport(), [this](bool commit) { EndEdit(commit); });
+    editor->setGeometry(rect.adjusted(0, 0, -1, -1));
+    editor->setFont(m_fonts.Font(DefaultCellKind::Normal));
+    editor->setText(typed.isEmpty() ? text : typed);
+    m_editor = editor;
+    editor->show();
+    editor->setFocus();
+}
+
+void CGridCtrl::EndEdit(bool commit) {
+    QLineEdit* editor = m_editor;
+    if (!editor) return;
+    m_editor = nullptr;  // first: hiding the editor takes its focus and calls here again
+    const CellId cell = m_editCell;
+    m_editCell = {};
+    if (commit) m_cells.Write()->SetItemText(cell.row, cell.column, BytesFromText(editor->text()));
+    editor->hide();
+    editor->deleteLater();
+    setFocus(Qt::OtherFocusReason);
+}
+
+// Rows of the text (line feeds) go to rows from `at` down, cells of a row (tabs) to columns
+// from `at` right; fixed cells and cells past the grid keep their texts.
+void CGridCtrl::PasteText(const QString& text, CellId at) {
+    if (!at.IsValid()) return;
+    QString rows = text;
+    rows.remove(QLatin1Char('\r'));
+    if (rows.endsWith(QLatin1Char('\n'))) rows.chop(1);
+    auto table = m_cells.Write();
+    const QStringList lines = rows.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        for (int j = 0; j < cells.size(); ++j) {
+            const int row = at.row + i;
+            const int column = at.column + j;
+            if (table->IsValid(row, column) && !table->IsCellFixed(row, column))
+                table->SetItemText(row, column, BytesFromText(cells[j]));
+        }
+    }
+}
+
+void CGridCtrl::ClearSelectedTexts() {
+    auto table = m_cells.Write();
+    const CellRange cells = ClampToTable(m_selection, *table);
+    if (!cells.IsValid()) return;
+    for (int r = cells.minRow; r <= cells.maxRow; ++r)
+        for (int c = cells.minColumn; c <= cells.maxColumn; ++c)
+            if (!table->IsCellFixed(r, c)) table->SetItemText(r, c, {});
+}
+
+// ---- Drops -------------------------------------------------------------------------------------
+
+// Only with cell drag and drop and editing on, only text, only onto a cell that can take it.
+// A refused drag is taken all the same, with no action: ignored, it would pass on to the
+// widgets around the grid, and files dropped on a grid would reach the window.
+bool CGridCtrl::AcceptsDrop(const QMimeData* data, QPoint point) const {
+    {
+        auto table = m_cells.Read();
+        if (!table->GetFlags().cellDragAndDrop || !table->GetFlags().editable) return false;
+    }
+    // Files are never cell text (and Qt offers their names as text too).
+    if (!data || !data->hasFormat(QStringLiteral("text/plain")) || data->hasUrls()) return false;
+    const CellId cell = GetCellFromPoint(point);
+    return cell.IsValid() && !m_cells.Read()->IsCellFixed(cell.row, cell.column);
+}
+
+namespace {
+
+void Refuse(QDropEvent* event) {
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+}
+
+}  // namespace
+
+void CGridCtrl::dragEnterEvent(QDragEnterEvent* event) {
+    if (AcceptsDrop(event->mimeData(), event->position().toPoint()))
+        event->acceptProposedAction();
+    else
+        Refuse(event);
+}
+
+void CGridCtrl::dragMoveEvent(QDragMoveEvent* event) {
+    if (AcceptsDrop(event->mimeData(), event->position().toPoint()))
+        event->acceptProposedAction();
+    else
+        Refuse(event);
+}
+
+void CGridCtrl::dropEvent(QDropEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (!AcceptsDrop(event->mimeData(), point)) return Refuse(event);
+    PasteText(event->mimeData()->text(), GetCellFromPoint(point));
+    event->acceptProposedAction();
+}
+
+// ---- Title tips --------------------------------------------------------------------------------
+
+bool CGridCtrl::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QString text;
+    QRect cellRect;
+    {
+        auto table = m_cells.Read();
+        if (table->GetFlags().titleTips) {
+            m_fonts.Update(*table);
+            const GridLayout layout = MakeLayout(*table);
+            const CellId cell = layout.CellAt(help->pos());
+            cellRect = layout.CellRect(cell.row, cell.column);
+            if (cell.IsValid() &&
+                IsCellTextClipped(*table, m_fonts, cell.row, cell.column, cellRect.size()))
+                text = TextFromBytes(table->GetItemTextView(cell.row, cell.column));
+        }
+    }
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), text, viewport(), cellRect);
+    }
+    return true;
+}

@@ -1,0 +1,250 @@
+#include "grid/GridPainter.h"
+
+#include <algorithm>
+
+#include "grid/CellText.h"
+#include "grid/DisplayText.h"
+#include "grid/QtConversions.h"
+
+namespace {
+
+struct CellColours {
+    QColor back;
+    QColor text;
+};
+
+CellColours ColoursOf(const CellTable& table, int row, int column, bool selected) {
+    if (selected)
+        return {QColorFromRef(table.GetSelectionBackColour()),
+                QColorFromRef(table.GetSelectionTextColour())};
+    const DefaultCellStyle& style = table.GetDefaultCellFor(row, column);
+    COLORREF back = table.GetItemBkColour(row, column);
+    COLORREF text = table.GetItemFgColour(row, column);
+    return {QColorFromRef(back == CLR_NO_COLOUR ? style.backColour : back),
+            QColorFromRef(text == CLR_NO_COLOUR ? style.textColour : text)};
+}
+
+// Half the width of the sort mark, a triangle of 2k+1 by k+1 pixels.
+int SortMarkHalf(int rowHeight) { return std::clamp(rowHeight / 5, 2, 5); }
+
+void FillLine(QPainter& painter, int x, int y, int width, int height, const QColor& colour) {
+    if (width > 0 && height > 0) painter.fillRect(QRect(x, y, width, height), colour);
+}
+
+class CellPainter {
+public:
+    CellPainter(QPainter& painter, const CellTable& table, const GridFonts& fonts,
+                const GridPaintState& state)
+        : m_painter(painter), m_table(table), m_fonts(fonts), m_state(state) {}
+
+    void Paint(const GridSpan& row, const GridSpan& column, bool fixed) {
+        const int r = row.index;
+        const int c = column.index;
+        const QRect cell(column.start, row.start, column.size, row.size);
+        const CellColours colours = ColoursOf(m_table, r, c, m_state.selection.Contains(r, c));
+        m_painter.fillRect(cell, colours.back);
+        if (fixed) {
+            // Fixed cells look like buttons: a light top and left edge, a dark bottom and right.
+            FillLine(m_painter, cell.left(), cell.top(), cell.width(), 1, m_state.buttonHighlight);
+            FillLine(m_painter, cell.left(), cell.top(), 1, cell.height(), m_state.buttonHighlight);
+            FillLine(m_painter, cell.left(), cell.bottom(), cell.width(), 1, m_state.buttonShadow);
+            FillLine(m_painter, cell.right(), cell.top(), 1, cell.height(), m_state.buttonShadow);
+        }
+        QRect textArea = cell.adjusted(kCellTextMarginX, kCellTextMarginY, -kCellTextMarginX,
+                                       -kCellTextMarginY);
+        if (r == 0 && c == m_table.GetSortColumn() && r < m_table.GetFixedRowCount())
+            textArea.setRight(DrawSortMark(cell, colours.text));
+        const std::string_view bytes = m_table.GetItemTextView(r, c);
+        if (bytes.empty() || textArea.width() <= 0) return;
+        UseFont(DefaultCellKindFor(m_table, r, c));
+        m_painter.setPen(colours.text);
+        DrawText(cell, textArea, TextFromBytes(bytes), m_table.GetColumnFormat(c));
+    }
+
+    void PaintFocusFrame(const QRect& cell) {
+        const int r = m_state.focus.row;
+        const int c = m_state.focus.column;
+        const QColor colour = ColoursOf(m_table, r, c, m_state.selection.Contains(r, c)).text;
+        // Inside the cell, clear of the lines on its last pixels.
+        const QRect frame = cell.adjusted(1, 1, -2, -2);
+        FillLine(m_painter, frame.left(), frame.top(), frame.width(), 1, colour);
+        FillLine(m_painter, frame.left(), frame.bottom(), frame.width(), 1, colour);
+        FillLine(m_painter, frame.left(), frame.top(), 1, frame.height(), colour);
+        FillLine(m_painter, frame.right(), frame.top(), 1, frame.height(), colour);
+    }
+
+private:
+    void UseFont(DefaultCellKind kind) {
+        if (m_hasFont && kind == m_font) return;
+        m_painter.setFont(m_fonts.Font(kind));
+        m_metrics = &m_fonts.Metrics(kind);
+        m_font = kind;
+        m_hasFont = true;
+    }
+
+    // Draws the triangle at the right of the cell; returns the right end left for the text.
+    int DrawSortMark(const QRect& cell, const QColor& colour) {
+        const int half = SortMarkHalf(cell.height());
+        const int right = cell.right() - kCellTextMarginX - 1;
+        const int left = right - 2 * half;
+        const int top = cell.top() + (cell.height() - (half + 1)) / 2;
+        const bool ascending = m_table.GetSortAscending();
+        for (int i = 0; i <= half; ++i) {
+            const int inset = ascending ? half - i : i;  // pointing up when ascending
+            FillLine(m_painter, left + inset, top + i, 2 * (half - inset) + 1, 1, colour);
+        }
+        return left - kCellTextMarginX - 1;
+    }
+
+    void DrawText(const QRect& cell, const QRect& area, const QString& text, std::uint32_t format) {
+        const QFontMetrics& metrics = *m_metrics;
+        if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
+            int flags = Qt::TextWordWrap;
+            flags |= (format & DT_CENTER) ? Qt::AlignHCenter
+                                          : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+            flags |= (format & DT_BOTTOM) ? Qt::AlignBottom
+                                          : (format & DT_VCENTER) ? Qt::AlignVCenter : Qt::AlignTop;
+            m_painter.save();
+            m_painter.setClipRect(cell, Qt::IntersectClip);
+            m_painter.drawText(area, flags, CellLines(text, format).join(QLatin1Char('\n')));
+            m_painter.restore();
+            return;
+        }
+        const QStringList lines = CellLines(text, format);
+        const int blockHeight = metrics.height() + (lines.size() - 1) * metrics.lineSpacing();
+        int top = area.top();
+        if (format & DT_BOTTOM)
+            top = area.bottom() + 1 - blockHeight;
+        else if (format & DT_VCENTER)
+            top = area.top() + (area.height() - blockHeight) / 2;
+        bool clip = lines.size() > 1;
+        for (int i = 0; i < lines.size(); ++i) {
+            QString line = lines[i];
+            int width = metrics.horizontalAdvance(line);
+            if (width > area.width()) {
+                if (format & DT_END_ELLIPSIS) {
+                    line = metrics.elidedText(line, Qt::ElideRight, area.width());
+                    width = metrics.horizontalAdvance(line);
+                } else {
+                    clip = true;
+                }
+            }
+            int x = area.left();
+            if (format & DT_CENTER)
+                x += (area.width() - width) / 2;
+            else if (format & DT_RIGHT)
+                x = area.right() + 1 - width;
+            const int baseline = top + i * metrics.lineSpacing() + metrics.ascent();
+            if (clip) {
+                m_painter.save();
+                m_painter.setClipRect(cell, Qt::IntersectClip);
+                m_painter.drawText(QPoint(x, baseline), line);
+                m_painter.restore();
+            } else {
+                m_painter.drawText(QPoint(x, baseline), line);
+            }
+        }
+    }
+
+    QPainter& m_painter;
+    const CellTable& m_table;
+    const GridFonts& m_fonts;
+    const GridPaintState& m_state;
+    const QFontMetrics* m_metrics = nullptr;
+    DefaultCellKind m_font = DefaultCellKind::Normal;
+    bool m_hasFont = false;
+};
+
+// The lines between the scrollable cells, after the cells.
+void PaintLines(QPainter& painter, const CellTable& table, const GridLayout& layout,
+                const GridPaintState& state) {
+    QColor onLastPixel;   // the cell's last pixel row or column
+    QColor onBoundary;    // the first pixel after the cell
+    switch (table.GetLineStyle()) {
+        case GRID_LINES_FLAT:
+            onLastPixel = QColorFromRef(table.GetGridLineColour());
+            break;
+        case GRID_LINES_INSET:
+            onLastPixel = state.buttonHighlight;
+            onBoundary = state.darkShadow;
+            break;
+        case GRID_LINES_RAISED:
+            onLastPixel = state.darkShadow;
+            onBoundary = state.buttonHighlight;
+            break;
+        default:
+            return;
+    }
+    const int extra = onBoundary.isValid() ? 1 : 0;
+    const int top = layout.FixedHeight();
+    const int left = layout.FixedWidth();
+    const int height = layout.GridBottom() + extra - top;
+    const int width = layout.GridRight() + extra - left;
+    if (table.GetLineDirections() & GRID_LINES_VERT) {
+        for (const GridSpan& column : layout.ScrollColumns()) {
+            FillLine(painter, column.End() - 1, top, 1, height, onLastPixel);
+            if (extra) FillLine(painter, column.End(), top, 1, height, onBoundary);
+        }
+    }
+    if (table.GetLineDirections() & GRID_LINES_HORZ) {
+        for (const GridSpan& row : layout.ScrollRows()) {
+            FillLine(painter, left, row.End() - 1, width, 1, onLastPixel);
+            if (extra) FillLine(painter, left, row.End(), width, 1, onBoundary);
+        }
+    }
+}
+
+}  // namespace
+
+void PaintGrid(QPainter& painter, const CellTable& table, const GridLayout& layout,
+               const GridFonts& fonts, const GridPaintState& state) {
+    const QSize size = layout.Viewport();
+    const int fixedWidth = std::min(layout.FixedWidth(), size.width());
+    const int fixedHeight = std::min(layout.FixedHeight(), size.height());
+    painter.fillRect(QRect(QPoint(0, 0), size), state.background);
+    CellPainter cells(painter, table, fonts, state);
+
+    const QRect scrollArea(fixedWidth, fixedHeight, size.width() - fixedWidth,
+                           size.height() - fixedHeight);
+    painter.setClipRect(scrollArea);
+    for (const GridSpan& row : layout.ScrollRows())
+        for (const GridSpan& column : layout.ScrollColumns()) cells.Paint(row, column, false);
+    PaintLines(painter, table, layout, state);
+
+    painter.setClipRect(QRect(fixedWidth, 0, size.width() - fixedWidth, fixedHeight));
+    for (const GridSpan& row : layout.FixedRows())
+        for (const GridSpan& column : layout.ScrollColumns()) cells.Paint(row, column, true);
+    painter.setClipRect(QRect(0, fixedHeight, fixedWidth, size.height() - fixedHeight));
+    for (const GridSpan& row : layout.ScrollRows())
+        for (const GridSpan& column : layout.FixedColumns()) cells.Paint(row, column, true);
+    painter.setClipRect(QRect(0, 0, fixedWidth, fixedHeight));
+    for (const GridSpan& row : layout.FixedRows())
+        for (const GridSpan& column : layout.FixedColumns()) cells.Paint(row, column, true);
+
+    if (state.showFocus && state.focus.IsValid()) {
+        const QRect cell = layout.CellRect(state.focus.row, state.focus.column);
+        if (!cell.isNull()) {
+            const bool fixedRow = state.focus.row < table.GetFixedRowCount();
+            const bool fixedColumn = state.focus.column < table.GetFixedColumnCount();
+            painter.setClipRect(QRect(fixedColumn ? 0 : fixedWidth, fixedRow ? 0 : fixedHeight,
+                                      fixedColumn ? fixedWidth : size.width() - fixedWidth,
+                                      fixedRow ? fixedHeight : size.height() - fixedHeight));
+            cells.PaintFocusFrame(cell);
+        }
+    }
+    painter.setClipping(false);
+}
+
+bool IsCellTextClipped(const CellTable& table, const GridFonts& fonts, int row, int column,
+                       QSize cellSize) {
+    const std::string_view bytes = table.GetItemTextView(row, column);
+    if (bytes.empty()) return false;
+    const QFontMetrics& metrics = fonts.Metrics(DefaultCellKindFor(table, row, column));
+    const std::uint32_t format = table.GetColumnFormat(column);
+    const QStringList lines = CellLines(TextFromBytes(bytes), format);
+    int widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int height = metrics.height() + (lines.size() - 1) * metrics.lineSpacing();
+    return widest > cellSize.width() - 2 * kCellTextMarginX ||
+           height > cellSize.height() - 2 * kCellTextMarginY;
+}
