@@ -295,7 +295,10 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
     if (records == 0) return LoadResult::NoRecords;
     ReportQsoCount(static_cast<int>(records));
     if (m_pProgressDlg) m_pProgressDlg->SetLabel("Filling the grid ...");
-    m_pGrid->AutoSizeColumns(m_pGrid->Cells().Read()->GetAutoSizeStyle());
+    // The style is read first: sizing takes the store's write lock, which the read lock of
+    // the same expression would block for good.
+    const int autoSizeStyle = m_pGrid->Cells().Read()->GetAutoSizeStyle();
+    m_pGrid->AutoSizeColumns(autoSizeStyle);
     if (columns <= 10) m_pGrid->ExpandColumnsToFit(true);
     return LoadResult::Loaded;
 }

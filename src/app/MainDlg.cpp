@@ -1,7 +1,5 @@
 #include "app/MainDlg.h"
 
-#include <QFile>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QShortcut>
@@ -12,6 +10,7 @@
 #include "app/AppIcon.h"
 #include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/ProgressDlg.h"
 #include "app/WindowPlacement.h"
 #include "resource.h"
 #include "settings/GridSettings.h"
@@ -26,6 +25,7 @@ constexpr int kMinWidth = 800;
 constexpr int kMinHeight = 600;
 constexpr int kToolBarHeight = 43;
 constexpr int kRelayoutMs = 100;
+constexpr int kJobDoneMs = 200;
 
 constexpr DefaultCellKind kFixedCellKinds[] = {
     DefaultCellKind::FixedRow, DefaultCellKind::FixedColumn, DefaultCellKind::FixedBoth};
@@ -42,8 +42,11 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
       m_staticInfo(this),
       m_hIcon(LoadAppIcon(IDR_MAINFRAME)),
       m_toolBar(this),
+      m_pProgressDlg(new CProgressDlg(this)),
       m_arguments(std::move(arguments)),
-      m_windowMenu(this) {
+      m_windowMenu(this),
+      m_jobDoneTimer(this),
+      m_jobs(*m_pProgressDlg, m_jobDoneTimer) {
     setObjectName("IDD_MAIN");
     setWindowTitle("Tallyscope");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -60,12 +63,24 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
     m_relayoutTimer.setSingleShot(true);
     m_relayoutTimer.setInterval(kRelayoutMs);
     connect(&m_relayoutTimer, &QTimer::timeout, this, [this] { Layout(width(), height()); });
+    m_jobDoneTimer.setObjectName("IDT_JOB_DONE");
+    m_jobDoneTimer.setSingleShot(true);
+    m_jobDoneTimer.setTimerType(Qt::PreciseTimer);
+    m_jobDoneTimer.setInterval(kJobDoneMs);
+    connect(&m_jobDoneTimer, &QTimer::timeout, this, &CMainDlg::OnJobDone);
     connect(&m_grid, &CGridCtrl::SelectionStatusText, this, [this](const QString& text) {
         SetStatusText(StatusSlot::Selection, text.toStdString());
     });
+    // A click moves the search position to the clicked row.
+    connect(&m_grid, &CGridCtrl::NmClick, this, [this](int row, int) { m_nFindRow = row; });
+    connect(&m_grid, &CGridCtrl::NmRClick, this, [this](int row, int) { m_nFindRow = row; });
+    setAcceptDrops(true);
+    m_reader.Attach(&m_grid, m_pProgressDlg, this);
 }
 
-CMainDlg::~CMainDlg() = default;
+CMainDlg::~CMainDlg() {
+    StopJobsAndWait();
+}
 
 bool CMainDlg::Create() {
     // The toolbar along the top; without it there is no window.
@@ -256,12 +271,15 @@ void CMainDlg::OnCommand(int id) {
             if (!m_strFilePath.empty() && loaded && !m_pLoadThread)
                 StartLoad(m_strFilePath);
             break;
+        case ID_ADIF_RECASTER:
+            if (loaded)
+                LaunchRecaster();
+            break;
         // These need their dialogs and jobs, which this window does not have yet: their
         // conditions are tested and nothing else happens.
         case ID_ADIF_FIND:
         case ID_ADIF_CHECK:
         case ID_ADIF_STATISTICS:
-        case ID_ADIF_RECASTER:
         case ID_VISUAL_SETTINGS:
             break;
         case IDOK:
@@ -273,22 +291,6 @@ void CMainDlg::OnCommand(int id) {
         default:
             break;
     }
-}
-
-void CMainDlg::OnOpen() {
-    QFileDialog dialog(this);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({"ADIF files (*.adi)", "All files (*.*)"});
-    dialog.setDefaultSuffix("adi");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    StartLoad(QFile::encodeName(dialog.selectedFiles().first()).toStdString());
-}
-
-void CMainDlg::StartLoad(const std::string& path) {
-    m_strFilePath = path;
-    // The load job does not exist yet: the path is kept as the current file, nothing is read.
 }
 
 void CMainDlg::SetStatusText(StatusSlot slot, const std::string& text) {
@@ -337,6 +339,7 @@ void CMainDlg::accept() {
 }
 
 void CMainDlg::OnCancel() {
+    StopJobsAndWait();
     if (!m_bPlacementReset) {
         const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
         StoreWindowPlacement({normal.left(), normal.top(), normal.left() + normal.width(),
@@ -347,5 +350,6 @@ void CMainDlg::OnCancel() {
 }
 
 void CMainDlg::OnOK() {
+    StopJobsAndWait();
     QDialog::accept();
 }

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 #include <QToolBar>
 #include <atomic>
@@ -13,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "adif/AdifReader.h"
+#include "app/JobRunner.h"
 #include "app/StatusText.h"
+#include "check/ReferenceLists.h"
 #include "grid/GridCtrl.h"
 #include "grid/GridTypes.h"
 
-class QThread;
 class CProgressDlg;
 class CFindDlg;
 
@@ -37,9 +40,14 @@ public:
     // The window menu's entries (IDM_ABOUTBOX, IDM_ON_TOP, IDM_RESET_POSITION).
     void OnSysCommand(int id);
 
-    // Takes `path` as the current file: where a load of it starts. The load job itself is
-    // not built yet, so for now the path is only kept.
+    // Takes `path` as the current file and loads it: the load job runs while the progress
+    // dialog shows, and this returns once the dialog has ended. While a load runs, only the
+    // current file changes. The command line, Open, Reload and dropped files all come here.
     void StartLoad(const std::string& path);
+
+    // Fills the reference lists from the program and data folders (the check job's first
+    // step).
+    void LoadReferenceLists();
 
     void LoadVisualSettings();
     void LoadWindowPlacement();
@@ -58,6 +66,13 @@ public:
     const std::string& FilePath() const { return m_strFilePath; }
     const std::string& ProgramDirectory() const { return m_strProgramDir; }
     const std::string& DataDirectory() const { return m_strDataDir; }
+    // Where Recaster and Templates.dll are looked for; set up as the program's own folder.
+    void SetProgramDirectory(const std::string& folder) { m_strProgramDir = folder; }
+    bool IsLogLoaded() const { return m_bLogLoaded != 0; }
+    bool IsLoadRunning() const { return m_pLoadThread.load() != nullptr; }
+    bool IsJobRunning() const { return m_pJobThread.load() != nullptr; }
+    int FindRow() const { return m_nFindRow; }
+    const ReferenceLists& GetReferenceLists() const { return m_referenceLists; }
     bool IsOnTop() const { return m_bOnTop != 0; }
     bool IsPlacementReset() const { return m_bPlacementReset != 0; }
     // The colours the content check uses, as the last LoadVisualSettings set them.
@@ -78,6 +93,10 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Files dropped on the window (not on the grid, which refuses them).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void OnInitDialog();
@@ -87,8 +106,18 @@ private:
     void Layout(int cx, int cy);
     void OnCancel();
     void OnOK();
-    void OnOpen();
     void ShowStatusText();
+
+    // ---- Commands, jobs and file intake (MainDlgJobs.cpp) ----
+    void OnOpen();
+    void LaunchRecaster();
+    void OnJobDone();
+    void LoadJob(const std::string& path, const std::string& previousPath);
+    // A message box of a job, shown on the GUI thread while the worker waits.
+    void JobMessageBox(const QString& text, QMessageBox::Icon icon);
+    void SetTitleFor(const std::string& path);
+    // Ends a running job and waits for it: before the window closes.
+    void StopJobsAndWait();
 
     CGridCtrl m_grid;
     QLabel m_staticInfo;
@@ -96,17 +125,21 @@ private:
     QToolBar m_toolBar;
     std::int32_t m_bPlacementReset = 0;
     std::int32_t m_bOnTop = 0;
-    std::int32_t m_bLogLoaded = 0;
+    // Written by the load job, read by the commands.
+    std::atomic<std::int32_t> m_bLogLoaded{0};
     std::atomic<std::int32_t> m_bJobRunning{0};
+    CAdifReader m_reader;
     CFindDlg* m_pFindDlg = nullptr;
-    CProgressDlg* m_pProgressDlg = nullptr;
-    QThread* m_pLoadThread = nullptr;
-    QThread* m_pJobThread = nullptr;
+    CProgressDlg* m_pProgressDlg;  // a child of the window, created with it
+    // Busy markers: the thread of the running load, of the running check or statistics job.
+    std::atomic<CWorkerThread*> m_pLoadThread{nullptr};
+    std::atomic<CWorkerThread*> m_pJobThread{nullptr};
     std::string m_strFilePath;
     std::string m_strProgramDir;
     std::string m_strDataDir;
     std::string m_strFindText;
     std::int32_t m_nFindRow = 0;
+    ReferenceLists m_referenceLists;
     COLORREF m_crGridBack = 0;
     COLORREF m_crMarkedCell = 0;
     COLORREF m_crInvalidRows = 0;
@@ -115,6 +148,10 @@ private:
     QMenu m_windowMenu;
     QAction* m_pOnTopAction = nullptr;
     QTimer m_relayoutTimer;
+    QTimer m_jobDoneTimer;  // IDT_JOB_DONE
+    CWorkerThread m_loadThread;
+    CWorkerThread m_jobThread;
+    CJobRunner m_jobs;
     // The two texts IDC_INFO shows: the selection's while there is one, else the QSO count.
     QString m_strSelectionText;
     QString m_strQsoCountText;

@@ -5,8 +5,8 @@
 // nothing.
 //
 // Threads. SetLabel and SetPosition may be called from any thread. From a worker they are
-// hand-overs: the worker waits until the GUI thread's event loop has applied them. On the GUI
-// thread they apply at once. While the dialog is not shown they are dropped.
+// hand-overs (CHandOvers): the worker waits until the GUI thread's event loop has applied them.
+// On the GUI thread they apply at once. While the dialog is not shown they are dropped.
 //
 // Ending the dialog answers every hand-over that is still waiting and drops all later ones.
 // So a job runner that has to wait on the GUI thread for its worker (for example when the
@@ -17,15 +17,9 @@
 #pragma once
 
 #include <QDialog>
-#include <atomic>
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
-#include <functional>
-#include <mutex>
 #include <string>
-#include <utility>
 
+#include "app/HandOvers.h"
 #include "app/JobProgress.h"
 #include "grid/GridTypes.h"
 
@@ -46,34 +40,26 @@ public:
     void setVisible(bool visible) override;
 
 public slots:
-    // The Stop command: ends the dialog with QDialog::Rejected when it shows.
+    // The Stop command: ends the dialog with QDialog::Rejected when it shows, after telling
+    // Stopping().
     void OnStop();
     // Enter and Escape (and closing the window) end nothing.
     void accept() override {}
     void reject() override {}
 
 signals:
-    // Internal: a worker has queued a hand-over for the GUI thread.
-    void HandOverQueued();
+    // The Stop command is about to end the dialog; the worker's hand-overs are still waiting,
+    // so whoever stops the job here does so before the worker can report once more.
+    void Stopping();
 
 private:
     void OnInitDialog();
-    void HandOver(std::function<void()> apply);
-    void ServeHandOvers();
-    void EndHandOvers();
 
     QLabel* m_pLabel;
     CPngButton* m_pStop;
     CTextProgressCtrl* m_pBar;
     const COLORREF m_crBarFirst = Rgb(0, 151, 251);
     const COLORREF m_crBarSecond = Rgb(151, 151, 251);
-
-    // Hand-overs from workers, guarded by m_mutex. Each gets a number; the worker waits until
-    // m_nServed has reached it.
-    std::mutex m_mutex;
-    std::condition_variable m_cvServed;
-    std::atomic<bool> m_bShown{false};
-    std::deque<std::pair<std::uint64_t, std::function<void()>>> m_handOvers;
-    std::uint64_t m_nQueued = 0;
-    std::uint64_t m_nServed = 0;
+    // Open while the dialog shows.
+    CHandOvers m_handOvers;
 };

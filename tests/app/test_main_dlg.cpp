@@ -15,6 +15,7 @@
 #include "ScopedEnvironment.h"
 #include "app/AboutDlg.h"
 #include "app/MainDlg.h"
+#include "app/MessageBox.h"
 #include "grid/QtConversions.h"
 #include "resource.h"
 #include "settings/RegistryKey.h"
@@ -224,7 +225,7 @@ TEST_F(MainDlgTest, OpenTakesTheChosenFileAsTheCurrentOne) {
         QMetaObject::invokeMethod(chooser, "accept");
     });
     dlg.OnCommand(ID_ADIF_OPEN);
-    EXPECT_EQ(filters, QStringList({"ADIF files (*.adi)", "All files (*.*)"}));
+    EXPECT_EQ(filters, QStringList({"ADIF files (*.adi)", "All files (*)"}));
     EXPECT_EQ(dlg.FilePath(), QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
 
     OnNextModal([](QWidget*) {});  // cancelled: nothing changes
@@ -234,6 +235,8 @@ TEST_F(MainDlgTest, OpenTakesTheChosenFileAsTheCurrentOne) {
 
 TEST_F(MainDlgTest, CommandLineNamesTheFileAndTheFoldersAreFound) {
     {
+        CMessageBox::Reset();
+        CMessageBox::SetNextAnswer(QMessageBox::Ok);  // the file is not there
         CMainDlg dlg({"/usr/bin/tallyscope", "\"/logs/my", "log.adi\""});
         ASSERT_TRUE(dlg.Create());
         EXPECT_EQ(dlg.FilePath(), "/logs/my log.adi");
@@ -419,7 +422,7 @@ TEST_F(MainDlgTest, InfoShowsTheSelectionOrElseTheQsoCount) {
     // From a worker: shown once the GUI thread gets to it.
     std::thread worker([&] { dlg.SetStatusText(StatusSlot::QsoCount, "   QSOs: 7"); });
     worker.join();
-    QTRY_COMPARE(info->text(), QString("   QSOs: 7"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return info->text() == "   QSOs: 7"; }));
 }
 
 // The colour of one pixel of the grid as painted.

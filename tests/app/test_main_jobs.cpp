@@ -1,0 +1,618 @@
+// The main window's file intake and background jobs, driven on the offscreen platform: loads
+// from the command line, a drop, Open and Reload; failed loads; Stop in either pass; the end of
+// a job; Recaster; grid clicks; closing while a load runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "ScopedEnvironment.h"
+#include "app/MainDlg.h"
+#include "app/MessageBox.h"
+#include "app/ProgressDlg.h"
+#include "app/TextProgressCtrl.h"
+#include "resource.h"
+#include "ui/PngButton.h"
+
+// Qt and the font libraries are not built for ThreadSanitizer, so their own locking looks
+// like races to it; our code is still checked wherever it runs outside them.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libQt6Core.so\n"
+           "race:libQt6Gui.so\n"
+           "race:libQt6Widgets.so\n"
+           "race:libharfbuzz.so\n"
+           "race:libfontconfig.so\n"
+           "race:libfreetype.so\n";
+}
+
+namespace {
+
+const QString kFixtures = QString(TALLYSCOPE_FIXTURES);
+
+// `count` QSOs, one record a line, after a header.
+std::string MakeLog(int count, const char* call = "W1AW") {
+    std::string log = "Generated for the job tests\n<ADIF_VER:5>3.1.4 <EOH>\n";
+    char record[200];
+    for (int i = 1; i <= count; ++i) {
+        std::snprintf(record, sizeof record,
+                      "<CALL:%zu>%s <QSO_DATE:8>2024%02d%02d <TIME_ON:4>%04d <BAND:3>20M "
+                      "<MODE:2>CW <FREQ:6>14.0%02d <COMMENT:6>n%05d <EOR>\n",
+                      std::strlen(call), call, 1 + i % 12, 1 + i % 28, i % 2400, i % 100,
+                      i % 100000);
+        log += record;
+    }
+    return log;
+}
+
+std::string Bytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+void WriteFile(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())),
+              static_cast<qint64>(bytes.size()));
+}
+
+// Counts how often a widget is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            ++count;
+        return false;
+    }
+};
+
+// The progress dialog of a window and its controls.
+struct Progress {
+    explicit Progress(CMainDlg& dlg)
+        : dialog(dlg.findChild<CProgressDlg*>("IDD_PROGRESS")),
+          label(dialog->findChild<QLabel*>("IDC_PROGRESS_LABEL")),
+          bar(dialog->findChild<CTextProgressCtrl*>("IDC_PROGRESS_BAR")),
+          stop(dialog->findChild<CPngButton*>("IDC_STOP")) {}
+    CProgressDlg* dialog;
+    QLabel* label;
+    CTextProgressCtrl* bar;
+    CPngButton* stop;
+};
+
+// Runs `action` once, on the GUI thread, when the bar of the window's progress dialog moves
+// to a position that `when` accepts, given the label shown then. The worker that moved it
+// waits for the hand-over meanwhile, so it reads no further until `action` has returned.
+class ProgressHook {
+public:
+    ProgressHook(CMainDlg& dlg, std::function<bool(const QString& label, int position)> when,
+                 std::function<void()> action)
+        : m_progress(dlg) {
+        m_connection = QObject::connect(m_progress.bar, &QProgressBar::valueChanged,
+                                        [this, when, action](int position) {
+                                            if (fired || !when(m_progress.label->text(), position))
+                                                return;
+                                            fired = true;
+                                            action();
+                                        });
+    }
+    ~ProgressHook() { QObject::disconnect(m_connection); }
+    bool fired = false;
+
+private:
+    Progress m_progress;
+    QMetaObject::Connection m_connection;
+};
+
+// The first pass reports positions under "Loading ..." (its first report) and "Collecting
+// tags ...", the second under "Reading file ...".
+bool InFirstPass(const QString& label, int position) {
+    return position > 0 && (label == "Loading ..." || label == "Collecting tags ...");
+}
+
+std::function<bool(const QString&, int)> InSecondPassAt(int percent) {
+    return [percent](const QString& label, int position) {
+        return label == "Reading file ..." && position >= percent;
+    };
+}
+
+// Runs `inspect` once a modal widget of type T shows (looked for every few milliseconds, so
+// that `inspect` runs inside that widget's own modal loop).
+template <class T>
+void OnNextModal(std::function<void(T*)> inspect) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
+        auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!modal)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        inspect(modal);
+    });
+    timer->start();
+}
+
+// Drags `data` onto `target` and drops it there; whether the drop was taken.
+bool Drop(QWidget* target, QPoint pos, const QMimeData& data) {
+    QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted() && drop.dropAction() != Qt::IgnoreAction;
+}
+
+QAction* Button(CMainDlg& dlg, int id) {
+    for (QAction* action : dlg.ToolBar().actions())
+        if (action->data().toInt() == id)
+            return action;
+    return nullptr;
+}
+
+bool LogButtonsEnabled(CMainDlg& dlg) {
+    for (int id :
+         {ID_ADIF_RELOAD, ID_ADIF_FIND, ID_ADIF_CHECK, ID_ADIF_STATISTICS, ID_ADIF_RECASTER})
+        if (!Button(dlg, id)->isEnabled())
+            return false;
+    return true;
+}
+
+// Each test starts without a key, with an empty data folder and a folder for its files.
+class MainJobsTest : public ::testing::Test {
+protected:
+    void SetUp() override { CMessageBox::Reset(); }
+
+    QString FilePath(const QString& name) const { return m_files.filePath(name); }
+    // A log of `count` generated QSOs under `name`; its path.
+    std::string GeneratedLog(const QString& name, int count) {
+        WriteFile(FilePath(name), MakeLog(count));
+        return Bytes(FilePath(name));
+    }
+
+    // Waits until the window's load has ended (after a Stop, StartLoad returns before it).
+    static void WaitForTheLoad(CMainDlg& dlg) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLoadRunning(); }, 10000));
+        QApplication::processEvents();  // the title and the current file are set queued
+    }
+
+    ScopedConfigHome m_config;
+    QTemporaryDir m_data;
+    ScopedEnvVar m_dataHome{"XDG_DATA_HOME", QFile::encodeName(m_data.path())};
+    QTemporaryDir m_files;
+    const std::string m_twoQsos = Bytes(kFixtures + "/app/two_qsos.adi");
+};
+
+void ExpectTwoQsos(CMainDlg& dlg) {
+    const auto cells = dlg.Grid().Cells().Read();
+    ASSERT_EQ(cells->GetRowCount(), 3);
+    ASSERT_EQ(cells->GetColumnCount(), 7);
+    EXPECT_EQ(cells->GetFixedRowCount(), 1);
+    EXPECT_EQ(cells->GetFixedColumnCount(), 1);
+    const char* header[] = {"Line", "CALL", "QSO_DATE", "TIME_ON", "BAND", "MODE", "FREQ"};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(cells->GetItemText(0, c), header[c]);
+    EXPECT_EQ(cells->GetItemText(1, 0), "1");
+    EXPECT_EQ(cells->GetItemText(2, 0), "2");
+    EXPECT_EQ(cells->GetItemText(1, 1), "N0CALL");
+    EXPECT_EQ(cells->GetItemText(2, 5), "SSB");
+}
+
+TEST_F(MainJobsTest, CommandLineLoadFillsTheGridAndEnablesTheButtons) {
+    CMainDlg dlg({"tallyscope", m_twoQsos});
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(dlg.Create());  // the load runs to its end inside the set-up
+    const qint64 elapsed = clock.elapsed();
+
+    ExpectTwoQsos(dlg);
+    EXPECT_GT(dlg.Grid().Cells().Read()->GetColumnWidth(0), 0);
+    EXPECT_TRUE(dlg.IsLogLoaded());
+    EXPECT_FALSE(dlg.IsLoadRunning());
+    EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(m_twoQsos.c_str()));
+    EXPECT_EQ(dlg.FilePath(), m_twoQsos);
+    EXPECT_TRUE(LogButtonsEnabled(dlg));
+    EXPECT_TRUE(CMessageBox::Records().empty());
+    // The dialog is ended by the end-of-job timer, not by the job.
+    Progress progress(dlg);
+    EXPECT_FALSE(progress.dialog->isVisible());
+    auto* timer = dlg.findChild<QTimer*>("IDT_JOB_DONE");
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 200);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_GE(elapsed, 200);
+    auto* info = dlg.findChild<QLabel*>("IDC_INFO");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return info->text() == "   QSOs: 2"; }));
+}
+
+TEST_F(MainJobsTest, OpenLoadsTheFileChosenInTheDialog) {
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_FALSE(LogButtonsEnabled(dlg));
+    const QString file = QFile::decodeName(m_twoQsos.c_str());
+    bool answered = false;
+    OnNextModal<QFileDialog>([&](QFileDialog* chooser) {
+        EXPECT_EQ(chooser->defaultSuffix(), "adi");
+        chooser->findChild<QLineEdit*>("fileNameEdit")->setText(file);
+        QMetaObject::invokeMethod(chooser, "accept");
+        answered = true;
+    });
+    dlg.OnCommand(ID_ADIF_OPEN);
+    EXPECT_TRUE(answered);
+    ExpectTwoQsos(dlg);
+    EXPECT_TRUE(dlg.IsLogLoaded());
+    EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + file);
+    EXPECT_TRUE(LogButtonsEnabled(dlg));
+}
+
+TEST_F(MainJobsTest, ADropLoadsItsFirstFileAndTheGridRefusesDrops) {
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    GeneratedLog("second.adi", 5);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QFile::decodeName(m_twoQsos.c_str())),
+                   QUrl::fromLocalFile(FilePath("second.adi"))});
+
+    // Dropped on the grid: refused, nothing is loaded.
+    CGridCtrl& grid = dlg.Grid();
+    EXPECT_FALSE(Drop(grid.viewport(), grid.viewport()->rect().center(), files));
+    QApplication::processEvents();
+    EXPECT_FALSE(dlg.IsLogLoaded());
+    EXPECT_TRUE(dlg.FilePath().empty());
+
+    // On the window: the first file only.
+    EXPECT_TRUE(Drop(&dlg, QPoint(5, 5), files));
+    // The load starts once the drop has ended; the dialog is gone when it returns.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.IsLogLoaded(); }));
+    EXPECT_FALSE(dlg.findChild<CProgressDlg*>("IDD_PROGRESS")->isVisible());
+    ExpectTwoQsos(dlg);
+    EXPECT_EQ(dlg.FilePath(), m_twoQsos);
+
+    // A folder is tried like any file, whatever its name.
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    QMimeData folder;
+    folder.setUrls({QUrl::fromLocalFile(m_files.path())});
+    EXPECT_TRUE(Drop(&dlg, QPoint(5, 5), folder));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLogLoaded(); }));
+    ASSERT_EQ(CMessageBox::Records().size(), 1u);
+    EXPECT_EQ(CMessageBox::Records()[0].text, "No valid entries found.");
+}
+
+TEST_F(MainJobsTest, ReloadReadsTheFileAgain) {
+    const std::string path = GeneratedLog("log.adi", 2);
+    CMainDlg dlg({"tallyscope", path});
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_EQ(dlg.Grid().GetRowCount(), 3);
+    dlg.Grid().SetItemText(1, 1, "EDITED");
+    WriteFile(FilePath("log.adi"), MakeLog(4));
+    dlg.OnCommand(ID_ADIF_RELOAD);
+    EXPECT_EQ(dlg.Grid().GetRowCount(), 5);
+    EXPECT_EQ(dlg.Grid().GetItemText(1, 1), "W1AW");
+    EXPECT_EQ(dlg.Grid().GetItemText(4, 0), "4");
+    EXPECT_EQ(dlg.Grid().GetFixedColumnCount(), 1);
+    EXPECT_EQ(dlg.FilePath(), path);
+    EXPECT_TRUE(dlg.IsLogLoaded());
+}
+
+TEST_F(MainJobsTest, AFailedLoadWarnsAndSwitchesTheLogCommandsOff) {
+    WriteFile(FilePath("empty.adi"), "");
+    const struct {
+        std::string path;
+        bool shaped;  // the grid was shaped to the file's header row, with no data rows
+    } cases[] = {
+        {Bytes(FilePath("missing.adi")), false},
+        {Bytes(FilePath("empty.adi")), false},
+        {Bytes(m_files.path()), false},
+        {Bytes(kFixtures + "/adif/header-only.adi"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CMessageBox::Reset();
+        CMainDlg dlg({"tallyscope", m_twoQsos});
+        ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.IsLogLoaded());
+        ShowCounter shown(dlg.findChild<CProgressDlg*>("IDD_PROGRESS"));
+
+        CMessageBox::SetNextAnswer(QMessageBox::Ok);
+        dlg.StartLoad(c.path);
+        ASSERT_EQ(CMessageBox::Records().size(), 1u);
+        const CMessageBox::Record& box = CMessageBox::Records()[0];
+        EXPECT_EQ(box.text, "No valid entries found.");
+        EXPECT_EQ(box.caption, "Tallyscope");
+        EXPECT_EQ(box.icon, QMessageBox::Warning);
+        EXPECT_EQ(box.owner, &dlg);
+        EXPECT_EQ(shown.count, 1);
+        EXPECT_FALSE(dlg.findChild<CProgressDlg*>("IDD_PROGRESS")->isVisible());
+        EXPECT_EQ(dlg.windowTitle(), "Tallyscope");
+        EXPECT_FALSE(dlg.IsLogLoaded());
+        EXPECT_EQ(dlg.FilePath(), c.path);
+        if (c.shaped) {
+            EXPECT_EQ(dlg.Grid().GetRowCount(), 1);
+        } else {
+            ExpectTwoQsos(dlg);  // what was on screen stays
+        }
+
+        // The buttons still look enabled, but Reload needs a loaded log.
+        EXPECT_TRUE(Button(dlg, ID_ADIF_RELOAD)->isEnabled());
+        dlg.OnCommand(ID_ADIF_RELOAD);
+        EXPECT_EQ(shown.count, 1);
+        EXPECT_EQ(CMessageBox::Records().size(), 1u);
+    }
+}
+
+TEST_F(MainJobsTest, AMessageBoxOfAJobShowsOnTheGuiThreadWithItsWarningIcon) {
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool progressShows = false;
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
+        text = box->text();
+        icon = box->icon();
+        progressShows = dlg.findChild<CProgressDlg*>("IDD_PROGRESS")->isVisible();
+        EXPECT_EQ(box->windowTitle(), "Tallyscope");
+        EXPECT_EQ(box->parentWidget(), &dlg);
+        box->accept();
+    });
+    dlg.StartLoad(Bytes(FilePath("missing.adi")));
+    EXPECT_EQ(text, "No valid entries found.");
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_TRUE(progressShows);  // the box shows over the dialog, which ends after it
+    EXPECT_FALSE(dlg.IsLoadRunning());
+}
+
+TEST_F(MainJobsTest, StopDuringTheFirstPassCancelsTheLoad) {
+    const std::string big = GeneratedLog("big.adi", 20000);
+    for (const bool loadedBefore : {true, false}) {
+        SCOPED_TRACE(loadedBefore ? "a log loaded before" : "nothing loaded before");
+        std::vector<std::string> arguments{"tallyscope"};
+        if (loadedBefore)
+            arguments.push_back(m_twoQsos);
+        CMainDlg dlg(arguments);
+        ASSERT_TRUE(dlg.Create());
+        const QString title = dlg.windowTitle();
+        const int rows = dlg.Grid().GetRowCount();
+
+        Progress progress(dlg);
+        ProgressHook hook(dlg, InFirstPass,
+                          [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+        dlg.StartLoad(big);
+        EXPECT_TRUE(hook.fired);
+        EXPECT_FALSE(progress.dialog->isVisible());
+        WaitForTheLoad(dlg);
+
+        EXPECT_EQ(dlg.Grid().GetRowCount(), rows);
+        if (loadedBefore)
+            ExpectTwoQsos(dlg);
+        EXPECT_EQ(dlg.windowTitle(), title);
+        EXPECT_EQ(dlg.IsLogLoaded(), loadedBefore);
+        EXPECT_EQ(dlg.FilePath(), loadedBefore ? m_twoQsos : std::string());
+        EXPECT_TRUE(CMessageBox::Records().empty());
+    }
+}
+
+TEST_F(MainJobsTest, StopDuringTheSecondPassKeepsTheRowsReadSoFar) {
+    const int qsos = 20000;
+    const std::string big = GeneratedLog("big.adi", qsos);
+    CMainDlg dlg({"tallyscope", m_twoQsos});
+    ASSERT_TRUE(dlg.Create());
+    const int lineWidthForTwo = dlg.Grid().Cells().Read()->GetColumnWidth(0);
+    Progress progress(dlg);
+    ProgressHook hook(dlg, InSecondPassAt(50),
+                      [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+    dlg.StartLoad(big);
+    EXPECT_TRUE(hook.fired);
+    WaitForTheLoad(dlg);
+
+    const auto cells = dlg.Grid().Cells().Read();
+    ASSERT_EQ(cells->GetRowCount(), qsos + 1);  // every row exists
+    EXPECT_EQ(cells->GetItemText(0, 0), "Line");
+    EXPECT_EQ(cells->GetItemText(qsos, 0), std::to_string(qsos));
+    int filled = 0;
+    while (filled < qsos && cells->GetItemText(filled + 1, 1) == "W1AW")
+        ++filled;
+    // Half of the file, give or take the record that was being read.
+    EXPECT_GT(filled, qsos * 2 / 5);
+    EXPECT_LT(filled, qsos * 3 / 5);
+    for (int row = filled + 1; row <= qsos; ++row)
+        ASSERT_EQ(cells->GetItemText(row, 1), "") << row;
+    EXPECT_GT(cells->GetColumnWidth(0), lineWidthForTwo);  // fitted to "20000"
+    EXPECT_TRUE(dlg.IsLogLoaded());
+    EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(big.c_str()));
+    EXPECT_TRUE(CMessageBox::Records().empty());
+}
+
+TEST_F(MainJobsTest, AFileThatShrinksWhileReadIsShownAsFarAsItWasReadWithAWarning) {
+    const int qsos = 30000;  // some MB: more than the reader buffers at once
+    const std::string path = GeneratedLog("shrinking.adi", qsos);
+    const qint64 half = QFileInfo(FilePath("shrinking.adi")).size() / 2;
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    ProgressHook hook(dlg, InSecondPassAt(1),
+                      [&] { ASSERT_TRUE(QFile::resize(FilePath("shrinking.adi"), half)); });
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    dlg.StartLoad(path);
+    EXPECT_TRUE(hook.fired);
+    ASSERT_EQ(CMessageBox::Records().size(), 1u);
+    EXPECT_EQ(CMessageBox::Records()[0].text,
+              "The file could not be read to its end. The table shows the QSOs read up to "
+              "there.");
+    EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(dlg.IsLogLoaded());
+    EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(path.c_str()));
+    EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
+    EXPECT_EQ(dlg.Grid().GetItemText(1, 1), "W1AW");
+    EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "");
+}
+
+TEST_F(MainJobsTest, TheTimerOfAStoppedJobDoesNotEndTheNextOne) {
+    const std::string big = GeneratedLog("big.adi", 20000);
+    CMainDlg dlg({"tallyscope", m_twoQsos});
+    ASSERT_TRUE(dlg.Create());
+    Progress progress(dlg);
+    {
+        ProgressHook stop(dlg, InSecondPassAt(10),
+                          [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+        dlg.StartLoad(big);
+        ASSERT_TRUE(stop.fired);
+    }
+    // Reload as soon as the stopped load has ended, while its end-of-job timer runs.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLoadRunning(); }, 10000));
+    bool stillShown = false;
+    ProgressHook wait(dlg, InFirstPass, [&] {
+        QTest::qWait(400);
+        stillShown = progress.dialog->isVisible();
+    });
+    dlg.OnCommand(ID_ADIF_RELOAD);
+    EXPECT_TRUE(wait.fired);
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(dlg.Grid().GetItemText(20000, 1), "W1AW");  // the reload ran to its end
+}
+
+TEST_F(MainJobsTest, RecasterGetsTheFileAsOneArgumentWithoutAShell) {
+    QTemporaryDir programDir;
+    const QString recaster = programDir.filePath("Recaster");
+    const QString record = programDir.filePath("arguments.txt");
+    WriteFile(recaster,
+              "#!/bin/sh\n"
+              "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> \"" +
+                  Bytes(record) +
+                  ".part\"\n"
+                  "mv \"" +
+                  Bytes(record) + ".part\" \"" + Bytes(record) + "\"\n");
+    ASSERT_TRUE(
+        QFile::setPermissions(recaster, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString logPath = FilePath("my log; $(touch x) 'q'.adi");
+    ASSERT_TRUE(QFile::copy(kFixtures + "/app/two_qsos.adi", logPath));
+
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    dlg.SetProgramDirectory(Bytes(programDir.path()));
+    dlg.OnCommand(ID_ADIF_RECASTER);  // nothing loaded: nothing starts
+    dlg.StartLoad(Bytes(logPath));
+    ASSERT_TRUE(dlg.IsLogLoaded());
+    dlg.OnCommand(ID_ADIF_RECASTER);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
+    QTest::qWait(200);  // a second start would have written by now
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "1\n" + QFile::encodeName(logPath) + "\n");
+    EXPECT_FALSE(QFileInfo::exists(programDir.filePath("x")));
+}
+
+TEST_F(MainJobsTest, CommandsThatNeedALogDoNothingBeforeTheFirstLoad) {
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ShowCounter shown(dlg.findChild<CProgressDlg*>("IDD_PROGRESS"));
+    for (Qt::Key key : {Qt::Key_D, Qt::Key_R, Qt::Key_T, Qt::Key_F, Qt::Key_G})
+        QTest::keyClick(&dlg.Grid(), key, Qt::ControlModifier);
+    for (int id : {ID_ADIF_CHECK, ID_ADIF_RELOAD, ID_ADIF_STATISTICS, ID_ADIF_FIND})
+        dlg.OnCommand(id);
+    QApplication::processEvents();
+    EXPECT_EQ(shown.count, 0);
+    EXPECT_FALSE(dlg.IsLoadRunning());
+    EXPECT_FALSE(dlg.IsJobRunning());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(CMessageBox::Records().empty());
+}
+
+TEST_F(MainJobsTest, GridClicksMoveTheFindRow) {
+    CMainDlg dlg({"tallyscope", m_twoQsos});
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    CGridCtrl& grid = dlg.Grid();
+    EXPECT_EQ(dlg.FindRow(), 0);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.GetCellRect(2, 3).center());
+    EXPECT_EQ(dlg.FindRow(), 2);
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.GetCellRect(1, 2).center());
+    EXPECT_EQ(dlg.FindRow(), 1);
+    const QPoint below(grid.GetCellRect(2, 1).center().x(), grid.GetCellRect(2, 1).bottom() + 40);
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, below);
+    EXPECT_EQ(dlg.FindRow(), -1);
+}
+
+TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {
+    const int qsos = 20000;
+    const std::string big = GeneratedLog("big.adi", qsos);
+    for (const bool firstPass : {true, false}) {
+        SCOPED_TRACE(firstPass ? "first pass" : "second pass");
+        CMainDlg dlg({"tallyscope"});
+        ASSERT_TRUE(dlg.Create());
+        dlg.show();
+        Progress progress(dlg);
+        bool runningAfterClose = true;
+        bool progressShownAfterClose = true;
+        ProgressHook hook(dlg, firstPass ? InFirstPass : InSecondPassAt(20), [&] {
+            dlg.reject();
+            runningAfterClose = dlg.IsLoadRunning();
+            progressShownAfterClose = progress.dialog->isVisible();
+        });
+        dlg.StartLoad(big);
+        ASSERT_TRUE(hook.fired);
+        EXPECT_FALSE(runningAfterClose);  // stopped and waited for, not just asked to stop
+        EXPECT_FALSE(progressShownAfterClose);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_TRUE(QFileInfo::exists(m_config.KeyFile()));  // closed as Cancel closes
+        QFile::remove(m_config.KeyFile());
+        // What the stop leaves: nothing in the first pass, the rows read so far in the second.
+        if (firstPass) {
+            EXPECT_EQ(dlg.Grid().GetRowCount(), 26);
+        } else {
+            EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
+            EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "");
+        }
+    }
+}
+
+TEST_F(MainJobsTest, ClosingWhileAJobShowsAMessageEndsTheJob) {
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    bool closedDuringTheBox = false;
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
+        dlg.reject();  // the worker waits for the box: closing must not wait for it in turn
+        closedDuringTheBox = !dlg.IsLoadRunning();
+        box->accept();
+    });
+    dlg.StartLoad(Bytes(FilePath("missing.adi")));
+    EXPECT_TRUE(closedDuringTheBox);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(MainJobsTest, TheWindowLoadsTheReferenceListsFromItsFolders) {
+    QTemporaryDir programDir;
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_TRUE(dlg.GetReferenceLists().bands.empty());
+    dlg.SetProgramDirectory(Bytes(programDir.path()));
+    ASSERT_TRUE(QFile::copy(kFixtures + "/pe/lists32.dll", programDir.filePath("Templates.dll")));
+    WriteFile(QFile::decodeName(dlg.DataDirectory().c_str()) + "/modes.fk", "cw\nSSB\n");
+    dlg.LoadReferenceLists();
+    EXPECT_FALSE(dlg.GetReferenceLists().bands.empty());
+    EXPECT_EQ(dlg.GetReferenceLists().modes, (std::vector<std::string>{"cw", "SSB"}));
+}
+
+}  // namespace
