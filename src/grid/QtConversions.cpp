@@ -32,5 +32,6 @@ QFont FontFromLogFont(const LogFont& logFont) {
     font.setUnderline(logFont.underline != 0);
     font.setStrikeOut(logFont.strikeOut != 0);
     font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferNoShaping);  // no ligatures where the script allows
     return font;
 }

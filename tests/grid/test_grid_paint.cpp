@@ -107,6 +107,11 @@ TEST_F(GridWidgetTest, TextsPaintInTheirOwnColourElseTheDefaultCellsAndSelectedO
         }
         table->SetItemFgColour(1, 1, RefFromQColor(ownText));
         table->SetItemFgColour(2, 1, RefFromQColor(ownText));
+        // Texts that are laid out rather than drawn glyph by glyph: not ASCII, too long.
+        table->SetItemText(3, 2, "\xC3\x86\xC3\x86");
+        table->SetItemText(4, 2, "MMMMMMMMMMMM");
+        table->SetItemFgColour(3, 2, RefFromQColor(ownText));
+        table->SetItemFgColour(4, 2, RefFromQColor(ownText));
     }
     grid->SetSelectedRange(2, 0, 2, 3);
     const QImage image = Pixels();
@@ -115,6 +120,10 @@ TEST_F(GridWidgetTest, TextsPaintInTheirOwnColourElseTheDefaultCellsAndSelectedO
     EXPECT_FALSE(CellShows(image, grid->GetCellRect(1, 1), defaultText));
     EXPECT_TRUE(CellShows(image, grid->GetCellRect(2, 1), Colour(kSelectionText)));
     EXPECT_FALSE(CellShows(image, grid->GetCellRect(2, 1), ownText));
+    EXPECT_TRUE(CellShows(image, grid->GetCellRect(3, 2), ownText));
+    EXPECT_TRUE(CellShows(image, grid->GetCellRect(4, 2), ownText));
+    // The long text is cut short inside its cell: nothing of it spills into the next one.
+    EXPECT_FALSE(CellShows(image, grid->GetCellRect(4, 3), ownText));
 }
 
 TEST_F(GridWidgetTest, FixedRowsAndColumnsNeverScroll) {
