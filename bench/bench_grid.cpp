@@ -162,13 +162,15 @@ void BM_AutoSizeColumns(benchmark::State& state) {
     std::vector<int> expected;
     {
         auto table = grid.Cells().Read();
-        for (int c = 0; c < table->GetColumnCount(); ++c) widths.push_back(table->GetColumnWidth(c));
+        for (int c = 0; c < table->GetColumnCount(); ++c)
+            widths.push_back(table->GetColumnWidth(c));
         GridFonts fonts;
         fonts.Update(*table);
         expected = MeasureEveryText(*table, fonts);
     }
     state.counters["exact"] = widths == expected ? 1 : 0;
-    if (widths != expected) state.SkipWithError("auto-sized widths differ from measuring every text");
+    if (widths != expected)
+        state.SkipWithError("auto-sized widths differ from measuring every text");
 }
 BENCHMARK(BM_AutoSizeColumns)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -3,7 +3,9 @@
 #include <QString>
 
 AsciiGlyphs::AsciiGlyphs(const QFont& font)
-    : m_font(QRawFont::fromFont(font)), m_underline(font.underline()), m_strikeOut(font.strikeOut()) {
+    : m_font(QRawFont::fromFont(font)),
+      m_underline(font.underline()),
+      m_strikeOut(font.strikeOut()) {
     if (!m_font.isValid()) return;
     QString characters;
     for (int ch = kFirst; ch <= kLast; ++ch) characters += QChar(ch);

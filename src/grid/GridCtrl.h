@@ -70,8 +70,12 @@ public:
         m_cells.Write()->SetDefaultCellBackColour(kind, colour);
     }
     void SetGridLineColour(COLORREF colour) { m_cells.Write()->SetGridLineColour(colour); }
-    void SetSelectionBackColour(COLORREF colour) { m_cells.Write()->SetSelectionBackColour(colour); }
-    void SetSelectionTextColour(COLORREF colour) { m_cells.Write()->SetSelectionTextColour(colour); }
+    void SetSelectionBackColour(COLORREF colour) {
+        m_cells.Write()->SetSelectionBackColour(colour);
+    }
+    void SetSelectionTextColour(COLORREF colour) {
+        m_cells.Write()->SetSelectionTextColour(colour);
+    }
     void SetLineStyle(int style) { m_cells.Write()->SetLineStyle(style); }
     // Clears the partial scroll offset and recomputes the scroll ranges.
     void SetScrollMode(int mode) { m_cells.Write()->SetScrollMode(mode); }

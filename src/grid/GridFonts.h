@@ -29,7 +29,9 @@ public:
     bool Update(const CellTable& table);
 
     const QFont& Font(DefaultCellKind kind) const { return m_entries[Index(kind)].font; }
-    const QFontMetrics& Metrics(DefaultCellKind kind) const { return m_entries[Index(kind)].metrics; }
+    const QFontMetrics& Metrics(DefaultCellKind kind) const {
+        return m_entries[Index(kind)].metrics;
+    }
     const TextWidthBound& Bound(DefaultCellKind kind) const { return m_entries[Index(kind)].bound; }
     const AsciiGlyphs& Glyphs(DefaultCellKind kind) const { return m_entries[Index(kind)].glyphs; }
 

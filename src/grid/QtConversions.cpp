@@ -26,8 +26,9 @@ QFont FontFromLogFont(const LogFont& logFont) {
         if (cell > logFont.height)
             font.setPixelSize(std::max(1, logFont.height * logFont.height / cell));
     }
-    font.setWeight(logFont.weight <= 0 ? QFont::Normal
-                                       : static_cast<QFont::Weight>(std::clamp(logFont.weight, 1, 1000)));
+    font.setWeight(logFont.weight <= 0
+                       ? QFont::Normal
+                       : static_cast<QFont::Weight>(std::clamp(logFont.weight, 1, 1000)));
     font.setItalic(logFont.italic != 0);
     font.setUnderline(logFont.underline != 0);
     font.setStrikeOut(logFont.strikeOut != 0);

@@ -53,7 +53,8 @@ TEST_F(GridWidgetTest, LineStylesDrawTheirPixelsInTheirColours) {
     }
 }
 
-TEST_F(GridWidgetTest, CellsPaintInTheirOwnColourElseTheDefaultCellsAndSelectedOnesInTheSelectionColour) {
+TEST_F(GridWidgetTest,
+       CellsPaintInTheirOwnColourElseTheDefaultCellsAndSelectedOnesInTheSelectionColour) {
     MakeGrid(6, 5, 1, 1);
     grid->SetLineStyle(GRID_LINES_NONE);
     const COLORREF own = Rgb(0, 200, 0);
@@ -87,7 +88,8 @@ bool CellShows(const QImage& image, const QRect& cell, const QColor& colour) {
     return false;
 }
 
-TEST_F(GridWidgetTest, TextsPaintInTheirOwnColourElseTheDefaultCellsAndSelectedOnesInTheSelectionColour) {
+TEST_F(GridWidgetTest,
+       TextsPaintInTheirOwnColourElseTheDefaultCellsAndSelectedOnesInTheSelectionColour) {
     MakeGrid(5, 4, 1, 0, 400, 300);
     const QColor defaultText(20, 30, 160);
     const QColor ownText(170, 20, 20);
