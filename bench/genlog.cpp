@@ -29,7 +29,8 @@ const Band kBands[] = {{"160M", 1.81, 1.99},   {"80M", 3.5, 3.8},    {"40M", 7.0
                        {"15M", 21.0, 21.45},   {"12M", 24.89, 24.99}, {"10M", 28.0, 29.7},
                        {"6M", 50.0, 54.0},     {"2M", 144.0, 146.0}};
 const char* kModes[] = {"CW", "SSB", "FT8", "FT8", "FT8", "RTTY", "FM", "PSK"};
-const char* kPrefixes[] = {"DL", "W", "K", "N", "G", "F", "I", "EA", "JA", "VK", "PY", "OH", "SP", "OK", "UA"};
+// One station's country: prefix, town, country name and DXCC entity agree.
+const char* kPrefixes[] = {"DL", "W", "EA", "JA", "F", "I", "VK", "OH", "SP", "OK"};
 const char* kNames[] = {"Anna", "Bernd", "Carlos", "Dave", "Elena", "Frank", "Gus", "Hiro", "Ines", "Jan"};
 const char* kPlaces[] = {"Berlin", "Boston", "Madrid", "Osaka", "Lyon", "Turin", "Perth", "Espoo", "Krakow", "Brno"};
 const char* kCountries[] = {"Germany", "United States", "Spain", "Japan", "France", "Italy", "Australia", "Finland", "Poland", "Czech Republic"};
@@ -68,14 +69,15 @@ int main(int argc, char** argv) {
         const int day = 1 + random.Below(28), month = 1 + random.Below(12), year = 2015 + random.Below(10);
         const int hour = random.Below(24), minute = random.Below(60), second = random.Below(60);
         const bool phone = mode[0] == 'S' || (mode[0] == 'F' && mode[1] == 'M');
-        std::string call = kPrefixes[random.Below(15)];
+        std::string call = kPrefixes[who];
         call += static_cast<char>('0' + random.Below(10));
         for (int k = 0, n = 1 + random.Below(3); k < n; ++k) call += static_cast<char>('A' + random.Below(26));
 
         Field(out, "CALL", call);
         Field(out, "QSO_DATE", Digits(year, 4) + Digits(month, 2) + Digits(day, 2));
         Field(out, "TIME_ON", Digits(hour, 2) + Digits(minute, 2) + Digits(second, 2));
-        Field(out, "TIME_OFF", Digits(hour, 2) + Digits((minute + 2) % 60, 2) + Digits(second, 2));
+        const int end = (hour * 60 + minute + 2) % (24 * 60);
+        Field(out, "TIME_OFF", Digits(end / 60, 2) + Digits(end % 60, 2) + Digits(second, 2));
         Field(out, "BAND", band.name);
         std::snprintf(text, sizeof text, "%.6f", band.low + (band.high - band.low) * random.Below(10000) / 10000.0);
         Field(out, "FREQ", text);

@@ -19,6 +19,10 @@ constexpr int IDB_TOOLBAR_PNG = 148;
 constexpr int IDB_STOP_PNG = 149;
 constexpr int IDR_TOOLBAR = 151;  // toolbar resource and its fallback bitmap
 
+// The standard dialog commands
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+
 // Commands (and the string resources of their tooltips)
 constexpr int ID_VISUAL_SETTINGS = 32000;
 constexpr int ID_ADIF_OPEN = 37700;

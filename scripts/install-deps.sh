@@ -8,8 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick
-  locales-all
+  xvfb xauth x11-utils xdotool imagemagick
+  locales-all time
 )
 
 missing=()

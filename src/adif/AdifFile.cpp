@@ -14,8 +14,8 @@ AdifFile::~AdifFile() { Close(); }
 
 AdifFile::OpenResult AdifFile::Open(const std::string& path) {
     Close();
-    // O_NONBLOCK keeps a FIFO without a writer from blocking the open; it is dropped again
-    // for the regular file that is then read.
+    // O_NONBLOCK keeps a FIFO without a writer from blocking the open; a regular file
+    // ignores it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return OpenResult::CannotOpen;
     struct stat info {};
@@ -27,51 +27,79 @@ AdifFile::OpenResult AdifFile::Open(const std::string& path) {
         ::close(fd);
         return OpenResult::Empty;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     m_fd = fd;
+    m_ownsFd = true;
     m_length = static_cast<std::uint64_t>(info.st_size);
-    if (!m_buffer) m_buffer.reset(new char[kBufferSize]);
-    m_begin = m_end = 0;
-    m_delivered = 0;
+    m_begin = 0;
+    m_end = m_length;
     m_readError = false;
-    m_atEnd = false;
+    Rewind();
     return OpenResult::Opened;
 }
 
+std::unique_ptr<AdifFile> AdifFile::Part(std::uint64_t begin, std::uint64_t end) const {
+    auto part = std::make_unique<AdifFile>();
+    part->m_fd = m_fd;
+    part->m_ownsFd = false;
+    part->m_length = m_length;
+    part->m_begin = begin;
+    part->m_end = end;
+    part->Rewind();
+    return part;
+}
+
 void AdifFile::Close() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0 && m_ownsFd) ::close(m_fd);
     m_fd = -1;
 }
 
 bool AdifFile::Rewind() {
-    if (m_fd < 0 || ::lseek(m_fd, 0, SEEK_SET) != 0) {
-        m_readError = true;
-        return false;
-    }
-    m_begin = m_end = 0;
+    m_offset = m_begin;
     m_delivered = 0;
+    m_bufferBegin = m_bufferEnd = 0;
     m_atEnd = false;
-    return true;
+    if (!m_buffer) m_buffer.reset(new char[kBufferSize]);
+    return m_fd >= 0;
+}
+
+std::size_t AdifFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(m_fd, buffer + done, size - done, static_cast<off_t>(offset + done));
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    return done;
 }
 
 bool AdifFile::Fill() {
     if (m_atEnd || m_fd < 0) return false;
-    if (m_begin > 0) {
-        std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
-        m_end -= m_begin;
-        m_begin = 0;
+    if (m_bufferBegin > 0) {
+        std::memmove(m_buffer.get(), m_buffer.get() + m_bufferBegin, m_bufferEnd - m_bufferBegin);
+        m_bufferEnd -= m_bufferBegin;
+        m_bufferBegin = 0;
     }
+    const std::uint64_t left = m_end - m_offset;
+    const std::size_t room = kBufferSize - m_bufferEnd;
+    const std::size_t want = left < room ? static_cast<std::size_t>(left) : room;
     for (;;) {
-        const ssize_t n = ::read(m_fd, m_buffer.get() + m_end, kBufferSize - m_end);
+        const ssize_t n =
+            want == 0 ? 0 : ::pread(m_fd, m_buffer.get() + m_bufferEnd, want, static_cast<off_t>(m_offset));
         if (n > 0) {
-            m_end += static_cast<std::size_t>(n);
+            m_bufferEnd += static_cast<std::size_t>(n);
+            m_offset += static_cast<std::uint64_t>(n);
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
         m_atEnd = true;
-        // A file that ends before the length it had when it was opened has shrunk.
-        if (n < 0 || m_delivered + m_end < m_length) m_readError = true;
+        // A read that fails, or a file that ends before the length it had when it was
+        // opened, ends the text here.
+        if (n < 0 || m_offset < m_end) m_readError = true;
         return false;
     }
 }
@@ -79,9 +107,9 @@ bool AdifFile::Fill() {
 bool AdifFile::AppendLine(std::string& out) {
     bool any = false;
     for (;;) {
-        if (m_begin == m_end && !Fill()) break;
-        const char* start = m_buffer.get() + m_begin;
-        const std::size_t available = m_end - m_begin;
+        if (m_bufferBegin == m_bufferEnd && !Fill()) break;
+        const char* start = m_buffer.get() + m_bufferBegin;
+        const std::size_t available = m_bufferEnd - m_bufferBegin;
         const char* lf = static_cast<const char*>(std::memchr(start, '\n', available));
         if (!lf) {
             // The line goes on past the buffer: keep all but a final CR, which may turn out
@@ -89,18 +117,18 @@ bool AdifFile::AppendLine(std::string& out) {
             std::size_t take = available;
             if (start[take - 1] == '\r') --take;
             if (take == 0) {
-                // Only a CR is buffered: move it to the front and read on.
+                // Only a CR is buffered: read on behind it.
                 if (!Fill()) {
                     out.push_back('\r');  // a CR at the very end stays in the text
                     m_delivered += 1;
-                    m_begin = m_end;
+                    m_bufferBegin = m_bufferEnd;
                     any = true;
                     break;
                 }
                 continue;
             }
             out.append(start, take);
-            m_begin += take;
+            m_bufferBegin += take;
             m_delivered += take;
             any = true;
             continue;
@@ -109,7 +137,7 @@ bool AdifFile::AppendLine(std::string& out) {
         const std::size_t consumed = length + 1;
         if (length > 0 && start[length - 1] == '\r') --length;
         out.append(start, length);
-        m_begin += consumed;
+        m_bufferBegin += consumed;
         m_delivered += consumed;
         return true;
     }

@@ -4,6 +4,9 @@
 // Only regular files are read (a directory, FIFO or device reads as nothing, and opening
 // never blocks). The length is taken once after opening. A file that shrinks while it is
 // read, or a read that fails, ends the text there and is reported by HadReadError().
+//
+// A part of an opened file (Part()) reads a byte range of it on its own, so that several
+// threads can read one file at once.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +24,18 @@ public:
 
     OpenResult Open(const std::string& path);
     void Close();
+    // Back to the beginning (of the part).
     bool Rewind();
 
-    std::uint64_t Length() const { return m_length; }
+    // A reader of the bytes [begin, end) of this opened file, sharing its descriptor; valid
+    // while this file stays open.
+    std::unique_ptr<AdifFile> Part(std::uint64_t begin, std::uint64_t end) const;
+
+    // Reads up to `size` bytes at `offset` without moving the reading position.
+    std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const;
+
+    std::uint64_t Length() const { return m_length; }  // of the whole file
+    // Bytes of the lines handed out so far, line ends included, from the beginning (of the part).
     std::uint64_t Position() const { return m_delivered; }
     bool HadReadError() const { return m_readError; }
 
@@ -32,14 +44,18 @@ public:
     bool AppendLine(std::string& out);
 
 private:
-    bool Fill();  // reads more bytes into the buffer; false at the end of the file
+    bool Fill();  // reads more bytes into the buffer; false at the end
 
     int m_fd = -1;
+    bool m_ownsFd = false;
     std::uint64_t m_length = 0;
-    std::uint64_t m_delivered = 0;  // bytes of the lines handed out, line ends included
+    std::uint64_t m_begin = 0;  // the range read: [m_begin, m_end)
+    std::uint64_t m_end = 0;
+    std::uint64_t m_offset = 0;  // where the next read starts
+    std::uint64_t m_delivered = 0;
     bool m_readError = false;
     bool m_atEnd = false;
     std::unique_ptr<char[]> m_buffer;
-    std::size_t m_begin = 0;  // unread bytes are m_buffer[m_begin, m_end)
-    std::size_t m_end = 0;
+    std::size_t m_bufferBegin = 0;  // unread bytes are m_buffer[m_bufferBegin, m_bufferEnd)
+    std::size_t m_bufferEnd = 0;
 };

@@ -1,13 +1,19 @@
 #include "adif/AdifReader.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "adif/AdifFile.h"
 #include "adif/AdifText.h"
 #include "adif/FieldNames.h"
+#include "adif/FileSegments.h"
 #include "adif/RecordChunker.h"
 #include "adif/TagLocator.h"
 #include "app/JobProgress.h"
@@ -23,27 +29,111 @@ constexpr int kRowsPerBatch = 256;
 // The grid's row count is an int and includes the header row.
 constexpr long long kMaxRecords = std::numeric_limits<int>::max() - 2;
 
-// Reports the whole-number percentage of the file read, each time it grows.
+constexpr unsigned kMaxThreads = 8;
+constexpr std::uint64_t kMinimumPartBytes = 8u << 20;
+
+// Reports the whole-number percentage of the file read in a pass, each time it grows. The
+// first report of a pass may set a label too.
 class PassProgress {
 public:
-    PassProgress(const AdifFile& file, IJobProgress* dialog) : m_file(file), m_dialog(dialog) {}
+    PassProgress(std::uint64_t length, IJobProgress* dialog, const char* firstLabel)
+        : m_length(length), m_dialog(dialog), m_firstLabel(firstLabel) {}
 
-    void Restart() { m_highest = 0; }
-
-    // True when a new percentage was reported.
-    bool Report() {
-        if (!m_dialog) return false;
-        const int percent = static_cast<int>(m_file.Position() * 100 / m_file.Length());
-        if (percent <= m_highest) return false;
+    void Report(std::uint64_t bytesRead) {
+        if (!m_dialog) return;
+        const int percent = static_cast<int>(std::min(bytesRead, m_length) * 100 / m_length);
+        if (percent <= m_highest) return;
         m_highest = percent;
         m_dialog->SetPosition(percent);
-        return true;
+        if (m_firstLabel) m_dialog->SetLabel(m_firstLabel);
+        m_firstLabel = nullptr;
     }
 
 private:
-    const AdifFile& m_file;
+    std::uint64_t m_length;
     IJobProgress* m_dialog;
+    const char* m_firstLabel;
     int m_highest = 0;
+};
+
+// One part of the file and what a pass learns from it.
+struct Part {
+    std::unique_ptr<AdifFile> file;
+    std::atomic<std::uint64_t> bytesRead{0};
+    bool stopped = false;
+    FieldNames names;      // first pass
+    long long records = 0;
+    int firstRow = 1;      // second pass
+};
+
+// Runs work(part, atChunk) for every part; `atChunk` must be called at the top of each
+// chunk. One part runs on this thread and reports its progress at every chunk; several run
+// on threads of their own while this thread reports their joint progress.
+template <class Work>
+void RunParts(std::vector<Part>& parts, PassProgress& progress, Work work) {
+    for (Part& part : parts) {
+        part.file->Rewind();
+        part.bytesRead.store(0);
+        part.stopped = false;
+    }
+    if (parts.size() == 1) {
+        Part& part = parts.front();
+        work(part, [&] { progress.Report(part.file->Position()); });
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::size_t running = parts.size();
+    std::vector<std::thread> threads;
+    threads.reserve(parts.size());
+    for (Part& part : parts) {
+        threads.emplace_back([&, p = &part] {
+            work(*p, [p] { p->bytesRead.store(p->file->Position(), std::memory_order_relaxed); });
+            std::lock_guard<std::mutex> lock(mutex);
+            --running;
+            finished.notify_one();
+        });
+    }
+    const auto reportAll = [&] {
+        std::uint64_t total = 0;
+        for (const Part& part : parts) total += part.bytesRead.load(std::memory_order_relaxed);
+        progress.Report(total);
+    };
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (running > 0) {
+            finished.wait_for(lock, std::chrono::milliseconds(10));
+            lock.unlock();
+            reportAll();
+            lock.lock();
+        }
+    }
+    for (std::thread& thread : threads) thread.join();
+}
+
+// The values of a batch of rows, extracted before the store is locked.
+struct RowBatch {
+    std::string bytes;
+    std::vector<std::size_t> ends;  // end of each cell's text in `bytes`, row after row
+    int rows = 0;
+
+    void Clear() {
+        bytes.clear();
+        ends.clear();
+        rows = 0;
+    }
+    void Write(CellTable& table, int firstRow, int columns) {
+        texts.resize(ends.size());
+        std::size_t begin = 0;
+        for (std::size_t cell = 0; cell < ends.size(); ++cell) {
+            texts[cell] = std::string_view(bytes).substr(begin, ends[cell] - begin);
+            begin = ends[cell];
+        }
+        table.SetItemTexts(firstRow, 0, rows, columns, texts.data());
+    }
+
+private:
+    std::vector<std::string_view> texts;
 };
 
 }  // namespace
@@ -54,6 +144,11 @@ void CAdifReader::Attach(IGrid* pGrid, IJobProgress* pProgressDlg, IStatusText* 
     m_pStatusText = pStatusText;
     m_bRunning.store(false);
     m_bStripBrackets = false;
+}
+
+void CAdifReader::SetParallelism(unsigned maxThreads, std::uint64_t minimumPartBytes) {
+    m_maxThreads = maxThreads;
+    m_minimumPartBytes = minimumPartBytes;
 }
 
 bool CAdifReader::ExtractField(const std::string& chunk, const std::string& name,
@@ -88,29 +183,51 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
         case AdifFile::OpenResult::Opened: break;
     }
     m_bRunning.store(true);
-    PassProgress progress(file, m_pProgressDlg);
+
+    unsigned threads = m_maxThreads ? m_maxThreads : std::min(kMaxThreads, std::thread::hardware_concurrency());
+    std::vector<Part> parts(0);
+    {
+        const auto segments = SplitAtRecordEnds(file, std::max(threads, 1u),
+                                                m_minimumPartBytes ? m_minimumPartBytes : kMinimumPartBytes);
+        std::vector<Part> made(segments.size());
+        for (std::size_t k = 0; k < segments.size(); ++k)
+            made[k].file = file.Part(segments[k].begin, segments[k].end);
+        parts.swap(made);
+    }
+    const auto readError = [&] {
+        for (const Part& part : parts)
+            if (part.file->HadReadError()) return true;
+        return false;
+    };
 
     // First pass: field names and record count. A stop here cancels the load.
-    FieldNames names;
-    long long records = 0;
-    {
-        RecordChunker chunker(file, /*firstPass=*/true);
-        bool labelSet = false;
+    PassProgress collecting(file.Length(), m_pProgressDlg, "Collecting tags ...");
+    RunParts(parts, collecting, [&](Part& part, const auto& atChunk) {
+        RecordChunker chunker(*part.file, /*firstPass=*/true);
         std::string_view chunk;
         for (;;) {
-            if (!m_bRunning.load()) {
-                m_bReadError = file.HadReadError();
-                return LoadResult::Stopped;
+            if (!m_bRunning.load(std::memory_order_relaxed)) {
+                part.stopped = true;
+                return;
             }
-            if (progress.Report() && !labelSet) {
-                m_pProgressDlg->SetLabel("Collecting tags ...");
-                labelSet = true;
-            }
-            if (!chunker.Next(chunk)) break;
+            atChunk();
+            if (!chunker.Next(chunk)) return;
             if (!RecordChunker::IsRecord(chunk)) continue;
-            names.CollectFrom(chunk);
-            if (records < kMaxRecords) ++records;
+            part.names.CollectFrom(chunk);
+            ++part.records;
         }
+    });
+    FieldNames names;
+    long long records = 0;
+    for (Part& part : parts) {
+        if (part.stopped) {
+            m_bReadError = readError();
+            return LoadResult::Stopped;
+        }
+        for (const std::string& name : part.names.Names()) names.Add(name, 0);
+        part.firstRow = static_cast<int>(records + 1);
+        part.records = std::min(part.records, kMaxRecords - records);
+        records += part.records;
     }
 
     // Shaping the grid.
@@ -118,7 +235,6 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
         m_pProgressDlg->SetLabel("Reading file ...");
         m_pProgressDlg->SetPosition(0);
     }
-    file.Rewind();
     m_pGrid->SetRedraw(false, false);
     const int columns = static_cast<int>(names.Count());
     {
@@ -130,40 +246,51 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
         for (int i = 0; i < columns; ++i) table->SetItemText(0, i, names.Name(static_cast<std::size_t>(i)));
     }
 
-    // Second pass: filling the cells. A stop keeps the rows filled so far.
+    // Second pass: filling the cells. A stop keeps the rows filled so far; each part fills
+    // no more rows than the first pass counted in it.
     if (records > 0 && columns > 0) {
-        progress.Restart();
-        RecordChunker chunker(file, /*firstPass=*/false);
-        TagLocator locator(names);
-        std::vector<std::string> scratch(static_cast<std::size_t>(columns));
-        std::string_view chunk;
-        int row = 0;
-        while (row < records && m_bRunning.load()) {
-            auto table = m_pGrid->Cells().Write();
-            for (int batch = 0; batch < kRowsPerBatch && row < records; ++batch) {
-                if (!m_bRunning.load()) break;
-                progress.Report();
-                if (!chunker.Next(chunk)) {
-                    row = static_cast<int>(records);  // the file ended early
-                    break;
+        PassProgress reading(file.Length(), m_pProgressDlg, nullptr);
+        RunParts(parts, reading, [&](Part& part, const auto& atChunk) {
+            FieldNames partNames = names;  // the lookup hints are per thread
+            RecordChunker chunker(*part.file, /*firstPass=*/false);
+            TagLocator locator(partNames);
+            std::string scratch;
+            RowBatch batch;
+            std::string_view chunk;
+            long long done = 0;
+            bool more = true;
+            while (more && done < part.records) {
+                batch.Clear();
+                while (batch.rows < kRowsPerBatch && done + batch.rows < part.records) {
+                    if (!m_bRunning.load(std::memory_order_relaxed)) {
+                        more = false;
+                        break;
+                    }
+                    atChunk();
+                    if (!chunker.Next(chunk)) {
+                        more = false;
+                        break;
+                    }
+                    if (!RecordChunker::IsRecord(chunk)) continue;
+                    const auto& tags = locator.Locate(chunk);
+                    for (const auto& tag : tags) {
+                        std::string_view value;
+                        if (tag.pos != std::string_view::npos)
+                            adif::ValueAt(chunk, tag.pos, tag.keyLength, m_bStripBrackets, scratch, value);
+                        batch.bytes.append(value);
+                        batch.ends.push_back(batch.bytes.size());
+                    }
+                    ++batch.rows;
                 }
-                if (!RecordChunker::IsRecord(chunk)) continue;
-                ++row;
-                const auto& tags = locator.Locate(chunk);
-                for (int i = 0; i < columns; ++i) {
-                    const auto& tag = tags[static_cast<std::size_t>(i)];
-                    std::string_view value;
-                    if (tag.pos != std::string_view::npos)
-                        adif::ValueAt(chunk, tag.pos, tag.keyLength, m_bStripBrackets,
-                                      scratch[static_cast<std::size_t>(i)], value);
-                    table->SetItemText(row, i, value);
-                }
+                batch.Write(*m_pGrid->Cells().Write(), part.firstRow + static_cast<int>(done), columns);
+                done += batch.rows;
             }
-        }
+        });
     }
 
     // Ending.
-    m_bReadError = file.HadReadError();
+    m_bReadError = readError();
+    parts.clear();
     file.Close();
     if (records == 0) return LoadResult::NoRecords;
     ReportQsoCount(static_cast<int>(records));

@@ -5,7 +5,8 @@
 // Reading takes two passes. The first collects the field names and counts the records; the
 // grid is then shaped (a header row plus a row per record); the second pass fills the cells.
 // Both cut the file into record chunks the same way (RecordChunker) and stop at the next
-// chunk once RequestStop() was called.
+// chunk once RequestStop() was called. A large file is read in parts on several threads
+// (FileSegments); the table is the same as when it is read in one go.
 //
 // A field is a tag "<NAME:LENGTH[:TYPE]>" followed by its data. The reader is tolerant:
 //  - names are everything between a "<" and the first ":" or ">", so a "<" inside a value
@@ -22,6 +23,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 class IGrid;
@@ -52,6 +54,10 @@ public:
     // value; false, leaving `value` untouched, when the field is not there.
     bool ExtractField(const std::string& chunk, const std::string& name, std::string& value) const;
 
+    // Reads files of at least two parts of `minimumPartBytes` on up to `maxThreads` threads
+    // (0 and 0: the defaults, up to 8 threads and parts of 8 MB).
+    void SetParallelism(unsigned maxThreads, std::uint64_t minimumPartBytes);
+
     // Sends "   QSOs: %i" to the status text.
     void ReportQsoCount(int count);
 
@@ -66,4 +72,6 @@ private:
     bool m_bStripBrackets = false;
     IStatusText* m_pStatusText = nullptr;
     bool m_bReadError = false;
+    unsigned m_maxThreads = 0;
+    std::uint64_t m_minimumPartBytes = 0;
 };

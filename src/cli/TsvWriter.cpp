@@ -1,39 +1,19 @@
 #include "cli/TsvWriter.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "grid/CellTable.h"
 
 namespace {
 
-class BufferedOut {
-public:
-    explicit BufferedOut(std::FILE* out) : m_out(out) { m_buffer.reserve(kSize); }
-    ~BufferedOut() { Flush(); }
-
-    void Put(char c) {
-        m_buffer.push_back(c);
-        if (m_buffer.size() >= kSize) Flush();
-    }
-    void Put(std::string_view text) {
-        m_buffer.append(text);
-        if (m_buffer.size() >= kSize) Flush();
-    }
-    bool Flush() {
-        if (!m_buffer.empty() && std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_out) != m_buffer.size())
-            m_failed = true;
-        m_buffer.clear();
-        return !m_failed;
-    }
-    bool Failed() const { return m_failed; }
-
-private:
-    static constexpr std::size_t kSize = 1u << 20;
-    std::FILE* m_out;
-    std::string m_buffer;
-    bool m_failed = false;
-};
+// Rows formatted by one thread at a time; a million-row table is formatted on several
+// threads and written in order.
+constexpr int kRowsPerBlock = 16384;
+constexpr unsigned kMaxThreads = 8;
 
 // The escape of each byte that needs one, else null.
 const char* EscapeOf(char c) {
@@ -46,33 +26,49 @@ const char* EscapeOf(char c) {
     }
 }
 
-void PutEscaped(BufferedOut& out, std::string_view text) {
+void AppendEscaped(std::string& out, std::string_view text) {
     std::size_t plain = 0;  // start of the bytes not yet written
     for (std::size_t i = 0; i < text.size(); ++i) {
         // Most bytes are printable and above the four that need an escape.
         if (static_cast<unsigned char>(text[i]) > '\\' || (text[i] > '\r' && text[i] != '\\')) continue;
         const char* escape = EscapeOf(text[i]);
         if (!escape) continue;
-        out.Put(text.substr(plain, i - plain));
-        out.Put(escape);
+        out.append(text.substr(plain, i - plain));
+        out.append(escape);
         plain = i + 1;
     }
-    out.Put(text.substr(plain));
+    out.append(text.substr(plain));
+}
+
+void FormatRows(const CellTable& table, int firstRow, int endRow, std::string& out) {
+    out.clear();
+    const int columns = table.GetColumnCount();
+    for (int row = firstRow; row < endRow; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (column > 0) out.push_back('\t');
+            AppendEscaped(out, table.GetItemTextView(row, column));
+        }
+        out.push_back('\n');
+    }
 }
 
 }  // namespace
 
 bool WriteTsv(const CellTable& table, std::FILE* out) {
-    BufferedOut buffered(out);
     const int rows = table.GetRowCount();
-    const int columns = table.GetColumnCount();
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            if (column > 0) buffered.Put('\t');
-            PutEscaped(buffered, table.GetItemTextView(row, column));
+    const unsigned threads = std::max(1u, std::min(kMaxThreads, std::thread::hardware_concurrency()));
+    std::vector<std::string> blocks(threads);
+    for (int first = 0; first < rows;) {
+        std::vector<std::thread> workers;
+        unsigned used = 0;
+        for (; used < threads && first < rows; ++used) {
+            const int end = std::min(rows, first + kRowsPerBlock);
+            workers.emplace_back(FormatRows, std::cref(table), first, end, std::ref(blocks[used]));
+            first = end;
         }
-        buffered.Put('\n');
-        if (buffered.Failed()) return false;
+        for (std::thread& worker : workers) worker.join();
+        for (unsigned k = 0; k < used; ++k)
+            if (std::fwrite(blocks[k].data(), 1, blocks[k].size(), out) != blocks[k].size()) return false;
     }
-    return buffered.Flush() && std::fflush(out) == 0;
+    return std::fflush(out) == 0;
 }

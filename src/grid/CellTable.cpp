@@ -173,6 +173,28 @@ bool CellTable::SetItemText(int row, int column, std::string_view text) {
     return true;
 }
 
+bool CellTable::SetItemTexts(int row, int column, int rows, int columns, const std::string_view* texts) {
+    if (rows <= 0 || columns <= 0) return true;
+    if (!IsValid(row, column) || !IsValid(row + rows - 1, column + columns - 1)) return false;
+    std::vector<CellRef> refs(static_cast<std::size_t>(rows));
+    std::vector<std::string_view> columnTexts(static_cast<std::size_t>(rows));
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < rows; ++r)
+            columnTexts[static_cast<std::size_t>(r)] = texts[static_cast<std::size_t>(r) * columns + c];
+        m_texts.StoreMany(columnTexts.data(), columnTexts.size(), refs.data());
+        auto& cells = m_columns[static_cast<std::size_t>(column + c)].cells;
+        for (int r = 0; r < rows; ++r) {
+            CellRef& ref = cells[StorageRow(row + r)];
+            m_texts.Release(ref);
+            ref = refs[static_cast<std::size_t>(r)];
+        }
+    }
+    if (m_sortColumn >= column && m_sortColumn < column + columns) ResetSortColumn();
+    Touch(CHANGE_CELLS);
+    MaybeCompactTexts();
+    return true;
+}
+
 std::string CellTable::GetItemText(int row, int column) const {
     return std::string(GetItemTextView(row, column));
 }
@@ -377,7 +399,7 @@ bool CellTable::ReorderRows(const std::vector<int>& newOrder) {
             return false;
         seen[static_cast<std::size_t>(row - fixed)] = true;
     }
-    std::vector<std::uint32_t> order(m_order.begin(), m_order.begin() + fixed);
+    std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> order(m_order.begin(), m_order.begin() + fixed);
     order.reserve(m_order.size());
     for (int row : newOrder) order.push_back(m_order[static_cast<std::size_t>(row)]);
     m_order = std::move(order);
@@ -391,12 +413,12 @@ void CellTable::Compact(std::size_t keepRows) {
     keepRows = std::min(keepRows, m_order.size());
     TextArena texts;
     for (Column& column : m_columns) {
-        std::vector<CellRef> cells(keepRows);
+        std::vector<CellRef, LargeAllocator<CellRef>> cells(keepRows);
         for (std::size_t r = 0; r < keepRows; ++r)
             cells[r] = texts.Store(m_texts.View(column.cells[m_order[r]]));
         column.cells = std::move(cells);
     }
-    std::vector<std::int32_t> heights(keepRows);
+    std::vector<std::int32_t, LargeAllocator<std::int32_t>> heights(keepRows);
     for (std::size_t r = 0; r < keepRows; ++r) heights[r] = m_rowHeights[m_order[r]];
     m_rowHeights = std::move(heights);
     if (!m_rowColours.empty()) {

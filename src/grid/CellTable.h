@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "grid/GridTypes.h"
+#include "grid/LargeAllocator.h"
 #include "grid/TextArena.h"
 
 // What a change touched; a CellStore hands the union of a write's changes to its observer.
@@ -76,6 +77,11 @@ public:
     // ---- Cells ----------------------------------------------------------------------------
     // Fails (false) on an invalid cell. Setting a text in the sort column resets the sort column.
     bool SetItemText(int row, int column, std::string_view text);
+    // Sets the texts of a block of `rows` x `columns` cells whose top left cell is (row,
+    // column), from `texts` given row after row, as SetItemText would one by one; fails,
+    // changing nothing, when the block does not lie inside the table. The way a load fills
+    // its rows quickly: the cells are written column by column, where they lie side by side.
+    bool SetItemTexts(int row, int column, int rows, int columns, const std::string_view* texts);
     // Empty text for an invalid cell.
     std::string GetItemText(int row, int column) const;
     // The same without a copy; valid until the next change of the table.
@@ -160,7 +166,7 @@ public:
 
 private:
     struct Column {
-        std::vector<CellRef> cells;  // by storage row
+        std::vector<CellRef, LargeAllocator<CellRef>> cells;  // by storage row
         int width = 0;
         std::uint32_t format = 0;
     };
@@ -178,8 +184,8 @@ private:
     void MaybeCompactTexts();
 
     std::vector<Column> m_columns;
-    std::vector<std::uint32_t> m_order;       // display row -> storage row
-    std::vector<std::int32_t> m_rowHeights;   // by storage row
+    std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> m_order;  // display row -> storage row
+    std::vector<std::int32_t, LargeAllocator<std::int32_t>> m_rowHeights;  // by storage row
     std::vector<std::unique_ptr<RowColours>> m_rowColours;  // by storage row; empty until needed
     TextArena m_texts;
 

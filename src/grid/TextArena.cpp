@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+#include "grid/LargeAllocator.h"
+
+void TextArena::FreeBlock::operator()(char* block) const { FreeLarge(block); }
+
+TextArena::Block TextArena::NewBlock() { return Block(static_cast<char*>(AllocateLarge(kBlockSize))); }
+
 CellRef TextArena::Store(std::string_view text) {
     if (text.empty()) return {};
     m_liveBytes += text.size();
@@ -19,7 +25,7 @@ CellRef TextArena::Store(std::string_view text) {
         return CellRef{(kLongMarker << kPlaceBits) | slot};
     }
     if (kBlockSize - m_blockUsed < text.size()) {
-        m_blocks.emplace_back(new char[kBlockSize]);
+        m_blocks.push_back(NewBlock());
         m_blockUsed = 0;
     }
     const std::uint64_t place = ((m_blocks.size() - 1) << kBlockShift) | m_blockUsed;
@@ -41,4 +47,31 @@ void TextArena::Release(CellRef ref) {
         return;
     }
     m_liveBytes -= length;
+}
+
+void TextArena::StoreMany(const std::string_view* texts, std::size_t count, CellRef* refs) {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < count; ++i) total += texts[i].size();
+    if (total > kMaxInlineText) {
+        for (std::size_t i = 0; i < count; ++i) refs[i] = Store(texts[i]);
+        return;
+    }
+    if (kBlockSize - m_blockUsed < total) {
+        m_blocks.push_back(NewBlock());
+        m_blockUsed = 0;
+    }
+    char* const block = m_blocks.back().get();
+    const std::uint64_t blockBase = (m_blocks.size() - 1) << kBlockShift;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view text = texts[i];
+        if (text.empty()) {
+            refs[i] = CellRef{};
+            continue;
+        }
+        std::memcpy(block + m_blockUsed, text.data(), text.size());
+        refs[i] = CellRef{(static_cast<std::uint64_t>(text.size()) << kPlaceBits) | blockBase | m_blockUsed};
+        m_blockUsed += text.size();
+    }
+    m_liveBytes += total;
+    m_heldBytes += total;
 }

@@ -29,6 +29,8 @@ public:
     TextArena& operator=(TextArena&&) = default;
 
     CellRef Store(std::string_view text);
+    // Stores `count` texts, as Store would one by one, with one copy when they fit in a block.
+    void StoreMany(const std::string_view* texts, std::size_t count, CellRef* refs);
     std::string_view View(CellRef ref) const {
         if (ref.bits == 0) return {};
         const std::uint64_t length = ref.bits >> kPlaceBits;
@@ -49,7 +51,13 @@ private:
     static constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
     static constexpr std::uint64_t kLongMarker = (std::uint64_t{1} << (64 - kPlaceBits)) - 1;
 
-    std::vector<std::unique_ptr<char[]>> m_blocks;
+    struct FreeBlock {
+        void operator()(char* block) const;
+    };
+    using Block = std::unique_ptr<char, FreeBlock>;
+    static Block NewBlock();
+
+    std::vector<Block> m_blocks;
     std::size_t m_blockUsed = kBlockSize;  // bytes used in the last block
     std::vector<std::string> m_longTexts;
     std::vector<std::uint32_t> m_freeLongSlots;

@@ -337,6 +337,49 @@ TEST(AdifReader, OneLongLineStillSplitsIntoItsRecords) {
     EXPECT_EQ(t->GetItemText(20000, 0), "K29999");
 }
 
+// A file read in parts on several threads gives the table of reading it in one go.
+TEST(AdifReader, ReadingInPartsGivesTheSameTable) {
+    const char* pieces[] = {"<CALL:4>W1AW", "<call:5>DL1AB", " <MODE:2>CW", "<EOR>", "<eor>", "\n",
+                            "\r\n", "  ", "<EOH>", "<RST:3>599", "<NOTE:7>a\rb c", "<", "x:", ">",
+                            "<EOR>\n", "<EOR>  \n", "<APP_X_EOF>", "\t\n", "\n\n"};
+    std::mt19937 random(5);
+    TempDir dir;
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        const int n = 50 + static_cast<int>(random() % 400);
+        for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
+        const std::string path = dir.File("parts.adi", text);
+        HeadlessGrid whole, inParts;
+        CAdifReader one, many;
+        one.Attach(&whole, nullptr);
+        one.SetParallelism(1, 1);
+        many.Attach(&inParts, nullptr);
+        many.SetParallelism(6, 16);
+        ASSERT_EQ(one.Load(path, true), many.Load(path, true)) << text;
+        ASSERT_EQ(TableOf(whole), TableOf(inParts)) << text;
+    }
+}
+
+// A blank line after a record's line belongs to the next chunk, where the first pass trims
+// the line that starts the chunk, not the line after the blank: so no part may start after
+// the blank line. Here the wanted split position falls on it.
+TEST(AdifReader, NoPartStartsAfterABlankLine) {
+    std::string text = std::string(40, ' ') + "<A:1>x<EOR>\n\n<B\t\n:1>y<EOR>\n";
+    text += std::string(104 - text.size() - 1, ' ') + "\n";
+    TempDir dir;
+    const std::string path = dir.File("blank.adi", text);
+    HeadlessGrid whole, inParts;
+    CAdifReader one, two;
+    one.Attach(&whole, nullptr);
+    one.SetParallelism(1, 1);
+    two.Attach(&inParts, nullptr);
+    two.SetParallelism(2, 52);
+    ASSERT_EQ(one.Load(path, true), LoadResult::Loaded);
+    ASSERT_EQ(two.Load(path, true), LoadResult::Loaded);
+    EXPECT_EQ(TableOf(whole)[0], (std::vector<std::string>{"A", "B\t"}));
+    EXPECT_EQ(TableOf(whole), TableOf(inParts));
+}
+
 // The second pass finds all fields with one scan of each record; it must give exactly the
 // values that ExtractField gives field by field.
 TEST(TagLocator, FindsWhatExtractFieldFinds) {

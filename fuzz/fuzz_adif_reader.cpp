@@ -1,0 +1,41 @@
+// Feeds arbitrary bytes to the ADIF reader, once in one go and once in parts on several
+// threads: neither may crash, and both must give the same table.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "adif/AdifReader.h"
+#include "grid/HeadlessGrid.h"
+
+namespace {
+
+std::vector<std::string> Cells(HeadlessGrid& grid) {
+    auto t = grid.Cells().Read();
+    std::vector<std::string> cells;
+    for (int r = 0; r < t->GetRowCount(); ++r)
+        for (int c = 0; c < t->GetColumnCount(); ++c) cells.push_back(t->GetItemText(r, c));
+    cells.push_back(std::to_string(t->GetRowCount()) + "x" + std::to_string(t->GetColumnCount()));
+    return cells;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path = "/tmp/fuzz-adif-" + std::to_string(getpid()) + ".adi";
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    HeadlessGrid whole, inParts;
+    CAdifReader one, many;
+    one.Attach(&whole, nullptr);
+    one.SetParallelism(1, 1);
+    many.Attach(&inParts, nullptr);
+    many.SetParallelism(4, 32);
+    if (one.Load(path, true) != many.Load(path, true) || Cells(whole) != Cells(inParts)) std::abort();
+    return 0;
+}

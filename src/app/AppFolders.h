@@ -1,0 +1,14 @@
+// The program's folders: where its own files lie and where the user's data for it is kept.
+// Paths are the file system's bytes.
+#pragma once
+
+#include <string>
+
+// The folder of the running executable, without a trailing slash.
+std::string ProgramDir();
+
+// The per-user data folder: $XDG_DATA_HOME/Fieldmark (XDG_DATA_HOME defaults to
+// ~/.local/share). Created when nothing of that name exists; a failure to create it is not
+// reported. When there is no such base folder (neither an absolute XDG_DATA_HOME nor a HOME),
+// the program folder.
+std::string DataDir(const std::string& programDir);

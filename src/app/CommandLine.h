@@ -1,0 +1,11 @@
+// The file that the program is asked to open at start.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The arguments after the program's name, joined by single blanks, with every double quote
+// turned into a blank and white space trimmed at both ends. So `tallyscope my log.adi` and
+// `tallyscope "my log.adi"` both name "my log.adi". Empty when nothing is named.
+std::string FilePathFromArguments(const std::vector<std::string>& arguments);
+std::string FilePathFromArguments(int argc, const char* const* argv);

@@ -1,0 +1,18 @@
+// The main window's commands: their ids, tooltip texts (the string resources of the same
+// ids), Ctrl shortcut letters, and their order on the toolbar.
+#pragma once
+
+struct CommandInfo {
+    int id;
+    const char* name;     // the id's name, given to the toolbar action as objectName
+    const char* label;    // the short text of a toolbar button without an image
+    const char* toolTip;  // the string resource of the id
+    char shortcutKey;     // with Ctrl
+    bool separatorAfter;  // on the toolbar
+};
+
+// In toolbar order.
+extern const CommandInfo kCommands[7];
+
+// The string resource of a command id; null for an id without one.
+const char* CommandString(int id);

@@ -1,0 +1,351 @@
+#include "app/MainDlg.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QThread>
+
+#include "app/AboutDlg.h"
+#include "app/AppFolders.h"
+#include "app/AppIcon.h"
+#include "app/CommandLine.h"
+#include "app/Commands.h"
+#include "app/WindowPlacement.h"
+#include "resource.h"
+#include "settings/GridSettings.h"
+#include "settings/SystemLook.h"
+
+namespace {
+
+// The window's first size: its 586 x 349 dialog units in pixels (the minimum then wins).
+constexpr int kTemplateWidth = 879;
+constexpr int kTemplateHeight = 567;
+constexpr int kMinWidth = 800;
+constexpr int kMinHeight = 600;
+constexpr int kToolBarHeight = 43;
+constexpr int kRelayoutMs = 100;
+
+constexpr DefaultCellKind kFixedCellKinds[] = {
+    DefaultCellKind::FixedRow, DefaultCellKind::FixedColumn, DefaultCellKind::FixedBoth};
+
+QString ToDisplay(const std::string& text) {
+    return QString::fromUtf8(text.data(), text.size());
+}
+
+}  // namespace
+
+CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
+    : QDialog(parent),
+      m_grid(this),
+      m_staticInfo(this),
+      m_hIcon(LoadAppIcon(IDR_MAINFRAME)),
+      m_toolBar(this),
+      m_arguments(std::move(arguments)),
+      m_windowMenu(this) {
+    setObjectName("IDD_MAIN");
+    setWindowTitle("Tallyscope");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(kMinWidth, kMinHeight);
+    resize(kTemplateWidth, kTemplateHeight);
+
+    m_grid.setObjectName("IDC_GRID");
+    m_staticInfo.setObjectName("IDC_INFO");
+    m_staticInfo.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_staticInfo.setTextFormat(Qt::PlainText);
+    m_toolBar.setObjectName("IDR_TOOLBAR");
+
+    m_relayoutTimer.setSingleShot(true);
+    m_relayoutTimer.setInterval(kRelayoutMs);
+    connect(&m_relayoutTimer, &QTimer::timeout, this, [this] { Layout(width(), height()); });
+    connect(&m_grid, &CGridCtrl::SelectionStatusText, this, [this](const QString& text) {
+        SetStatusText(StatusSlot::Selection, text.toStdString());
+    });
+}
+
+CMainDlg::~CMainDlg() = default;
+
+bool CMainDlg::Create() {
+    // The toolbar along the top; without it there is no window.
+    if (!LoadToolBar())
+        return false;
+    m_toolBar.setMovable(false);
+    m_toolBar.setFloatable(false);
+    m_toolBar.setContentsMargins(0, 0, 0, 0);
+    // The window menu opens from the toolbar row, the info text over its right end included.
+    for (QWidget* widget :
+         {static_cast<QWidget*>(&m_toolBar), static_cast<QWidget*>(&m_staticInfo)}) {
+        widget->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(widget, &QWidget::customContextMenuRequested, this,
+                [this, widget](const QPoint& pos) { ShowWindowMenu(widget->mapToGlobal(pos)); });
+    }
+    // The commands that need a loaded log start disabled.
+    for (QAction* action : m_toolBar.actions()) {
+        const int id = action->data().toInt();
+        if (id >= ID_ADIF_RELOAD && id <= ID_ADIF_RECASTER)
+            action->setEnabled(false);
+    }
+    m_staticInfo.raise();  // it lies over the toolbar's right end
+    OnInitDialog();
+    return true;
+}
+
+bool CMainDlg::LoadToolBar() {
+    m_toolBar.setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const CommandInfo& command : kCommands) {
+        QAction* action = m_toolBar.addAction(command.label);
+        action->setObjectName(command.name);
+        action->setData(command.id);
+        action->setToolTip(command.toolTip);
+        const int id = command.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        if (command.separatorAfter)
+            m_toolBar.addSeparator();
+    }
+    return true;
+}
+
+void CMainDlg::OnInitDialog() {
+    CreateWindowMenu();
+    CreateShortcuts();
+    setWindowIcon(m_hIcon);
+    SetupMainGrid();
+    LoadVisualSettings();
+    LoadWindowPlacement();
+    m_relayoutTimer.start();
+    m_strProgramDir = ProgramDir();
+    m_strDataDir = DataDir(m_strProgramDir);
+    const std::string path = FilePathFromArguments(m_arguments);
+    if (!path.empty())
+        StartLoad(path);
+}
+
+void CMainDlg::CreateWindowMenu() {
+    const auto add = [this](const char* text, int id) {
+        QAction* action = m_windowMenu.addAction(text);
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { OnSysCommand(id); });
+        return action;
+    };
+    m_windowMenu.addSeparator();
+    m_pOnTopAction = add("On Top", IDM_ON_TOP);
+    m_pOnTopAction->setCheckable(true);
+    add("Reset Position", IDM_RESET_POSITION);
+    m_windowMenu.addSeparator();
+    add("About Tallyscope", IDM_ABOUTBOX);
+}
+
+void CMainDlg::CreateShortcuts() {
+    for (const CommandInfo& command : kCommands) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | command.shortcutKey), this);
+        const int id = command.id;
+        connect(shortcut, &QShortcut::activated, this, [this, id] { OnCommand(id); });
+    }
+    // The window menu from the keyboard: the usual context-menu keys.
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this] { ShowWindowMenu(m_toolBar.mapToGlobal(QPoint(0, m_toolBar.height()))); });
+    }
+}
+
+void CMainDlg::SetupMainGrid() {
+    m_grid.SetColumnCount(15);
+    m_grid.SetRowCount(26);
+    m_grid.SetFixedColumnCount(0);
+    m_grid.SetFixedRowCount(1);
+    m_grid.SetEditable(false);
+    m_grid.SetHeaderSelection(false);
+    m_grid.SetFullRowMode(false);
+    m_grid.SetSingleRowSelection(false);
+    m_grid.SetCellDragAndDrop(false);
+    m_grid.SetColumnReordering(false);
+    m_grid.SetTitleTips(true);
+    m_grid.SetHeaderSort(true);
+    m_grid.SetLineStyle(GRID_LINES_FLAT);
+}
+
+void CMainDlg::LoadVisualSettings() {
+    const GridSettings settings = LoadGridSettings(SystemColoursOf(palette()));
+    const int dpiY = logicalDpiY();
+    const LogFont font = GridFontFromText(settings.font, SystemGuiLogFont(dpiY), dpiY);
+
+    m_grid.SetDefaultCellFont(DefaultCellKind::Normal, font);
+    for (DefaultCellKind kind : kFixedCellKinds)
+        m_grid.SetDefaultCellFont(kind, font);
+    m_grid.SetDefaultCellTextColour(DefaultCellKind::Normal, settings.textColour);
+    m_grid.SetDefaultCellBackColour(DefaultCellKind::Normal, settings.backColour);
+    for (DefaultCellKind kind : kFixedCellKinds) {
+        m_grid.SetDefaultCellBackColour(kind, settings.headBackColour);
+        m_grid.SetDefaultCellTextColour(kind, settings.headTextColour);
+    }
+    m_grid.SetGridLineColour(settings.linesColour);
+    m_grid.SetSelectionBackColour(settings.selBackColour);
+    m_grid.SetSelectionTextColour(settings.selTextColour);
+    m_grid.SetLineStyle(static_cast<int>(settings.style));
+    m_grid.SetScrollMode(static_cast<int>(settings.scroll));
+
+    m_crGridBack = settings.backColour;
+    m_crInvalidRows = settings.invalidColour;
+    m_crMarkedCell = MarkedCellColour(m_crInvalidRows);
+
+    if (m_grid.isVisible())
+        m_grid.viewport()->repaint();
+}
+
+void CMainDlg::LoadWindowPlacement() {
+    const QRect current = geometry();
+    WindowRect rect{current.left(), current.top(), current.left() + current.width(),
+                    current.top() + current.height()};
+    if (ReadWindowPlacement(rect, m_bOnTop)) {
+        // The flag first: changing it re-creates the window, which would take the position
+        // as the frame's rather than the client area's.
+        setWindowFlag(Qt::WindowStaysOnTopHint, m_bOnTop != 0);
+        setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        show();
+    }
+    m_pOnTopAction->setChecked(m_bOnTop != 0);
+}
+
+void CMainDlg::ToggleOnTop() {
+    m_bOnTop = m_bOnTop ? 0 : 1;
+    const QRect rect = geometry();
+    setWindowFlag(Qt::WindowStaysOnTopHint, m_bOnTop != 0);  // this hides the window
+    setGeometry(rect);
+    show();
+    m_pOnTopAction->setChecked(m_bOnTop != 0);
+}
+
+void CMainDlg::ResetWindowPlacement() {
+    DeleteWindowPlacement();
+    m_bPlacementReset = 1;
+}
+
+void CMainDlg::ShowWindowMenu(const QPoint& globalPos) {
+    m_windowMenu.popup(globalPos);
+}
+
+void CMainDlg::OnSysCommand(int id) {
+    switch (id) {
+        case IDM_ABOUTBOX: {
+            CAboutDlg about(this);
+            about.exec();
+            break;
+        }
+        case IDM_ON_TOP:
+            ToggleOnTop();
+            break;
+        case IDM_RESET_POSITION:
+            ResetWindowPlacement();
+            break;
+        default:
+            break;
+    }
+}
+
+void CMainDlg::OnCommand(int id) {
+    const bool loaded = m_bLogLoaded != 0;
+    switch (id) {
+        case ID_ADIF_OPEN:
+            OnOpen();
+            break;
+        case ID_ADIF_RELOAD:
+            if (!m_strFilePath.empty() && loaded && !m_pLoadThread)
+                StartLoad(m_strFilePath);
+            break;
+        // These need their dialogs and jobs, which this window does not have yet: their
+        // conditions are tested and nothing else happens.
+        case ID_ADIF_FIND:
+        case ID_ADIF_CHECK:
+        case ID_ADIF_STATISTICS:
+        case ID_ADIF_RECASTER:
+        case ID_VISUAL_SETTINGS:
+            break;
+        case IDOK:
+            OnOK();
+            break;
+        case IDCANCEL:
+            OnCancel();
+            break;
+        default:
+            break;
+    }
+}
+
+void CMainDlg::OnOpen() {
+    QFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters({"ADIF files (*.adi)", "All files (*.*)"});
+    dialog.setDefaultSuffix("adi");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    StartLoad(QFile::encodeName(dialog.selectedFiles().first()).toStdString());
+}
+
+void CMainDlg::StartLoad(const std::string& path) {
+    m_strFilePath = path;
+    // The load job does not exist yet: the path is kept as the current file, nothing is read.
+}
+
+void CMainDlg::SetStatusText(StatusSlot slot, const std::string& text) {
+    const QString display = ToDisplay(text);
+    const auto apply = [this, slot, display] {
+        (slot == StatusSlot::Selection ? m_strSelectionText : m_strQsoCountText) = display;
+        ShowStatusText();
+    };
+    if (QThread::currentThread() == thread())
+        apply();
+    else
+        QMetaObject::invokeMethod(this, apply, Qt::QueuedConnection);
+}
+
+void CMainDlg::ShowStatusText() {
+    m_staticInfo.setText(m_strSelectionText.isEmpty() ? m_strQsoCountText : m_strSelectionText);
+}
+
+void CMainDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Layout(event->size().width(), event->size().height());
+}
+
+void CMainDlg::Layout(int cx, int cy) {
+    m_toolBar.setGeometry(2, 0, cx - 6, kToolBarHeight);
+    m_grid.setGeometry(2, kToolBarHeight, cx - 4, cy - 45);
+    m_staticInfo.setGeometry(cx - 252, 10, 250, 24);
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent* event) {
+    // Enter that no control took is OK; QDialog would only press a default button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        OnCommand(IDOK);
+        return;
+    }
+    QDialog::keyPressEvent(event);  // Escape: reject()
+}
+
+void CMainDlg::reject() {
+    OnCommand(IDCANCEL);
+}
+
+void CMainDlg::accept() {
+    OnCommand(IDOK);
+}
+
+void CMainDlg::OnCancel() {
+    if (!m_bPlacementReset) {
+        const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+        StoreWindowPlacement({normal.left(), normal.top(), normal.left() + normal.width(),
+                              normal.top() + normal.height()},
+                             m_bOnTop);
+    }
+    QDialog::reject();
+}
+
+void CMainDlg::OnOK() {
+    QDialog::accept();
+}

@@ -1,0 +1,33 @@
+// The tallyscope program: a window onto an ADIF log.
+#include <QtGlobal>
+#include <clocale>
+#include <cstdio>
+
+#include "app/ViewerApp.h"
+
+namespace {
+
+// Without any display Qt would abort with a backtrace; say what is missing instead.
+bool HasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Lower-casing and the display of texts follow the user's locale.
+    std::setlocale(LC_ALL, "");
+    if (!HasDisplay()) {
+        std::fprintf(stderr,
+                     "tallyscope: no display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
+                     "Start it from a desktop session, or on a virtual display with\n"
+                     "  xvfb-run -a tallyscope [log.adi]\n"
+                     "(tallyscope-cli reads a log without any display.)\n");
+        return 1;
+    }
+    CViewerApp app(argc, argv);
+    app.InitInstance();
+    return 0;
+}

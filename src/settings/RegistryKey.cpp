@@ -1,0 +1,333 @@
+#include "settings/RegistryKey.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtGlobal>
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view kDWordPrefix = "dword:";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Value names compare without regard to ASCII case, as key value names do.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    return true;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && SameName(s.substr(0, prefix.size()), prefix);
+}
+
+// A value line is "name=value"; blank lines, comments (";" or "#") and section lines ("[")
+// are not.
+bool SplitValueLine(std::string_view line, std::string_view& name, std::string_view& value) {
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#' || trimmed[0] == '[')
+        return false;
+    const std::size_t eq = trimmed.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    name = Trim(trimmed.substr(0, eq));
+    value = Trim(trimmed.substr(eq + 1));
+    return !name.empty();
+}
+
+// A name must come back from SplitValueLine unchanged.
+bool IsWritableName(std::string_view name) {
+    if (name.empty() || Trim(name) != name)
+        return false;
+    if (name[0] == ';' || name[0] == '#' || name[0] == '[')
+        return false;
+    return name.find_first_of("=\n\r") == std::string_view::npos;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = LowerAscii(c);
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// "dword:" and one to eight hex digits.
+bool ParseDWord(std::string_view value, std::uint32_t& out) {
+    if (!StartsWithNoCase(value, kDWordPrefix))
+        return false;
+    const std::string_view digits = Trim(value.substr(kDWordPrefix.size()));
+    if (digits.empty() || digits.size() > 8)
+        return false;
+    std::uint32_t v = 0;
+    for (char c : digits) {
+        const int d = HexDigit(c);
+        if (d < 0)
+            return false;
+        v = v << 4 | static_cast<std::uint32_t>(d);
+    }
+    out = v;
+    return true;
+}
+
+// A quoted text with \\, \", \n and \r escapes, or (as a person may type it) a bare text.
+bool ParseText(std::string_view value, std::string& out) {
+    if (StartsWithNoCase(value, kDWordPrefix))
+        return false;
+    if (value.empty() || value[0] != '"') {
+        out.assign(value);
+        return true;
+    }
+    std::string text;
+    for (std::size_t i = 1; i < value.size(); ++i) {
+        char c = value[i];
+        if (c == '"') {
+            if (!Trim(value.substr(i + 1)).empty())
+                return false;
+            out = std::move(text);
+            return true;
+        }
+        if (c == '\\') {
+            if (++i == value.size())
+                return false;
+            switch (value[i]) {
+                case '\\':
+                    c = '\\';
+                    break;
+                case '"':
+                    c = '"';
+                    break;
+                case 'n':
+                    c = '\n';
+                    break;
+                case 'r':
+                    c = '\r';
+                    break;
+                default:
+                    return false;
+            }
+        }
+        text += c;
+    }
+    return false;  // no closing quote
+}
+
+std::string QuoteText(std::string_view text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        switch (c) {
+            case '\\':
+                quoted += "\\\\";
+                break;
+            case '"':
+                quoted += "\\\"";
+                break;
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '\r':
+                quoted += "\\r";
+                break;
+            default:
+                quoted += c;
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
+
+QString ConfigFolder() {
+    // Only an absolute XDG_CONFIG_HOME counts; a relative one is ignored.
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return QDir::cleanPath(xdg);
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty() && QDir::isAbsolutePath(home))
+        return QDir::cleanPath(home) + "/.config";
+    return QString();
+}
+
+bool WriteLines(const QString& path, const std::vector<std::string>& lines) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const std::string& line : lines) {
+        file.write(line.data(), static_cast<qint64>(line.size()));
+        file.write("\n", 1);
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+QString RegistryKey::FilePathOf(std::string_view keyPath) {
+    const QString folder = ConfigFolder();
+    if (folder.isEmpty())
+        return QString();
+    const QStringList parts =
+        QString::fromUtf8(keyPath.data(), static_cast<qsizetype>(keyPath.size())).split('\\');
+    QString path = folder;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        if (i == 0 && part.compare("SOFTWARE", Qt::CaseInsensitive) == 0 && parts.size() > 1)
+            continue;
+        if (part.isEmpty() || part == "." || part == ".." || part.contains('/'))
+            return QString();
+        path += '/' + part;
+    }
+    return path + ".ini";
+}
+
+bool RegistryKey::Open(std::string_view keyPath) {
+    Close();
+    m_strPath = FilePathOf(keyPath);
+    if (m_strPath.isEmpty() || !QFileInfo(m_strPath).isFile() || !ReadFile()) {
+        Close();
+        return false;
+    }
+    m_bOpen = true;
+    return true;
+}
+
+bool RegistryKey::Create(std::string_view keyPath) {
+    if (Open(keyPath))
+        return true;
+    m_strPath = FilePathOf(keyPath);
+    if (m_strPath.isEmpty() || QFileInfo::exists(m_strPath)) {
+        Close();  // there, but not readable as a key
+        return false;
+    }
+    const std::vector<std::string> header = {
+        "; Settings of the key " + std::string(keyPath) + ".",
+        "; One value per line: Name=dword:<8 hex digits> for a number, Name=\"text\" for a text.",
+    };
+    if (!QDir().mkpath(QFileInfo(m_strPath).absolutePath()) || !WriteLines(m_strPath, header)) {
+        Close();
+        return false;
+    }
+    m_lines = header;
+    m_bOpen = true;
+    return true;
+}
+
+void RegistryKey::Close() {
+    m_bOpen = false;
+    m_strPath.clear();
+    m_lines.clear();
+}
+
+bool RegistryKey::ReadFile() {
+    QFile file(m_strPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    std::vector<std::string> lines;
+    const std::string_view all(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string_view::npos)
+            end = all.size();
+        std::string_view line = all.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        start = end + 1;
+    }
+    m_lines = std::move(lines);
+    return true;
+}
+
+bool RegistryKey::QueryDWordValue(std::string_view name, std::uint32_t& value) const {
+    if (!m_bOpen)
+        return false;
+    std::string_view lineName, lineValue;
+    for (const std::string& line : m_lines)
+        if (SplitValueLine(line, lineName, lineValue) && SameName(lineName, name))
+            return ParseDWord(lineValue, value);
+    return false;
+}
+
+bool RegistryKey::QueryStringValue(std::string_view name, std::string& value) const {
+    if (!m_bOpen)
+        return false;
+    std::string_view lineName, lineValue;
+    for (const std::string& line : m_lines)
+        if (SplitValueLine(line, lineName, lineValue) && SameName(lineName, name))
+            return ParseText(lineValue, value);
+    return false;
+}
+
+bool RegistryKey::SetDWordValue(std::string_view name, std::uint32_t value) {
+    if (!IsWritableName(name))
+        return false;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(value));
+    return ReplaceValue(name, std::string(name) + "=" + std::string(kDWordPrefix) + hex);
+}
+
+bool RegistryKey::SetStringValue(std::string_view name, std::string_view value) {
+    if (!IsWritableName(name))
+        return false;
+    value = value.substr(0, value.find('\0'));
+    return ReplaceValue(name, std::string(name) + "=" + QuoteText(value));
+}
+
+bool RegistryKey::DeleteValue(std::string_view name) {
+    return ReplaceValue(name, std::string());
+}
+
+bool RegistryKey::ReplaceValue(std::string_view name, const std::string& line) {
+    if (!m_bOpen)
+        return false;
+    // Start from the file as it is now, so values another instance wrote meanwhile stay.
+    if (QFileInfo(m_strPath).isFile())
+        ReadFile();
+    std::vector<std::string> lines;
+    lines.reserve(m_lines.size() + 1);
+    bool found = false;
+    std::string_view lineName, lineValue;
+    for (const std::string& old : m_lines) {
+        if (SplitValueLine(old, lineName, lineValue) && SameName(lineName, name)) {
+            if (!found && !line.empty())
+                lines.push_back(line);
+            found = true;  // later lines of the same name are dropped
+            continue;
+        }
+        lines.push_back(old);
+    }
+    if (line.empty() && !found)
+        return false;
+    if (!found) {
+        while (!lines.empty() && Trim(lines.back()).empty())
+            lines.pop_back();
+        lines.push_back(line);
+    }
+    if (!WriteLines(m_strPath, lines))
+        return false;
+    m_lines = std::move(lines);
+    return true;
+}

@@ -1,0 +1,60 @@
+// The per-user key that holds the program's settings, as one small text file per key:
+//   key "SOFTWARE\Corvane\Fieldmark\Tallyscope"
+//   file $XDG_CONFIG_HOME/Corvane/Fieldmark/Tallyscope.ini (XDG_CONFIG_HOME defaults to ~/.config)
+//
+// The file holds one value per line, for a person to read and edit:
+//   GridStyle=dword:00000001
+//   GridFont="Tahoma,8,400,0"
+// Lines that are not values (comments, anything unparseable) are kept as they stand.
+//
+// A key exists when its file exists: Open never creates it, Create does. Every write replaces
+// the whole file atomically (a temporary file renamed over the old one), so a crash never
+// leaves a half-written file. Failures (missing folder, no rights, no home) are return values.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The key of all of the program's values: window placement and visual settings.
+constexpr char kTallyscopeKey[] = "SOFTWARE\\Corvane\\Fieldmark\\Tallyscope";
+
+class RegistryKey {
+public:
+    // The file of a key: the configuration folder, then one folder per part of the key path
+    // (a leading "SOFTWARE" part dropped), the last part with ".ini". Empty when there is no
+    // configuration folder (neither an absolute XDG_CONFIG_HOME nor a HOME) or the path is
+    // not a plain key path.
+    static QString FilePathOf(std::string_view keyPath);
+
+    // Opens an existing key for reading and writing; false when it does not exist or cannot
+    // be read. Never creates anything.
+    bool Open(std::string_view keyPath);
+    // Opens the key, creating it and its folders when it does not exist.
+    bool Create(std::string_view keyPath);
+    void Close();
+    bool IsOpen() const { return m_bOpen; }
+
+    // False when the key is not open, the value is missing, or it is not of that type.
+    bool QueryDWordValue(std::string_view name, std::uint32_t& value) const;
+    bool QueryStringValue(std::string_view name, std::string& value) const;
+
+    // Each write rewrites the file at once; false when that failed (nothing changed then).
+    // A text ends at its first zero byte, as a stored string does.
+    bool SetDWordValue(std::string_view name, std::uint32_t value);
+    bool SetStringValue(std::string_view name, std::string_view value);
+    // False when the value did not exist or the file could not be rewritten.
+    bool DeleteValue(std::string_view name);
+
+private:
+    bool ReadFile();
+    // Puts `line` in place of the value `name` (or removes it when `line` is empty), then
+    // writes the file; on success the key holds the new lines.
+    bool ReplaceValue(std::string_view name, const std::string& line);
+
+    QString m_strPath;
+    std::vector<std::string> m_lines;
+    bool m_bOpen = false;
+};

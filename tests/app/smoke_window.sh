@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Real-window smoke test: starts the program with a log on its command line on an X server of
+# its own, waits for its window, takes a screenshot, closes the window with Escape and checks
+# that the key file now holds the window's placement.
+#   smoke_window.sh <tallyscope executable> <log.adi> <work folder>
+# Exits 77 (skipped) when xvfb-run or xdotool is missing.
+set -euo pipefail
+
+program=$1 log=$2 work=$3
+
+if [[ "${SMOKE_INNER:-}" != 1 ]]; then
+  for tool in xvfb-run xdotool xwininfo import; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
+      exit 77
+    fi
+  done
+  rm -rf "$work" && mkdir -p "$work"
+  SMOKE_INNER=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+# Settings and data of this run only.
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+unset QT_QPA_PLATFORM
+keyfile=$XDG_CONFIG_HOME/Corvane/Fieldmark/Tallyscope.ini
+
+"$program" "$log" 2>"$work/stderr.txt" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+# The window's title is "Tallyscope", or "Tallyscope - <path>" once a log is loaded.
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --name '^Tallyscope( - .*)?$' 2>/dev/null | head -1 || true)
+  [[ -n "$window" ]] && break
+  kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed"; cat "$work/stderr.txt"; exit 1; }
+  sleep 0.1
+done
+[[ -n "$window" ]] || { echo "no window titled Tallyscope appeared"; exit 1; }
+xwininfo -id "$window" | grep -E 'Width|Height'
+sleep 1  # let it paint
+
+import -window root "$work/screen.png"
+colours=$(convert "$work/screen.png" -format %k info:)
+echo "screenshot: $work/screen.png ($colours colours)"
+(( colours > 8 )) || { echo "the screenshot is almost blank"; exit 1; }
+[[ ! -e "$keyfile" ]] || { echo "the key was created before the window closed"; exit 1; }
+
+# The window closes on the key press, so sending the release may fail: the wait below decides.
+xdotool key --window "$window" Escape 2>/dev/null || true
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then echo "Escape did not close the window"; exit 1; fi
+wait "$pid" || { echo "the program failed"; cat "$work/stderr.txt"; exit 1; }
+trap - EXIT
+
+echo "key file:" && cat "$keyfile"
+for value in Left Top Right Bottom OnTop; do
+  grep -q "^$value=dword:[0-9a-f]\{8\}$" "$keyfile" || { echo "no $value in the key file"; exit 1; }
+done
+echo "smoke test passed"

@@ -1,0 +1,190 @@
+// The key layer: a key is a file that readers never create, values of two types survive a
+// round trip, the file stays readable and editable by a person, and failures are quiet.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "ScopedEnvironment.h"
+#include "settings/RegistryKey.h"
+
+namespace {
+
+constexpr char kKey[] = "SOFTWARE\\Corvane\\Fieldmark\\Tallyscope";
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(RegistryKey, FileLivesUnderTheConfigurationFolder) {
+    {
+        ScopedEnvVar xdg("XDG_CONFIG_HOME", "/tmp/cfg");
+        EXPECT_EQ(RegistryKey::FilePathOf(kKey), "/tmp/cfg/Corvane/Fieldmark/Tallyscope.ini");
+    }
+    {
+        ScopedEnvVar xdg("XDG_CONFIG_HOME", "relative/cfg");  // not absolute: ignored
+        ScopedEnvVar home("HOME", "/home/op");
+        EXPECT_EQ(RegistryKey::FilePathOf(kKey),
+                  "/home/op/.config/Corvane/Fieldmark/Tallyscope.ini");
+    }
+    {
+        ScopedEnvVar xdg("XDG_CONFIG_HOME", QByteArray());
+        ScopedEnvVar home("HOME", QByteArray());
+        EXPECT_TRUE(RegistryKey::FilePathOf(kKey).isEmpty());
+        RegistryKey key;
+        EXPECT_FALSE(key.Create(kKey));
+    }
+    ScopedEnvVar xdg("XDG_CONFIG_HOME", "/tmp/cfg");
+    EXPECT_TRUE(RegistryKey::FilePathOf("SOFTWARE\\..\\Tallyscope").isEmpty());
+    EXPECT_TRUE(RegistryKey::FilePathOf("SOFTWARE\\a/b").isEmpty());
+}
+
+TEST(RegistryKey, OpeningNeverCreatesTheKey) {
+    ScopedConfigHome config;
+    RegistryKey key;
+    EXPECT_FALSE(key.Open(kKey));
+    EXPECT_FALSE(key.IsOpen());
+    std::uint32_t v = 0;
+    EXPECT_FALSE(key.QueryDWordValue("Left", v));
+    EXPECT_FALSE(key.SetDWordValue("Left", 1));
+    EXPECT_TRUE(QDir(config.Path()).isEmpty()) << "not even a folder is made";
+
+    ASSERT_TRUE(key.Create(kKey));
+    EXPECT_TRUE(QFileInfo(config.KeyFile()).isFile());
+    RegistryKey again;
+    EXPECT_TRUE(again.Open(kKey));
+}
+
+TEST(RegistryKey, ValuesRoundTripAndReadAsTheyAreStored) {
+    ScopedConfigHome config;
+    {
+        RegistryKey key;
+        ASSERT_TRUE(key.Create(kKey));
+        EXPECT_TRUE(key.SetDWordValue("Left", static_cast<std::uint32_t>(-8)));
+        EXPECT_TRUE(key.SetDWordValue("GridBackColor", 0x00FFEEDD));
+        EXPECT_TRUE(key.SetDWordValue("Max", 0xFFFFFFFF));
+        EXPECT_TRUE(key.SetStringValue("GridFont", "Tahoma,8,400,0"));
+        EXPECT_TRUE(key.SetStringValue("Odd", "a \"b\" \\c\nd\re"));
+        EXPECT_TRUE(key.SetStringValue("Cut", std::string_view("abc\0def", 7)));
+        EXPECT_TRUE(key.SetStringValue("Empty", ""));
+        EXPECT_TRUE(key.SetDWordValue("Left", 12));  // replaced in place
+    }
+    RegistryKey key;
+    ASSERT_TRUE(key.Open(kKey));
+    std::uint32_t v = 0;
+    std::string s;
+    EXPECT_TRUE(key.QueryDWordValue("Left", v));
+    EXPECT_EQ(v, 12u);
+    EXPECT_TRUE(key.QueryDWordValue("gridbackcolor", v));  // names ignore ASCII case
+    EXPECT_EQ(v, 0x00FFEEDDu);
+    EXPECT_TRUE(key.QueryDWordValue("Max", v));
+    EXPECT_EQ(v, 0xFFFFFFFFu);
+    EXPECT_TRUE(key.QueryStringValue("GridFont", s));
+    EXPECT_EQ(s, "Tahoma,8,400,0");
+    EXPECT_TRUE(key.QueryStringValue("Odd", s));
+    EXPECT_EQ(s, "a \"b\" \\c\nd\re");
+    EXPECT_TRUE(key.QueryStringValue("Cut", s));
+    EXPECT_EQ(s, "abc");
+    EXPECT_TRUE(key.QueryStringValue("Empty", s));
+    EXPECT_EQ(s, "");
+    // A value of the other type does not read.
+    EXPECT_FALSE(key.QueryDWordValue("GridFont", v));
+    EXPECT_FALSE(key.QueryStringValue("Left", s));
+    EXPECT_FALSE(key.QueryDWordValue("Missing", v));
+
+    // One value per line, in a form a person can read.
+    const QList<QByteArray> lines = ReadAll(config.KeyFile()).split('\n');
+    EXPECT_TRUE(lines.contains("Left=dword:0000000c"));
+    EXPECT_TRUE(lines.contains("GridBackColor=dword:00ffeedd"));
+    EXPECT_TRUE(lines.contains("GridFont=\"Tahoma,8,400,0\""));
+    EXPECT_TRUE(lines.contains("Odd=\"a \\\"b\\\" \\\\c\\nd\\re\""));
+    EXPECT_EQ(lines.count("Left=dword:0000000c"), 1);
+    // Writes leave no temporary files behind.
+    EXPECT_EQ(QDir(QFileInfo(config.KeyFile()).absolutePath()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(RegistryKey, ReadsAFileEditedByHand) {
+    ScopedConfigHome config;
+    WriteAll(config.KeyFile(),
+             "; my notes\r\n"
+             "[SOFTWARE\\Corvane\\Fieldmark\\Tallyscope]\r\n"
+             "  GridStyle = DWORD:2  \r\n"
+             "GridFont=Courier New,10,700,1\r\n"
+             "Quoted=\"x\" trailing\n"
+             "Open=\"no end\n"
+             "BadHex=dword:12g4\n"
+             "TooLong=dword:123456789\n"
+             "GridScroll=dword:1\n"
+             "GridScroll=dword:0\n"
+             "no value line\n");
+    RegistryKey key;
+    ASSERT_TRUE(key.Open(kKey));
+    std::uint32_t v = 0;
+    std::string s;
+    EXPECT_TRUE(key.QueryDWordValue("GridStyle", v));
+    EXPECT_EQ(v, 2u);
+    EXPECT_TRUE(key.QueryStringValue("GridFont", s));  // a bare text
+    EXPECT_EQ(s, "Courier New,10,700,1");
+    EXPECT_FALSE(key.QueryStringValue("Quoted", s));
+    EXPECT_FALSE(key.QueryStringValue("Open", s));
+    EXPECT_FALSE(key.QueryDWordValue("BadHex", v));
+    EXPECT_FALSE(key.QueryDWordValue("TooLong", v));
+    EXPECT_TRUE(key.QueryDWordValue("GridScroll", v));  // the first of two
+    EXPECT_EQ(v, 1u);
+
+    // A write keeps the person's other lines and leaves one line for the value.
+    EXPECT_TRUE(key.SetDWordValue("GridScroll", 0));
+    const QByteArray after = ReadAll(config.KeyFile());
+    EXPECT_TRUE(after.startsWith("; my notes\n[SOFTWARE"));
+    EXPECT_TRUE(after.contains("no value line\n"));
+    EXPECT_EQ(after.count("GridScroll="), 1);
+}
+
+TEST(RegistryKey, DeletesValuesAndKeepsAnotherWritersValues) {
+    ScopedConfigHome config;
+    RegistryKey first, second;
+    ASSERT_TRUE(first.Create(kKey));
+    ASSERT_TRUE(second.Open(kKey));
+    EXPECT_TRUE(first.SetDWordValue("Left", 1));
+    EXPECT_TRUE(second.SetDWordValue("Top", 2));  // opened before "Left" was written
+    EXPECT_TRUE(second.DeleteValue("Top"));
+    EXPECT_FALSE(second.DeleteValue("Top"));
+
+    RegistryKey key;
+    ASSERT_TRUE(key.Open(kKey));
+    std::uint32_t v = 0;
+    EXPECT_TRUE(key.QueryDWordValue("Left", v));
+    EXPECT_EQ(v, 1u);
+    EXPECT_FALSE(key.QueryDWordValue("Top", v));
+}
+
+TEST(RegistryKey, AnUnusableConfigurationFolderFailsQuietly) {
+    // A regular file where the folder should be: no folder can be made below it, even by root.
+    QTemporaryDir dir;
+    WriteAll(dir.filePath("plain-file"), "x");
+    ScopedEnvVar xdg("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("plain-file/config")));
+    RegistryKey key;
+    EXPECT_FALSE(key.Open(kKey));
+    EXPECT_FALSE(key.Create(kKey));
+    EXPECT_FALSE(key.IsOpen());
+    EXPECT_FALSE(key.SetStringValue("GridFont", "x"));
+}
+
+TEST(RegistryKey, RefusesNamesThatWouldNotReadBack) {
+    ScopedConfigHome config;
+    RegistryKey key;
+    ASSERT_TRUE(key.Create(kKey));
+    for (const char* name : {"", "a=b", " lead", "trail ", ";x", "[x", "two\nlines"})
+        EXPECT_FALSE(key.SetDWordValue(name, 1)) << name;
+}
+
+}  // namespace
