@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QThread>
 #include <algorithm>
+#include <climits>
 
 #include "grid/ColumnSizing.h"
 #include "grid/FieldSort.h"

@@ -9,7 +9,7 @@
 // thread, the rest works on the store under its lock. Everything else is for the GUI thread.
 //
 // A job must never hold the store's lock while it waits for the GUI thread, which may be
-// waiting for the same lock to paint.
+// waiting for the same lock to paint, and must have ended before its grid is destroyed.
 #pragma once
 
 #include <QAbstractScrollArea>
