@@ -1,9 +1,6 @@
 #include "grid/ColumnSizing.h"
 
-#include <QFontMetricsF>
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -12,43 +9,13 @@
 
 namespace {
 
-// Upper bounds of the width of a text in one font, found without shaping the text.
-class WidthBound {
-public:
-    explicit WidthBound(const QFont& font) {
-        const QFontMetricsF metrics(font);
-        double widest = 0;
-        for (int ch = kFirst; ch <= kLast; ++ch) {
-            m_advance[ch - kFirst] = metrics.horizontalAdvance(QChar(ch));
-            widest = std::max(widest, m_advance[ch - kFirst]);
-        }
-        // No byte of any text draws wider than this: a byte is at most one character, and
-        // even characters taken from other fonts stay within twice the line height.
-        m_perByte = std::max({widest, metrics.maxWidth(), 2 * metrics.height()});
-    }
-
-    double ByLength(std::size_t bytes) const { return static_cast<double>(bytes) * m_perByte; }
-
-    // The sum of the characters' advances of a printable ASCII text; -1 for any other text.
-    double ByAdvances(std::string_view text) const {
-        double sum = 0;
-        for (char ch : text) {
-            const auto byte = static_cast<unsigned char>(ch);
-            if (byte < kFirst || byte > kLast) return -1;
-            sum += m_advance[byte - kFirst];
-        }
-        return sum;
-    }
-
-private:
-    static constexpr int kFirst = 0x20;
-    static constexpr int kLast = 0x7E;
-    std::array<double, kLast - kFirst + 1> m_advance{};
-    double m_perByte = 0;
+struct ColumnState {
+    std::uint32_t format = 0;
+    int widest = -1;
+    const QFontMetrics* metrics = nullptr;
+    const TextWidthBound* bound = nullptr;
+    std::unordered_map<std::string_view, int> measured;  // each distinct text shaped once
 };
-
-// Rounding of the shaped width may add up to half a pixel to a bound.
-constexpr double kRoundingSlack = 1.0;
 
 }  // namespace
 
@@ -57,7 +24,6 @@ std::vector<int> MeasureColumnWidths(const CellTable& table, int first, int last
     first = std::max(first, 0);
     last = std::min(last, table.GetColumnCount() - 1);
     if (first > last) return {};
-    std::vector<int> widths(static_cast<std::size_t>(last - first + 1), -1);
 
     const int rows = table.GetRowCount();
     const int fixedRows = std::min(table.GetFixedRowCount(), rows);
@@ -68,31 +34,37 @@ std::vector<int> MeasureColumnWidths(const CellTable& table, int first, int last
     if (autoSizeStyle & GVS_HEADER) segments.push_back({0, fixedRows});
     if (autoSizeStyle & GVS_DATA) segments.push_back({fixedRows, rows});
 
-    std::unique_ptr<WidthBound> bounds[kDefaultCellKinds];
-    for (int c = first; c <= last; ++c) {
-        const std::uint32_t format = table.GetColumnFormat(c);
-        int widest = -1;
-        for (const Segment& segment : segments) {
-            if (segment.begin >= segment.end) continue;
+    std::vector<ColumnState> columns(static_cast<std::size_t>(last - first + 1));
+    for (int c = first; c <= last; ++c) columns[c - first].format = table.GetColumnFormat(c);
+    for (const Segment& segment : segments) {
+        if (segment.begin >= segment.end) continue;
+        for (int c = first; c <= last; ++c) {
             const DefaultCellKind kind = DefaultCellKindFor(table, segment.begin, c);
-            const QFontMetrics& metrics = fonts.Metrics(kind);
-            auto& bound = bounds[static_cast<int>(kind)];
-            if (!bound) bound = std::make_unique<WidthBound>(fonts.Font(kind));
-            std::unordered_map<std::string_view, int> measured;
-            for (int r = segment.begin; r < segment.end; ++r) {
+            ColumnState& column = columns[c - first];
+            column.metrics = &fonts.Metrics(kind);
+            column.bound = &fonts.Bound(kind);
+            column.measured.clear();
+        }
+        // Row by row: the texts of a row lie together, so the texts are read in storage order.
+        for (int r = segment.begin; r < segment.end; ++r) {
+            for (int c = first; c <= last; ++c) {
+                ColumnState& column = columns[c - first];
                 const std::string_view text = table.GetItemTextView(r, c);
-                if (widest >= 0) {
-                    if (bound->ByLength(text.size()) + kRoundingSlack <= widest) continue;
-                    const double advances = bound->ByAdvances(text);
-                    if (advances >= 0 && advances + kRoundingSlack <= widest) continue;
+                if (column.widest >= 0) {
+                    const TextWidthBound& bound = *column.bound;
+                    if (!bound.MayExceed(bound.ByLength(text.size()), column.widest)) continue;
+                    const double advances = bound.ByAdvances(text);
+                    if (advances >= 0 && !bound.MayExceed(advances, column.widest)) continue;
                 }
-                auto [it, added] = measured.try_emplace(text, 0);
-                if (added) it->second = CellTextExtent(metrics, text, format);
-                widest = std::max(widest, it->second);
+                auto [it, added] = column.measured.try_emplace(text, 0);
+                if (added) it->second = CellTextExtent(*column.metrics, text, column.format);
+                column.widest = std::max(column.widest, it->second);
             }
         }
-        if (widest >= 0) widths[static_cast<std::size_t>(c - first)] = widest + 2 * kCellTextMarginX;
     }
+    std::vector<int> widths;
+    for (const ColumnState& column : columns)
+        widths.push_back(column.widest < 0 ? -1 : column.widest + 2 * kCellTextMarginX);
     return widths;
 }
 

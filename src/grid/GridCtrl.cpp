@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QThread>
 #include <algorithm>
+#include <climits>
 
 #include "grid/ColumnSizing.h"
 #include "grid/FieldSort.h"
@@ -42,8 +43,10 @@ CGridCtrl::~CGridCtrl() { m_cells.SetObserver(nullptr); }
 void CGridCtrl::ApplySystemColours() {
     const QPalette& colours = palette();
     auto table = m_cells.Write();
-    table->SetDefaultCellBackColour(DefaultCellKind::Normal, RefFromQColor(colours.color(QPalette::Base)));
-    table->SetDefaultCellTextColour(DefaultCellKind::Normal, RefFromQColor(colours.color(QPalette::Text)));
+    table->SetDefaultCellBackColour(DefaultCellKind::Normal,
+                                    RefFromQColor(colours.color(QPalette::Base)));
+    table->SetDefaultCellTextColour(DefaultCellKind::Normal,
+                                    RefFromQColor(colours.color(QPalette::Text)));
     for (DefaultCellKind kind :
          {DefaultCellKind::FixedRow, DefaultCellKind::FixedColumn, DefaultCellKind::FixedBoth}) {
         table->SetDefaultCellBackColour(kind, RefFromQColor(colours.color(QPalette::Button)));

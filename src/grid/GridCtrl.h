@@ -9,7 +9,7 @@
 // thread, the rest works on the store under its lock. Everything else is for the GUI thread.
 //
 // A job must never hold the store's lock while it waits for the GUI thread, which may be
-// waiting for the same lock to paint.
+// waiting for the same lock to paint, and must have ended before its grid is destroyed.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -70,8 +70,12 @@ public:
         m_cells.Write()->SetDefaultCellBackColour(kind, colour);
     }
     void SetGridLineColour(COLORREF colour) { m_cells.Write()->SetGridLineColour(colour); }
-    void SetSelectionBackColour(COLORREF colour) { m_cells.Write()->SetSelectionBackColour(colour); }
-    void SetSelectionTextColour(COLORREF colour) { m_cells.Write()->SetSelectionTextColour(colour); }
+    void SetSelectionBackColour(COLORREF colour) {
+        m_cells.Write()->SetSelectionBackColour(colour);
+    }
+    void SetSelectionTextColour(COLORREF colour) {
+        m_cells.Write()->SetSelectionTextColour(colour);
+    }
     void SetLineStyle(int style) { m_cells.Write()->SetLineStyle(style); }
     // Clears the partial scroll offset and recomputes the scroll ranges.
     void SetScrollMode(int mode) { m_cells.Write()->SetScrollMode(mode); }

@@ -56,10 +56,11 @@ void CGridCtrl::SelectionChanged() {
     viewport()->update();
     if (!m_focus.IsValid()) return;
     const long long count = m_selection.Count();
-    emit SelectionStatusText(count > 0 ? QString::asprintf("   Row: %i  Column: %i  Selected: %i",
-                                                           m_focus.row, m_focus.column,
-                                                           static_cast<int>(std::min<long long>(count, INT_MAX)))
-                                       : QString());
+    emit SelectionStatusText(
+        count > 0
+            ? QString::asprintf("   Row: %i  Column: %i  Selected: %i", m_focus.row, m_focus.column,
+                                static_cast<int>(std::min<long long>(count, INT_MAX)))
+            : QString());
 }
 
 CellRange CGridCtrl::RangeFor(CellId anchor, CellId cell, const CellTable& table) const {
@@ -88,8 +89,9 @@ void CGridCtrl::ExtendSelection(CellId cell) {
 
 void CGridCtrl::SetSelectedRange(int minRow, int minColumn, int maxRow, int maxColumn,
                                  bool forceRepaint, bool selectCells) {
-    m_selection = selectCells ? ClampToTable({minRow, minColumn, maxRow, maxColumn}, *m_cells.Read())
-                              : CellRange{};
+    m_selection = selectCells
+                      ? ClampToTable({minRow, minColumn, maxRow, maxColumn}, *m_cells.Read())
+                      : CellRange{};
     SelectionChanged();
     if (forceRepaint) viewport()->repaint();
 }
@@ -306,7 +308,8 @@ void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
 
 bool CGridCtrl::event(QEvent* event) {
     // The grid's own clipboard keys win over shortcuts of the windows around it.
-    if (event->type() == QEvent::ShortcutOverride && IsClipboardKey(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        IsClipboardKey(static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }

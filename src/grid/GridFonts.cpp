@@ -13,6 +13,8 @@ bool GridFonts::Update(const CellTable& table) {
         entry.logFont = logFont;
         entry.font = FontFromLogFont(logFont);
         entry.metrics = QFontMetrics(entry.font);
+        entry.bound = TextWidthBound(entry.font);
+        entry.glyphs = AsciiGlyphs(entry.font);
         entry.built = true;
         changed = true;
     }

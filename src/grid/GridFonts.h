@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QFontMetrics>
 
+#include "grid/AsciiGlyphs.h"
 #include "grid/CellTable.h"
+#include "grid/TextWidthBound.h"
 
 // Pixels between a cell's edges and its text.
 constexpr int kCellTextMarginX = 3;
@@ -27,7 +29,11 @@ public:
     bool Update(const CellTable& table);
 
     const QFont& Font(DefaultCellKind kind) const { return m_entries[Index(kind)].font; }
-    const QFontMetrics& Metrics(DefaultCellKind kind) const { return m_entries[Index(kind)].metrics; }
+    const QFontMetrics& Metrics(DefaultCellKind kind) const {
+        return m_entries[Index(kind)].metrics;
+    }
+    const TextWidthBound& Bound(DefaultCellKind kind) const { return m_entries[Index(kind)].bound; }
+    const AsciiGlyphs& Glyphs(DefaultCellKind kind) const { return m_entries[Index(kind)].glyphs; }
 
     // The least height of a shown row: one line of the tallest font, its margins and the line
     // below it. Rows set lower are drawn this high, so no font is ever cut.
@@ -38,6 +44,8 @@ private:
         LogFont logFont;
         QFont font;
         QFontMetrics metrics{QFont()};
+        TextWidthBound bound;
+        AsciiGlyphs glyphs;
         bool built = false;
     };
     static int Index(DefaultCellKind kind) { return static_cast<int>(kind); }

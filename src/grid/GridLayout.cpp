@@ -177,7 +177,8 @@ ScrollPlan PlanScrollBars(const CellTable& table, QSize area, int barWidth, int 
 
     bool vertical = RowsOverflow(table, area.height(), minRowHeight);
     const bool horizontal = fixedWidth + scrollWidth > area.width() - (vertical ? barWidth : 0);
-    if (horizontal && !vertical) vertical = RowsOverflow(table, area.height() - barHeight, minRowHeight);
+    if (horizontal && !vertical)
+        vertical = RowsOverflow(table, area.height() - barHeight, minRowHeight);
 
     ScrollPlan plan;
     plan.client = QSize(area.width() - (vertical ? barWidth : 0),

@@ -56,9 +56,10 @@ public:
             textArea.setRight(DrawSortMark(cell, colours.text));
         const std::string_view bytes = m_table.GetItemTextView(r, c);
         if (bytes.empty() || textArea.width() <= 0) return;
-        UseFont(DefaultCellKindFor(m_table, r, c));
+        const DefaultCellKind kind = DefaultCellKindFor(m_table, r, c);
+        UseFont(kind);
         m_painter.setPen(colours.text);
-        DrawText(cell, textArea, TextFromBytes(bytes), m_table.GetColumnFormat(c));
+        DrawText(cell, textArea, bytes, m_table.GetColumnFormat(c), kind);
     }
 
     void PaintFocusFrame(const QRect& cell) {
@@ -96,54 +97,57 @@ private:
         return left - kCellTextMarginX - 1;
     }
 
-    void DrawText(const QRect& cell, const QRect& area, const QString& text, std::uint32_t format) {
-        const QFontMetrics& metrics = *m_metrics;
+    // Where a line of `width` pixels starts in the text area.
+    static int LineX(const QRect& area, int width, std::uint32_t format) {
+        if (format & DT_CENTER) return area.left() + (area.width() - width) / 2;
+        if (format & DT_RIGHT) return area.right() + 1 - width;
+        return area.left();
+    }
+
+    // The top of a block of `lines` lines in the text area.
+    int BlockTop(const QRect& area, int lines, std::uint32_t format) const {
+        const int height = m_metrics->height() + (lines - 1) * m_metrics->lineSpacing();
+        if (format & DT_BOTTOM) return area.bottom() + 1 - height;
+        if (format & DT_VCENTER) return area.top() + (area.height() - height) / 2;
+        return area.top();
+    }
+
+    void DrawText(const QRect& cell, const QRect& area, std::string_view bytes,
+                  std::uint32_t format, DefaultCellKind kind) {
+        // Most texts are short printable ASCII: their width comes from their characters'
+        // advances and their glyphs are drawn as they are, without laying the text out.
+        const double advances = m_fonts.Bound(kind).ByAdvances(bytes);
+        if (advances >= 0 && !TextWidthBound::MayExceed(advances, area.width()) &&
+            m_fonts.Glyphs(kind).Make(bytes, m_run)) {
+            const int x = LineX(area, static_cast<int>(advances + 0.5), format);
+            m_painter.drawGlyphRun(QPointF(x, BlockTop(area, 1, format) + m_metrics->ascent()),
+                                   m_run);
+            return;
+        }
+        const QString text = TextFromBytes(bytes);
+        m_painter.save();
+        m_painter.setClipRect(cell, Qt::IntersectClip);
         if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
             int flags = Qt::TextWordWrap;
             flags |= (format & DT_CENTER) ? Qt::AlignHCenter
                                           : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
             flags |= (format & DT_BOTTOM) ? Qt::AlignBottom
                                           : (format & DT_VCENTER) ? Qt::AlignVCenter : Qt::AlignTop;
-            m_painter.save();
-            m_painter.setClipRect(cell, Qt::IntersectClip);
             m_painter.drawText(area, flags, CellLines(text, format).join(QLatin1Char('\n')));
-            m_painter.restore();
-            return;
-        }
-        const QStringList lines = CellLines(text, format);
-        const int blockHeight = metrics.height() + (lines.size() - 1) * metrics.lineSpacing();
-        int top = area.top();
-        if (format & DT_BOTTOM)
-            top = area.bottom() + 1 - blockHeight;
-        else if (format & DT_VCENTER)
-            top = area.top() + (area.height() - blockHeight) / 2;
-        bool clip = lines.size() > 1;
-        for (int i = 0; i < lines.size(); ++i) {
-            QString line = lines[i];
-            int width = metrics.horizontalAdvance(line);
-            if (width > area.width()) {
-                if (format & DT_END_ELLIPSIS) {
-                    line = metrics.elidedText(line, Qt::ElideRight, area.width());
-                    width = metrics.horizontalAdvance(line);
-                } else {
-                    clip = true;
-                }
-            }
-            int x = area.left();
-            if (format & DT_CENTER)
-                x += (area.width() - width) / 2;
-            else if (format & DT_RIGHT)
-                x = area.right() + 1 - width;
-            const int baseline = top + i * metrics.lineSpacing() + metrics.ascent();
-            if (clip) {
-                m_painter.save();
-                m_painter.setClipRect(cell, Qt::IntersectClip);
-                m_painter.drawText(QPoint(x, baseline), line);
-                m_painter.restore();
-            } else {
-                m_painter.drawText(QPoint(x, baseline), line);
+        } else {
+            const QStringList lines = CellLines(text, format);
+            const int top = BlockTop(area, static_cast<int>(lines.size()), format);
+            for (int i = 0; i < lines.size(); ++i) {
+                QString line = lines[i];
+                if ((format & DT_END_ELLIPSIS) && m_metrics->horizontalAdvance(line) > area.width())
+                    line = m_metrics->elidedText(line, Qt::ElideRight, area.width());
+                const int baseline = top + i * m_metrics->lineSpacing() + m_metrics->ascent();
+                m_painter.drawText(QPoint(LineX(area, m_metrics->horizontalAdvance(line), format),
+                                          baseline),
+                                   line);
             }
         }
+        m_painter.restore();
     }
 
     QPainter& m_painter;
@@ -151,6 +155,7 @@ private:
     const GridFonts& m_fonts;
     const GridPaintState& m_state;
     const QFontMetrics* m_metrics = nullptr;
+    QGlyphRun m_run;
     DefaultCellKind m_font = DefaultCellKind::Normal;
     bool m_hasFont = false;
 };
@@ -201,7 +206,11 @@ void PaintGrid(QPainter& painter, const CellTable& table, const GridLayout& layo
     const QSize size = layout.Viewport();
     const int fixedWidth = std::min(layout.FixedWidth(), size.width());
     const int fixedHeight = std::min(layout.FixedHeight(), size.height());
-    painter.fillRect(QRect(QPoint(0, 0), size), state.background);
+    // The viewport beyond the cells; the cells paint every pixel of their own.
+    const int right = layout.GridRight();
+    const int bottom = layout.GridBottom();
+    painter.fillRect(QRect(right, 0, size.width() - right, size.height()), state.background);
+    painter.fillRect(QRect(0, bottom, right, size.height() - bottom), state.background);
     CellPainter cells(painter, table, fonts, state);
 
     const QRect scrollArea(fixedWidth, fixedHeight, size.width() - fixedWidth,

@@ -26,11 +26,13 @@ QFont FontFromLogFont(const LogFont& logFont) {
         if (cell > logFont.height)
             font.setPixelSize(std::max(1, logFont.height * logFont.height / cell));
     }
-    font.setWeight(logFont.weight <= 0 ? QFont::Normal
-                                       : static_cast<QFont::Weight>(std::clamp(logFont.weight, 1, 1000)));
+    font.setWeight(logFont.weight <= 0
+                       ? QFont::Normal
+                       : static_cast<QFont::Weight>(std::clamp(logFont.weight, 1, 1000)));
     font.setItalic(logFont.italic != 0);
     font.setUnderline(logFont.underline != 0);
     font.setStrikeOut(logFont.strikeOut != 0);
     font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferNoShaping);  // no ligatures where the script allows
     return font;
 }

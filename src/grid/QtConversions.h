@@ -16,6 +16,7 @@ inline COLORREF RefFromQColor(const QColor& colour) {
 
 // A font as the logical record describes it. A negative height is the character height in
 // pixels, a positive one the cell height (characters plus internal leading); 0 keeps the
-// default size. Kerning stays off: texts are as wide as their characters' advances, which
-// the column auto-sizing relies on.
+// default size. Kerning and, where the script allows, ligatures stay off, as in the system's
+// own text drawing: a text is as wide as its characters' advances, which the column
+// auto-sizing and the drawing of plain texts rely on.
 QFont FontFromLogFont(const LogFont& logFont);

@@ -337,6 +337,20 @@ TEST(AdifReader, OneLongLineStillSplitsIntoItsRecords) {
     EXPECT_EQ(t->GetItemText(20000, 0), "K29999");
 }
 
+// The result and table of a load with the given parallelism.
+struct Loaded {
+    LoadResult result;
+    std::vector<std::vector<std::string>> table;
+};
+Loaded LoadWith(const std::string& path, unsigned threads, std::uint64_t minimumPartBytes) {
+    HeadlessGrid grid;
+    CAdifReader reader;
+    reader.Attach(&grid, nullptr);
+    reader.SetParallelism(threads, minimumPartBytes);
+    const LoadResult result = reader.Load(path, true);
+    return {result, TableOf(grid)};
+}
+
 // A file read in parts on several threads gives the table of reading it in one go.
 TEST(AdifReader, ReadingInPartsGivesTheSameTable) {
     const char* pieces[] = {"<CALL:4>W1AW", "<call:5>DL1AB", " <MODE:2>CW", "<EOR>", "<eor>", "\n",
@@ -349,14 +363,9 @@ TEST(AdifReader, ReadingInPartsGivesTheSameTable) {
         const int n = 50 + static_cast<int>(random() % 400);
         for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
         const std::string path = dir.File("parts.adi", text);
-        HeadlessGrid whole, inParts;
-        CAdifReader one, many;
-        one.Attach(&whole, nullptr);
-        one.SetParallelism(1, 1);
-        many.Attach(&inParts, nullptr);
-        many.SetParallelism(6, 16);
-        ASSERT_EQ(one.Load(path, true), many.Load(path, true)) << text;
-        ASSERT_EQ(TableOf(whole), TableOf(inParts)) << text;
+        const Loaded whole = LoadWith(path, 1, 1), inParts = LoadWith(path, 6, 16);
+        ASSERT_EQ(whole.result, inParts.result) << text;
+        ASSERT_EQ(whole.table, inParts.table) << text;
     }
 }
 
@@ -368,16 +377,11 @@ TEST(AdifReader, NoPartStartsAfterABlankLine) {
     text += std::string(104 - text.size() - 1, ' ') + "\n";
     TempDir dir;
     const std::string path = dir.File("blank.adi", text);
-    HeadlessGrid whole, inParts;
-    CAdifReader one, two;
-    one.Attach(&whole, nullptr);
-    one.SetParallelism(1, 1);
-    two.Attach(&inParts, nullptr);
-    two.SetParallelism(2, 52);
-    ASSERT_EQ(one.Load(path, true), LoadResult::Loaded);
-    ASSERT_EQ(two.Load(path, true), LoadResult::Loaded);
-    EXPECT_EQ(TableOf(whole)[0], (std::vector<std::string>{"A", "B\t"}));
-    EXPECT_EQ(TableOf(whole), TableOf(inParts));
+    const Loaded whole = LoadWith(path, 1, 1), inParts = LoadWith(path, 2, 52);
+    ASSERT_EQ(whole.result, LoadResult::Loaded);
+    ASSERT_EQ(inParts.result, LoadResult::Loaded);
+    EXPECT_EQ(whole.table[0], (std::vector<std::string>{"A", "B\t"}));
+    EXPECT_EQ(whole.table, inParts.table);
 }
 
 // The second pass finds all fields with one scan of each record; it must give exactly the

@@ -26,7 +26,9 @@ constexpr COLORREF kSelectionText = Rgb(255, 255, 250);
 const QColor kDarkShadow(10, 20, 30);
 const QColor kButtonHighlight(230, 240, 250);
 
-inline QColor Colour(COLORREF colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
+inline QColor Colour(COLORREF colour) {
+    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
 
 class GridWidgetTest : public ::testing::Test {
 protected:

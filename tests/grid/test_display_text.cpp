@@ -33,10 +33,14 @@ TEST(DisplayText, Utf8IsRecognisedStrictly) {
 
 TEST(DisplayText, InvalidUtf8ReadsAsWindows1252) {
     EXPECT_EQ(TextFromBytes("\xC3\xA6r\xC3\xB8"), QString::fromUtf8("\xC3\xA6r\xC3\xB8"));
-    EXPECT_EQ(TextFromBytes("\xC6r\xF8sk\xF8""bing"), QString::fromUtf8("\xC3\x86r\xC3\xB8sk\xC3\xB8""bing"));
+    EXPECT_EQ(TextFromBytes("\xC6r\xF8sk\xF8"
+                            "bing"),
+              QString::fromUtf8("\xC3\x86r\xC3\xB8sk\xC3\xB8"
+                                "bing"));
     // The bytes where the code page differs from Latin-1, and one it leaves undefined.
     EXPECT_EQ(TextFromBytes("\x80\x85\x93\x94\x99\x9F\x81"),
-              QString::fromUtf8("\xE2\x82\xAC\xE2\x80\xA6\xE2\x80\x9C\xE2\x80\x9D\xE2\x84\xA2\xC5\xB8\xC2\x81"));
+              QString::fromUtf8(
+                  "\xE2\x82\xAC\xE2\x80\xA6\xE2\x80\x9C\xE2\x80\x9D\xE2\x84\xA2\xC5\xB8\xC2\x81"));
     EXPECT_EQ(TextFromBytes(std::string("a\0b", 3)).size(), 3);
 }
 

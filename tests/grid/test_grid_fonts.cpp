@@ -22,6 +22,7 @@ TEST(FontFromLogFont, TakesSizeWeightAndStyleFromTheRecord) {
     EXPECT_TRUE(font.underline());
     EXPECT_FALSE(font.strikeOut());
     EXPECT_FALSE(font.kerning());
+    EXPECT_TRUE(font.styleStrategy() & QFont::PreferNoShaping);
 
     record.weight = 0;  // "don't care"
     record.italic = 0;

@@ -182,7 +182,8 @@ TEST_F(GridWidgetTest, KeysMoveTheFocusCellAsInAnyGrid) {
     };
     for (const Case& c : cases) {
         QTest::keyClick(grid.get(), c.key, c.modifiers);
-        EXPECT_EQ(grid->GetFocusCell(), c.focus) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+        EXPECT_EQ(grid->GetFocusCell(), c.focus)
+            << QKeySequence(c.key | c.modifiers).toString().toStdString();
         const QRect cell = grid->GetCellRect(c.focus.row, c.focus.column);
         EXPECT_FALSE(cell.isNull()) << "the focus cell is scrolled into view";
         EXPECT_LE(cell.bottom(), grid->viewport()->height());

@@ -53,7 +53,8 @@ TEST_F(GridWidgetTest, LineStylesDrawTheirPixelsInTheirColours) {
     }
 }
 
-TEST_F(GridWidgetTest, CellsPaintInTheirOwnColourElseTheDefaultCellsAndSelectedOnesInTheSelectionColour) {
+TEST_F(GridWidgetTest,
+       CellsPaintInTheirOwnColourElseTheDefaultCellsAndSelectedOnesInTheSelectionColour) {
     MakeGrid(6, 5, 1, 1);
     grid->SetLineStyle(GRID_LINES_NONE);
     const COLORREF own = Rgb(0, 200, 0);
@@ -87,7 +88,8 @@ bool CellShows(const QImage& image, const QRect& cell, const QColor& colour) {
     return false;
 }
 
-TEST_F(GridWidgetTest, TextsPaintInTheirOwnColourElseTheDefaultCellsAndSelectedOnesInTheSelectionColour) {
+TEST_F(GridWidgetTest,
+       TextsPaintInTheirOwnColourElseTheDefaultCellsAndSelectedOnesInTheSelectionColour) {
     MakeGrid(5, 4, 1, 0, 400, 300);
     const QColor defaultText(20, 30, 160);
     const QColor ownText(170, 20, 20);
@@ -107,6 +109,11 @@ TEST_F(GridWidgetTest, TextsPaintInTheirOwnColourElseTheDefaultCellsAndSelectedO
         }
         table->SetItemFgColour(1, 1, RefFromQColor(ownText));
         table->SetItemFgColour(2, 1, RefFromQColor(ownText));
+        // Texts that are laid out rather than drawn glyph by glyph: not ASCII, too long.
+        table->SetItemText(3, 2, "\xC3\x86\xC3\x86");
+        table->SetItemText(4, 2, "MMMMMMMMMMMM");
+        table->SetItemFgColour(3, 2, RefFromQColor(ownText));
+        table->SetItemFgColour(4, 2, RefFromQColor(ownText));
     }
     grid->SetSelectedRange(2, 0, 2, 3);
     const QImage image = Pixels();
@@ -115,6 +122,10 @@ TEST_F(GridWidgetTest, TextsPaintInTheirOwnColourElseTheDefaultCellsAndSelectedO
     EXPECT_FALSE(CellShows(image, grid->GetCellRect(1, 1), defaultText));
     EXPECT_TRUE(CellShows(image, grid->GetCellRect(2, 1), Colour(kSelectionText)));
     EXPECT_FALSE(CellShows(image, grid->GetCellRect(2, 1), ownText));
+    EXPECT_TRUE(CellShows(image, grid->GetCellRect(3, 2), ownText));
+    EXPECT_TRUE(CellShows(image, grid->GetCellRect(4, 2), ownText));
+    // The long text is cut short inside its cell: nothing of it spills into the next one.
+    EXPECT_FALSE(CellShows(image, grid->GetCellRect(4, 3), ownText));
 }
 
 TEST_F(GridWidgetTest, FixedRowsAndColumnsNeverScroll) {

@@ -117,8 +117,9 @@ TEST_F(GridWidgetTest, AutoSizingMeasuresTheRowsTheStyleNamesAndKeepsHiddenColum
     }
     GridFonts fonts;
     fonts.Update(*grid->Cells().Read());
-    const int header = CellTextExtent(fonts.Metrics(DefaultCellKind::FixedRow), "A LONG HEADER NAME", 0) +
-                       2 * kCellTextMarginX;
+    const int header =
+        CellTextExtent(fonts.Metrics(DefaultCellKind::FixedRow), "A LONG HEADER NAME", 0) +
+        2 * kCellTextMarginX;
     const int data = CellTextExtent(fonts.Metrics(DefaultCellKind::Normal), "xx", 0) +
                      2 * kCellTextMarginX;
     grid->AutoSizeColumns(GVS_HEADER);

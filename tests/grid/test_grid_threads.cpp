@@ -100,7 +100,8 @@ TEST(GridThreads, PaintsWhileAJobWritesAndShowsWhatTheJobLeft) {
         }
         grid.SetSelectedRange(1, 0, 3, 2);  // rows 1 to 3, as far as they exist now
         EXPECT_LE(grid.GetSelectedText().count(QLatin1Char('\n')), 2);
-        grid.verticalScrollBar()->setValue((frame * 13) % (grid.verticalScrollBar()->maximum() + 1));
+        grid.verticalScrollBar()->setValue((frame * 13) %
+                                           (grid.verticalScrollBar()->maximum() + 1));
         grid.viewport()->repaint();
         QApplication::processEvents();
         ++frame;
