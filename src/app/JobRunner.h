@@ -66,7 +66,8 @@ public:
 
     // GUI thread. Unless a job of this kind runs (`busy` is set) or the dialog already shows:
     // sets `busy`, starts `routine` on `thread`, shows the progress dialog modally and returns
-    // once it has ended. `requestStop` is called when the dialog ends, and by StopAndWait().
+    // once it has ended. `requestStop` is called when the dialog ends (Stop, the end-of-job
+    // timer) and by StopAndWait().
     // False when nothing was started.
     bool Run(CWorkerThread& thread, std::atomic<CWorkerThread*>& busy,
              std::function<void()> routine, std::function<void()> requestStop);

@@ -45,8 +45,8 @@ public:
     // current file changes. The command line, Open, Reload and dropped files all come here.
     void StartLoad(const std::string& path);
 
-    // Fills the reference lists from the program and data folders (the check job's first
-    // step).
+    // Fills the reference lists from the program and data folders. The content check calls
+    // it on its worker thread before it checks the first row.
     void LoadReferenceLists();
 
     void LoadVisualSettings();

@@ -28,15 +28,16 @@ keyfile=$XDG_CONFIG_HOME/Corvane/Fieldmark/Tallyscope.ini
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-# The window's title is "Tallyscope", or "Tallyscope - <path>" once a log is loaded.
+# The log on the command line is loaded before the window shows (the progress dialog shows
+# alone meanwhile); then the window's title is "Tallyscope - <path>".
 window=
 for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Tallyscope( - .*)?$' 2>/dev/null | head -1 || true)
+  window=$(xdotool search --onlyvisible --name '^Tallyscope - .+$' 2>/dev/null | head -1 || true)
   [[ -n "$window" ]] && break
   kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed"; cat "$work/stderr.txt"; exit 1; }
   sleep 0.1
 done
-[[ -n "$window" ]] || { echo "no window titled Tallyscope appeared"; exit 1; }
+[[ -n "$window" ]] || { echo "no window titled Tallyscope - <path> appeared"; exit 1; }
 xwininfo -id "$window" | grep -E 'Width|Height'
 sleep 1  # let it paint
 
