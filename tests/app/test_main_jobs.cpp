@@ -241,6 +241,17 @@ TEST_F(MainJobsTest, CommandLineLoadFillsTheGridAndEnablesTheButtons) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return info->text() == "   QSOs: 2"; }));
 }
 
+TEST_F(MainJobsTest, ALogWithoutFieldsStillLoads) {
+    WriteFile(FilePath("no-fields.adi"), "header <EOH>\n<EOR>\n<EOR>\n");
+    CMainDlg dlg({"tallyscope", Bytes(FilePath("no-fields.adi"))});
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_TRUE(dlg.IsLogLoaded());
+    EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + FilePath("no-fields.adi"));
+    EXPECT_TRUE(LogButtonsEnabled(dlg));
+    EXPECT_EQ(dlg.Grid().GetColumnCount(), 1);
+    EXPECT_EQ(dlg.Grid().GetItemText(2, 0), "2");
+}
+
 TEST_F(MainJobsTest, OpenLoadsTheFileChosenInTheDialog) {
     CMainDlg dlg({"tallyscope"});
     ASSERT_TRUE(dlg.Create());

@@ -149,4 +149,31 @@ TEST(ProgressDlg, GuiThreadMayWaitForTheWorkerRightAfterEndingTheDialog) {
     }
 }
 
+TEST(ProgressDlg, StoppingComesWhileTheWorkerStillWaitsInItsReport) {
+    CProgressDlg dialog;
+    std::atomic<bool> reported{false};
+    bool waitingAtStopping = false;
+    int stoppings = 0;
+    QObject::connect(&dialog, &CProgressDlg::Stopping, [&] {
+        ++stoppings;
+        QTest::qSleep(20);  // time enough for a worker that was let go to report back
+        waitingAtStopping = !reported;
+    });
+    std::thread worker;
+    RunModal(dialog, [&] {
+        // The worker's report waits for the GUI thread, which does not serve it before Stop.
+        worker = std::thread([&] {
+            dialog.SetLabel("Reading file ...");
+            reported = true;
+        });
+        QTest::qSleep(20);
+        dialog.OnStop();
+    });
+    worker.join();
+    EXPECT_EQ(stoppings, 1);
+    EXPECT_TRUE(waitingAtStopping);
+    dialog.OnStop();  // not shown: no Stopping
+    EXPECT_EQ(stoppings, 1);
+}
+
 }  // namespace
