@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
-#include <cstring>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -43,16 +43,15 @@ namespace {
 
 const QString kFixtures = QString(TALLYSCOPE_FIXTURES);
 
-// `count` QSOs, one record a line, after a header.
-std::string MakeLog(int count, const char* call = "W1AW") {
+// `count` QSOs of W1AW, one record a line, after a header.
+std::string MakeLog(int count) {
     std::string log = "Generated for the job tests\n<ADIF_VER:5>3.1.4 <EOH>\n";
     char record[200];
     for (int i = 1; i <= count; ++i) {
         std::snprintf(record, sizeof record,
-                      "<CALL:%zu>%s <QSO_DATE:8>2024%02d%02d <TIME_ON:4>%04d <BAND:3>20M "
+                      "<CALL:4>W1AW <QSO_DATE:8>2024%02d%02d <TIME_ON:4>%04d <BAND:3>20M "
                       "<MODE:2>CW <FREQ:6>14.0%02d <COMMENT:6>n%05d <EOR>\n",
-                      std::strlen(call), call, 1 + i % 12, 1 + i % 28, i % 2400, i % 100,
-                      i % 100000);
+                      1 + i % 12, 1 + i % 28, i % 2400, i % 100, i % 100000);
         log += record;
     }
     return log;
