@@ -1,7 +1,9 @@
 #include "grid/ColumnSizing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "grid/CellText.h"
@@ -20,7 +22,8 @@ struct ColumnState {
 }  // namespace
 
 std::vector<int> MeasureColumnWidths(const CellTable& table, int first, int last,
-                                     int autoSizeStyle, const GridFonts& fonts) {
+                                     int autoSizeStyle, const GridFonts& fonts, int firstRow,
+                                     int endRow) {
     first = std::max(first, 0);
     last = std::min(last, table.GetColumnCount() - 1);
     if (first > last) return {};
@@ -31,8 +34,11 @@ std::vector<int> MeasureColumnWidths(const CellTable& table, int first, int last
         int begin, end;
     };
     std::vector<Segment> segments;
-    if (autoSizeStyle & GVS_HEADER) segments.push_back({0, fixedRows});
-    if (autoSizeStyle & GVS_DATA) segments.push_back({fixedRows, rows});
+    const auto clipped = [&](int begin, int end) {
+        return Segment{std::max(begin, firstRow), std::min(end, endRow)};
+    };
+    if (autoSizeStyle & GVS_HEADER) segments.push_back(clipped(0, fixedRows));
+    if (autoSizeStyle & GVS_DATA) segments.push_back(clipped(fixedRows, rows));
 
     std::vector<ColumnState> columns(static_cast<std::size_t>(last - first + 1));
     for (int c = first; c <= last; ++c) columns[c - first].format = table.GetColumnFormat(c);
@@ -65,6 +71,50 @@ std::vector<int> MeasureColumnWidths(const CellTable& table, int first, int last
     std::vector<int> widths;
     for (const ColumnState& column : columns)
         widths.push_back(column.widest < 0 ? -1 : column.widest + 2 * kCellTextMarginX);
+    return widths;
+}
+
+std::vector<int> MeasureColumnWidthsOnThreads(const CellTable& table, int first, int last,
+                                              int autoSizeStyle, unsigned threads) {
+    first = std::max(first, 0);
+    last = std::min(last, table.GetColumnCount() - 1);
+    if (first > last) return {};
+    // Below this many cells a thread costs more than it saves.
+    constexpr int kRowsPerBlock = 65536;
+    const int rows = table.GetRowCount();
+    const int columns = last - first + 1;
+    const int blocksPerColumn = std::max(1, (rows + kRowsPerBlock - 1) / kRowsPerBlock);
+    const int blocks = blocksPerColumn * columns;
+    if (threads == 0) threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    if (rows <= kRowsPerBlock || threads <= 1) {
+        GridFonts fonts;
+        fonts.Update(table);
+        return MeasureColumnWidths(table, first, last, autoSizeStyle, fonts);
+    }
+    // Each block's widest cell; a column's width is the widest of its blocks.
+    std::vector<int> widest(static_cast<std::size_t>(blocks), -1);
+    std::atomic<int> next{0};
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < std::min<unsigned>(threads, static_cast<unsigned>(blocks)); ++t) {
+        workers.emplace_back([&] {
+            GridFonts fonts;
+            fonts.Update(table);
+            for (int b = next++; b < blocks; b = next++) {
+                const int column = first + b / blocksPerColumn;
+                const int firstRow = (b % blocksPerColumn) * kRowsPerBlock;
+                widest[static_cast<std::size_t>(b)] =
+                    MeasureColumnWidths(table, column, column, autoSizeStyle, fonts, firstRow,
+                                        firstRow + kRowsPerBlock)
+                        .front();
+            }
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    std::vector<int> widths(static_cast<std::size_t>(columns), -1);
+    for (int b = 0; b < blocks; ++b) {
+        int& width = widths[static_cast<std::size_t>(b / blocksPerColumn)];
+        width = std::max(width, widest[static_cast<std::size_t>(b)]);
+    }
     return widths;
 }
 

@@ -248,12 +248,10 @@ void CGridCtrl::ResetScrollBars() {
 // Measures on the calling thread under the read lock (fonts work on any thread), then stores
 // the widths; the view hears of them as of any other change.
 void CGridCtrl::AutoSize(int first, int last, int autoSizeStyle) {
-    GridFonts fonts;
     std::vector<int> widths;
     {
         auto table = m_cells.Read();
-        fonts.Update(*table);
-        widths = MeasureColumnWidths(*table, first, last, autoSizeStyle, fonts);
+        widths = MeasureColumnWidthsOnThreads(*table, first, last, autoSizeStyle);
     }
     auto table = m_cells.Write();
     for (std::size_t i = 0; i < widths.size(); ++i) {
