@@ -28,16 +28,7 @@
 #include "resource.h"
 #include "ui/PngButton.h"
 
-// Qt and the font libraries are not built for ThreadSanitizer, so their own locking looks
-// like races to it; our code is still checked wherever it runs outside them.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libQt6Core.so\n"
-           "race:libQt6Gui.so\n"
-           "race:libQt6Widgets.so\n"
-           "race:libharfbuzz.so\n"
-           "race:libfontconfig.so\n"
-           "race:libfreetype.so\n";
-}
+// Qt's own locking is hidden from ThreadSanitizer by ../qt_tsan_suppressions.cpp.
 
 namespace {
 

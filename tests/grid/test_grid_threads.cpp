@@ -14,19 +14,9 @@
 #include "grid/GridPainter.h"
 #include "grid/QtConversions.h"
 
-// Qt, HarfBuzz, fontconfig and FreeType are not built with ThreadSanitizer: it cannot see
-// their own locks and atomics, and takes their bookkeeping (posted events, thread pools, font
-// caches) for races. A report is dropped when one of its two stacks runs through them. Our
-// own code stays checked where it runs outside them: the worker below runs no Qt frame under
-// our code, and the test paints from its own body, not from inside the event loop.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libQt6Core.so\n"
-           "race:libQt6Gui.so\n"
-           "race:libQt6Widgets.so\n"
-           "race:libharfbuzz.so\n"
-           "race:libfontconfig.so\n"
-           "race:libfreetype.so\n";
-}
+// Qt's own locking is hidden from ThreadSanitizer by ../qt_tsan_suppressions.cpp. So that our
+// code stays checked, the worker below runs no Qt frame under our code, and the test paints
+// from its own body, not from inside the event loop.
 
 namespace {
 

@@ -1,0 +1,13 @@
+// For test programs that run workers against Qt widgets under ThreadSanitizer (link this file
+// into them). Qt, HarfBuzz, fontconfig and FreeType are not built with ThreadSanitizer: it
+// cannot see their own locks and atomics, and takes their bookkeeping (posted events, thread
+// pools, font caches) for races. A report is dropped when one of its two stacks runs through
+// them; our own code stays checked wherever it runs outside them.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libQt6Core.so\n"
+           "race:libQt6Gui.so\n"
+           "race:libQt6Widgets.so\n"
+           "race:libharfbuzz.so\n"
+           "race:libfontconfig.so\n"
+           "race:libfreetype.so\n";
+}
