@@ -73,7 +73,6 @@ void ForEachPair(std::string_view text, char first, char last, std::size_t dista
 }
 
 std::string_view TrimRight(std::string_view text);
-std::string_view TrimLeft(std::string_view text);
 
 // Position of the first occurrence of `marker` (upper case, from "<" to ">", such as
 // "<EOR>") at or after `from`, in any letter case; npos when there is none.

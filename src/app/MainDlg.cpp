@@ -12,6 +12,7 @@
 #include "app/Commands.h"
 #include "app/ProgressDlg.h"
 #include "app/WindowPlacement.h"
+#include "grid/DisplayText.h"
 #include "resource.h"
 #include "settings/GridSettings.h"
 #include "settings/SystemLook.h"
@@ -29,10 +30,6 @@ constexpr int kJobDoneMs = 200;
 
 constexpr DefaultCellKind kFixedCellKinds[] = {
     DefaultCellKind::FixedRow, DefaultCellKind::FixedColumn, DefaultCellKind::FixedBoth};
-
-QString ToDisplay(const std::string& text) {
-    return QString::fromUtf8(text.data(), text.size());
-}
 
 }  // namespace
 
@@ -294,7 +291,7 @@ void CMainDlg::OnCommand(int id) {
 }
 
 void CMainDlg::SetStatusText(StatusSlot slot, const std::string& text) {
-    const QString display = ToDisplay(text);
+    const QString display = TextFromBytes(text);
     const auto apply = [this, slot, display] {
         (slot == StatusSlot::Selection ? m_strSelectionText : m_strQsoCountText) = display;
         ShowStatusText();

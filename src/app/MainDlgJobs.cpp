@@ -13,6 +13,7 @@
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "resource.h"
+#include "settings/XdgFolders.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ constexpr char kRecasterName[] = "Recaster.exe";
 constexpr char kRecasterName[] = "Recaster";
 #endif
 
-QString PathToDisplay(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 // The path of the first file a drop holds; empty when its first entry is no local file.
 std::string FirstDroppedFile(const QMimeData* data) {
     if (!data || !data->hasUrls() || data->urls().isEmpty())
@@ -33,7 +30,7 @@ std::string FirstDroppedFile(const QMimeData* data) {
     const QUrl url = data->urls().first();
     if (!url.isLocalFile())
         return {};
-    return QFile::encodeName(url.toLocalFile()).toStdString();
+    return PathBytes(url.toLocalFile());
 }
 
 }  // namespace
@@ -46,7 +43,7 @@ void CMainDlg::OnOpen() {
     dialog.setDefaultSuffix("adi");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    StartLoad(QFile::encodeName(dialog.selectedFiles().first()).toStdString());
+    StartLoad(PathBytes(dialog.selectedFiles().first()));
 }
 
 void CMainDlg::StartLoad(const std::string& path) {
@@ -102,7 +99,7 @@ void CMainDlg::JobMessageBox(const QString& text, QMessageBox::Icon icon) {
 
 void CMainDlg::SetTitleFor(const std::string& path) {
     setWindowTitle(path.empty() ? QStringLiteral("Tallyscope")
-                                : QStringLiteral("Tallyscope - ") + PathToDisplay(path));
+                                : QStringLiteral("Tallyscope - ") + PathText(path));
 }
 
 void CMainDlg::OnJobDone() {
@@ -125,8 +122,8 @@ void CMainDlg::StopJobsAndWait() {
 void CMainDlg::LaunchRecaster() {
     // The path is one argument of its own; no shell sees it. What becomes of the start is
     // not reported.
-    const QString program = PathToDisplay(m_strProgramDir) + "/" + kRecasterName;
-    QProcess::startDetached(program, {PathToDisplay(m_strFilePath)});
+    const QString program = PathText(m_strProgramDir) + "/" + kRecasterName;
+    QProcess::startDetached(program, {PathText(m_strFilePath)});
 }
 
 void CMainDlg::LoadReferenceLists() {

@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <cstdio>
 
+#include "settings/XdgFolders.h"
+
 namespace {
 
 constexpr std::string_view kDWordPrefix = "dword:";
@@ -157,17 +159,6 @@ std::string QuoteText(std::string_view text) {
     return quoted;
 }
 
-QString ConfigFolder() {
-    // Only an absolute XDG_CONFIG_HOME counts; a relative one is ignored.
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir::cleanPath(xdg);
-    const QString home = qEnvironmentVariable("HOME");
-    if (!home.isEmpty() && QDir::isAbsolutePath(home))
-        return QDir::cleanPath(home) + "/.config";
-    return QString();
-}
-
 bool WriteLines(const QString& path, const std::vector<std::string>& lines) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -182,7 +173,7 @@ bool WriteLines(const QString& path, const std::vector<std::string>& lines) {
 }  // namespace
 
 QString RegistryKey::FilePathOf(std::string_view keyPath) {
-    const QString folder = ConfigFolder();
+    const QString folder = XdgBaseFolder("XDG_CONFIG_HOME", ".config");
     if (folder.isEmpty())
         return QString();
     const QStringList parts =
