@@ -8,7 +8,7 @@
 
 #include "adif/AdifReader.h"
 #include "adif/LogTable.h"
-#include "grid/HeadlessGrid.h"
+#include "table/HeadlessGrid.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/FieldSort.h"
+#include "table/FieldSort.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "adif/AdifReader.h"
-#include "grid/HeadlessGrid.h"
+#include "table/HeadlessGrid.h"
 
 namespace {
 

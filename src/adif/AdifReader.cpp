@@ -16,9 +16,9 @@
 #include "adif/FileSegments.h"
 #include "adif/RecordChunker.h"
 #include "adif/TagLocator.h"
-#include "app/JobProgress.h"
-#include "app/StatusText.h"
-#include "grid/IGrid.h"
+#include "base/JobProgress.h"
+#include "base/StatusText.h"
+#include "table/IGrid.h"
 
 namespace {
 

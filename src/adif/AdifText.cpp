@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "grid/CellNumbers.h"
+#include "base/CellNumbers.h"
 
 namespace adif {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "grid/IGrid.h"
+#include "table/IGrid.h"
 
 void SetupEmptyLogTable(CellTable& table) {
     table.SetColumnCount(15);

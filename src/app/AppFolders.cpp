@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
-#include "settings/XdgFolders.h"
+#include "base/XdgFolders.h"
 
 std::string ProgramDir() {
     if (QCoreApplication::instance())

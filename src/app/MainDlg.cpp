@@ -12,10 +12,10 @@
 #include "app/Commands.h"
 #include "app/ProgressDlg.h"
 #include "app/WindowPlacement.h"
-#include "grid/DisplayText.h"
+#include "base/DisplayText.h"
 #include "resource.h"
 #include "settings/GridSettings.h"
-#include "settings/SystemLook.h"
+#include "ui/SystemLook.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 
 #include "adif/AdifReader.h"
 #include "app/JobRunner.h"
-#include "app/StatusText.h"
+#include "base/StatusText.h"
 #include "check/ReferenceLists.h"
 #include "grid/GridCtrl.h"
-#include "grid/GridTypes.h"
+#include "base/GridTypes.h"
 
 class CProgressDlg;
 class CFindDlg;

@@ -13,7 +13,7 @@
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "resource.h"
-#include "settings/XdgFolders.h"
+#include "base/XdgFolders.h"
 
 namespace {
 

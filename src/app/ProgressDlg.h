@@ -20,8 +20,8 @@
 #include <string>
 
 #include "app/HandOvers.h"
-#include "app/JobProgress.h"
-#include "grid/GridTypes.h"
+#include "base/JobProgress.h"
+#include "base/GridTypes.h"
 
 class QLabel;
 class CPngButton;

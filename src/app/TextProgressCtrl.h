@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/GridTypes.h"
+#include "base/GridTypes.h"
 
 // What the colour setters return: there is no previous colour to report.
 constexpr COLORREF CLR_DEFAULT = 0xFF000000u;

@@ -1,6 +1,6 @@
 #include "check/BandPlan.h"
 
-#include "grid/CellNumbers.h"
+#include "base/CellNumbers.h"
 
 const std::array<BandPlanEntry, 29> BandPlan = {{
     {"160M", 1.8, 2.0},      {"80M", 3.5, 4.0},       {"40M", 7.0, 7.3},

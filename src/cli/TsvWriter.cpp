@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "grid/CellTable.h"
+#include "table/CellTable.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "adif/AdifReader.h"
 #include "adif/LogTable.h"
 #include "cli/TsvWriter.h"
-#include "grid/HeadlessGrid.h"
+#include "table/HeadlessGrid.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "grid/DisplayText.h"
-#include "grid/GridTypes.h"
+#include "base/DisplayText.h"
+#include "base/GridTypes.h"
 
 QStringList CellLines(const QString& text, std::uint32_t format) {
     QString shown = text;

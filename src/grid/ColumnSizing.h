@@ -4,7 +4,7 @@
 #include <climits>
 #include <vector>
 
-#include "grid/CellTable.h"
+#include "table/CellTable.h"
 
 class GridFonts;
 

@@ -10,7 +10,7 @@
 #include <climits>
 
 #include "grid/ColumnSizing.h"
-#include "grid/FieldSort.h"
+#include "table/FieldSort.h"
 #include "grid/GridPainter.h"
 #include "grid/QtConversions.h"
 

@@ -20,11 +20,11 @@
 #include <string>
 #include <string_view>
 
-#include "grid/CellStore.h"
+#include "table/CellStore.h"
 #include "grid/GridFonts.h"
 #include "grid/GridLayout.h"
 #include "grid/GridSelection.h"
-#include "grid/IGrid.h"
+#include "table/IGrid.h"
 
 class QMimeData;
 class QThread;

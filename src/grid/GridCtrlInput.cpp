@@ -12,7 +12,7 @@
 #include <climits>
 #include <functional>
 
-#include "grid/DisplayText.h"
+#include "base/DisplayText.h"
 #include "grid/GridCtrl.h"
 #include "grid/GridPainter.h"
 

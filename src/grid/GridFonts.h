@@ -6,7 +6,7 @@
 #include <QFontMetrics>
 
 #include "grid/AsciiGlyphs.h"
-#include "grid/CellTable.h"
+#include "table/CellTable.h"
 #include "grid/TextWidthBound.h"
 
 // Pixels between a cell's edges and its text.

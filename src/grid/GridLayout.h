@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "grid/CellTable.h"
+#include "table/CellTable.h"
 
 struct CellId {
     int row = -1;

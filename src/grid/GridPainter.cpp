@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "grid/CellText.h"
-#include "grid/DisplayText.h"
+#include "base/DisplayText.h"
 #include "grid/QtConversions.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QPainter>
 
-#include "grid/CellTable.h"
+#include "table/CellTable.h"
 #include "grid/GridFonts.h"
 #include "grid/GridLayout.h"
 #include "grid/GridSelection.h"

@@ -1,6 +1,6 @@
 #include "grid/GridSelection.h"
 
-#include "grid/DisplayText.h"
+#include "base/DisplayText.h"
 
 CellRange ClampToTable(const CellRange& range, const CellTable& table) {
     if (range.minRow > range.maxRow || range.minColumn > range.maxColumn) return {};

@@ -4,7 +4,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "grid/CellTable.h"
+#include "table/CellTable.h"
 #include "grid/GridLayout.h"
 
 struct CellRange {

@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 
-#include "grid/DisplayText.h"
+#include "base/DisplayText.h"
 
 namespace {
 

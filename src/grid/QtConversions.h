@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QFont>
 
-#include "grid/GridTypes.h"
+#include "base/GridTypes.h"
 
 inline QColor QColorFromRef(COLORREF colour) {
     return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "grid/CellNumbers.h"
+#include "base/CellNumbers.h"
 #include "settings/RegistryKey.h"
 
 namespace {

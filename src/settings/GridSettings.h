@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "grid/GridTypes.h"
+#include "base/GridTypes.h"
 
 // The system colours that defaults may name, as they are at the moment of reading.
 struct SystemColours {

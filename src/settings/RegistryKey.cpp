@@ -7,7 +7,7 @@
 #include <QtGlobal>
 #include <cstdio>
 
-#include "settings/XdgFolders.h"
+#include "base/XdgFolders.h"
 
 namespace {
 

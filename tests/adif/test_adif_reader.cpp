@@ -19,9 +19,9 @@
 #include "adif/FieldNames.h"
 #include "adif/TagLocator.h"
 #include "adif/LogTable.h"
-#include "app/JobProgress.h"
-#include "app/StatusText.h"
-#include "grid/HeadlessGrid.h"
+#include "base/JobProgress.h"
+#include "base/StatusText.h"
+#include "table/HeadlessGrid.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "adif/LogTable.h"
-#include "grid/HeadlessGrid.h"
+#include "table/HeadlessGrid.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/XdgFolders.h"
+#include "base/XdgFolders.h"
 
 #include <QByteArray>
 #include <QDir>

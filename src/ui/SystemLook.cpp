@@ -1,4 +1,4 @@
-#include "settings/SystemLook.h"
+#include "ui/SystemLook.h"
 
 #include <QApplication>
 #include <QFont>

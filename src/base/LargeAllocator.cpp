@@ -1,4 +1,4 @@
-#include "grid/LargeAllocator.h"
+#include "base/LargeAllocator.h"
 
 #include <sys/mman.h>
 

@@ -1,12 +1,12 @@
-#include "grid/FieldSort.h"
+#include "table/FieldSort.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "grid/CellNumbers.h"
-#include "grid/TextCase.h"
+#include "base/CellNumbers.h"
+#include "table/TextCase.h"
 
 namespace {
 

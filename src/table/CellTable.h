@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "grid/GridTypes.h"
-#include "grid/LargeAllocator.h"
-#include "grid/TextArena.h"
+#include "base/GridTypes.h"
+#include "base/LargeAllocator.h"
+#include "table/TextArena.h"
 
 // What a change touched; a CellStore hands the union of a write's changes to its observer.
 enum CellStoreChange : unsigned {

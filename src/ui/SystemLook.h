@@ -4,7 +4,7 @@
 
 #include <QPalette>
 
-#include "grid/GridTypes.h"
+#include "base/GridTypes.h"
 #include "settings/GridSettings.h"
 
 // Window, window-text and button-face colours of a palette.

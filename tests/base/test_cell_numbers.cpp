@@ -4,7 +4,7 @@
 #include <clocale>
 #include <limits>
 
-#include "grid/CellNumbers.h"
+#include "base/CellNumbers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "grid/CellNumbers.h"
+#include "base/CellNumbers.h"
 
 #include <clocale>
 #include <cstdlib>

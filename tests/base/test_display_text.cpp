@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "grid/DisplayText.h"
+#include "base/DisplayText.h"
 
 namespace {
 

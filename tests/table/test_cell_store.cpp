@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "grid/CellStore.h"
+#include "table/CellStore.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "grid/CellTable.h"
+#include "table/CellTable.h"
 
 enum class FieldSortKind { Text, Numeric, Date };
 

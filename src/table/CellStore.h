@@ -13,7 +13,7 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "grid/CellTable.h"
+#include "table/CellTable.h"
 
 // Told of every finished write. Called on the writing thread, without the lock held; a view
 // hands the news to its own thread.

@@ -1,4 +1,4 @@
-#include "grid/CellTable.h"
+#include "table/CellTable.h"
 
 #include <algorithm>
 #include <limits>

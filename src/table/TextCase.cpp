@@ -1,4 +1,4 @@
-#include "grid/TextCase.h"
+#include "table/TextCase.h"
 
 #include <climits>
 #include <cwchar>

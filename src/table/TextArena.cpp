@@ -1,8 +1,8 @@
-#include "grid/TextArena.h"
+#include "table/TextArena.h"
 
 #include <cstring>
 
-#include "grid/LargeAllocator.h"
+#include "base/LargeAllocator.h"
 
 void TextArena::FreeBlock::operator()(char* block) const { FreeLarge(block); }
 

@@ -6,7 +6,7 @@
 // widget work on the GUI thread.
 #pragma once
 
-#include "grid/CellStore.h"
+#include "table/CellStore.h"
 
 class IGrid {
 public:

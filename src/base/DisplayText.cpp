@@ -1,4 +1,4 @@
-#include "grid/DisplayText.h"
+#include "base/DisplayText.h"
 
 #include <cstdint>
 

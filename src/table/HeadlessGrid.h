@@ -1,7 +1,7 @@
 // A grid without a screen: the cell store alone. Used by tallyscope-cli and the tests.
 #pragma once
 
-#include "grid/IGrid.h"
+#include "table/IGrid.h"
 
 class HeadlessGrid : public IGrid {
 public:

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "grid/FieldSort.h"
-#include "grid/TextCase.h"
+#include "table/FieldSort.h"
+#include "table/TextCase.h"
 
 namespace {
 

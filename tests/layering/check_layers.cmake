@@ -1,0 +1,44 @@
+# Fails when a source file includes a header of a layer above its own (or of a sibling layer).
+#   cmake -DSRC=<src folder> -P check_layers.cmake
+#
+# The layers, lowest first: base <- table <- adif, check, settings <- grid <- ui <- app.
+# tallyscope-cli (cli/) uses the headless layers only. In ui/, the PNG decoding and blending
+# are headless and may use base only.
+set(allowed_base     base)
+set(allowed_table    base table)
+set(allowed_adif     base table adif)
+set(allowed_check    base table check)
+set(allowed_settings base table settings)
+set(allowed_grid     base table grid)
+set(allowed_ui       base table settings grid ui)
+set(allowed_app      base table adif check settings grid ui app)
+set(allowed_cli      base table adif check settings cli)
+set(allowed_images   base ui)
+
+file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
+set(faults "")
+foreach(file IN LISTS files)
+  string(REGEX MATCH "^[^/]+" layer "${file}")
+  if(file MATCHES "^ui/(PngImage|AlphaBlend)\\.")
+    set(layer images)
+  endif()
+  if(NOT DEFINED allowed_${layer})
+    string(APPEND faults "\n  ${file}: folder '${layer}' is in no layer")
+    continue()
+  endif()
+  file(STRINGS "${SRC}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"/]+/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"/]+)/.*" "\\1" target "${line}")
+    list(FIND allowed_${layer} "${target}" found)
+    if(found EQUAL -1)
+      string(STRIP "${line}" line)
+      string(APPEND faults "\n  ${file} (${layer}): ${line}")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "Includes against the layer order:${faults}")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} files keep to the layer order")
