@@ -1,8 +1,9 @@
-// The cell store: shape rules, invalid cells, colours, sort-state resets, row order and the
-// lock with its change notifications.
+// The cell store: shape rules, invalid cells, colours, sort-state resets, row order, the lock
+// with its change notifications, and a thread that would wait for itself.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -235,6 +236,75 @@ TEST(CellStore, ReadersSeeWholeRowsWhileAWriterFillsThem) {
     }
     writer.join();
     EXPECT_EQ(torn, 0);
+}
+
+TEST(CellStore, AReadInsideAReadKeepsTheLockUntilTheOuterOneEnds) {
+    CellStore store;
+    store.Write()->SetColumnCount(1);
+    std::atomic<bool> written{false};
+    std::thread writer;
+    {
+        auto outer = store.Read();
+        { auto inner = store.Read(); }
+        writer = std::thread([&] {
+            store.Write()->SetColumnCount(2);
+            written = true;
+        });
+        // The writer has time to get in, which it must not while the outer read lasts.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(written);
+        EXPECT_EQ(outer->GetColumnCount(), 1);
+    }
+    writer.join();
+    EXPECT_EQ(store.Read()->GetColumnCount(), 2);
+}
+
+TEST(CellStore, AThreadReadingOneStoreMayWriteAnother) {
+    CellStore log, statistics;
+    log.Write()->SetRowCount(4);
+    {
+        auto rows = log.Read();
+        statistics.Write()->SetRowCount(rows->GetRowCount());
+        auto again = statistics.Read();  // the other store's write has ended
+        EXPECT_EQ(again->GetRowCount(), 4);
+    }
+    { auto table = log.Write(); }  // every access above has ended
+}
+
+// Asking for the write lock while holding the store in any way, or for the read lock while
+// writing it, would wait forever for the thread itself: the program ends, saying so.
+TEST(CellStoreDeathTest, AThreadThatWouldWaitForItselfEndsTheProgramInstead) {
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    const char* const kMessage = "would wait for itself forever";
+    EXPECT_DEATH(
+        {
+            CellStore store;
+            auto reading = store.Read();
+            auto writing = store.Write();
+        },
+        std::string("write access .* while it holds read access.*") + kMessage);
+    EXPECT_DEATH(
+        {
+            CellStore store;
+            auto reading = store.Read();
+            auto nested = store.Read();
+            auto writing = store.Write();
+        },
+        kMessage);
+    EXPECT_DEATH(
+        {
+            CellStore store;
+            auto writing = store.Write();
+            auto reading = store.Read();
+        },
+        std::string("read access .* while it holds write access.*") + kMessage);
+    EXPECT_DEATH(
+        {
+            CellStore store;
+            auto writing = store.Write();
+            auto again = store.Write();
+        },
+        kMessage);
 }
 
 }  // namespace
