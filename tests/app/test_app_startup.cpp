@@ -69,14 +69,8 @@ TEST(AppFolders, DataDirFallsBackToTheProgramFolder) {
 }
 
 TEST(AppFolders, AFailedCreationIsIgnored) {
-    QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("plain-file"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    ScopedEnvVar xdg("XDG_DATA_HOME", QFile::encodeName(dir.filePath("plain-file")));
-    EXPECT_EQ(DataDir("/opt/prog"),
-              QFile::encodeName(dir.filePath("plain-file/Fieldmark")).toStdString());
+    ScopedUnusableFolder data("XDG_DATA_HOME");
+    EXPECT_EQ(DataDir("/opt/prog"), QFile::encodeName(data.Path() + "/Fieldmark").toStdString());
 }
 
 void StoreValues(std::initializer_list<std::pair<const char*, std::int32_t>> values) {
@@ -128,12 +122,7 @@ TEST(WindowPlacement, ResetForgetsTheSidesButNotOnTop) {
 }
 
 TEST(WindowPlacement, StoringWithoutAUsableFolderFails) {
-    QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("plain-file"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    ScopedEnvVar xdg("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("plain-file/config")));
+    ScopedUnusableFolder config("XDG_CONFIG_HOME");
     EXPECT_FALSE(StoreWindowPlacement({10, 20, 30, 40}, 0));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "table/CellStore.h"
+#include "TableRows.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ CellTable Filled(int rows, int columns) {
     return t;
 }
 
-std::vector<std::string> Column(const CellTable& t, int column) {
-    std::vector<std::string> out;
-    for (int r = 0; r < t.GetRowCount(); ++r) out.push_back(t.GetItemText(r, column));
-    return out;
-}
-
 TEST(CellTable, InvalidCellsReadEmptyAndRefuseWrites) {
     CellTable t = Filled(3, 2);
     for (auto [r, c] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {3, 0}, {0, 2}}) {
@@ -36,7 +31,7 @@ TEST(CellTable, InvalidCellsReadEmptyAndRefuseWrites) {
         EXPECT_FALSE(t.SetItemBkColour(r, c, 0x123456));
         EXPECT_EQ(t.GetItemBkColour(r, c), CLR_NO_COLOUR);
     }
-    EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"0.1", "1.1", "2.1"}));
+    EXPECT_EQ(ColumnOf(t, 1), (std::vector<std::string>{"0.1", "1.1", "2.1"}));
 }
 
 TEST(CellTable, FixedCountsFollowTheShape) {
@@ -73,8 +68,8 @@ TEST(CellTable, InsertColumnShiftsCellsAndColours) {
     t.SetItemBkColour(1, 0, 0x0000FF);
     EXPECT_EQ(t.InsertColumn("Line", DT_SINGLELINE | DT_VCENTER, 0), 0);
     EXPECT_EQ(t.GetColumnCount(), 3);
-    EXPECT_EQ(Column(t, 0), (std::vector<std::string>{"Line", "", ""}));
-    EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"0.0", "1.0", "2.0"}));
+    EXPECT_EQ(ColumnOf(t, 0), (std::vector<std::string>{"Line", "", ""}));
+    EXPECT_EQ(ColumnOf(t, 1), (std::vector<std::string>{"0.0", "1.0", "2.0"}));
     EXPECT_EQ(t.GetItemBkColour(1, 1), 0x0000FFu);
     EXPECT_EQ(t.GetItemBkColour(1, 0), CLR_NO_COLOUR);
     EXPECT_EQ(t.GetColumnFormat(0), static_cast<std::uint32_t>(DT_SINGLELINE | DT_VCENTER));
@@ -142,17 +137,17 @@ TEST(CellTable, ReorderRowsMovesWholeRowsBelowTheFixedOnes) {
     t.SetItemBkColour(3, 1, 0xABCDEF);
     t.SetRowHeight(3, 33);
     ASSERT_TRUE(t.ReorderRows({3, 1, 2}));
-    EXPECT_EQ(Column(t, 0), (std::vector<std::string>{"0.0", "3.0", "1.0", "2.0"}));
+    EXPECT_EQ(ColumnOf(t, 0), (std::vector<std::string>{"0.0", "3.0", "1.0", "2.0"}));
     EXPECT_EQ(t.GetItemBkColour(1, 1), 0xABCDEFu);
     EXPECT_EQ(t.GetRowHeight(1), 33);
     // Not a permutation of rows 1..3: refused, nothing moves.
     EXPECT_FALSE(t.ReorderRows({1, 1, 2}));
     EXPECT_FALSE(t.ReorderRows({0, 1, 2}));
     EXPECT_FALSE(t.ReorderRows({1, 2}));
-    EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"0.1", "3.1", "1.1", "2.1"}));
+    EXPECT_EQ(ColumnOf(t, 1), (std::vector<std::string>{"0.1", "3.1", "1.1", "2.1"}));
     // Shrinking a reordered table keeps the rows shown first.
     t.SetRowCount(3);
-    EXPECT_EQ(Column(t, 0), (std::vector<std::string>{"0.0", "3.0", "1.0"}));
+    EXPECT_EQ(ColumnOf(t, 0), (std::vector<std::string>{"0.0", "3.0", "1.0"}));
     EXPECT_EQ(t.GetItemBkColour(1, 1), 0xABCDEFu);
 }
 
