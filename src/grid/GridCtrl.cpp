@@ -133,9 +133,8 @@ void CGridCtrl::UpdateScrollBars() {
     ScrollPlan plan;
     {
         auto table = m_cells.Read();
-        m_fonts.Update(*table);
         plan = PlanScrollBars(*table, QSize(m_areaWidth, m_areaHeight), m_barWidth, m_barHeight,
-                              m_fonts.MinRowHeight());
+                              CurrentMinRowHeight(*table));
     }
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, plan.verticalMax);
@@ -171,9 +170,14 @@ int CGridCtrl::XOffset(const CellTable& table) const {
     return ColumnStartAtOrAfter(table, value);
 }
 
-GridLayout CGridCtrl::MakeLayout(const CellTable& table) const {
+int CGridCtrl::CurrentMinRowHeight(const CellTable& table) const {
+    m_fonts.Update(table);
+    return m_fonts.MinRowHeight();
+}
+
+GridLayout CGridCtrl::CurrentLayout(const CellTable& table) const {
     return GridLayout(table, viewport()->size(), TopRow(table), XOffset(table),
-                      m_fonts.MinRowHeight());
+                      CurrentMinRowHeight(table));
 }
 
 void CGridCtrl::scrollContentsBy(int, int) {
@@ -220,8 +224,7 @@ void CGridCtrl::paintEvent(QPaintEvent*) {
     state.buttonShadow = colours.color(QPalette::Dark);
 
     auto table = m_cells.Read();
-    m_fonts.Update(*table);
-    const GridLayout layout = MakeLayout(*table);
+    const GridLayout layout = CurrentLayout(*table);
     m_shownTopRow = TopRow(*table);
     m_shownXOffset = XOffset(*table);
     PaintGrid(painter, *table, layout, m_fonts, state);

@@ -163,7 +163,12 @@ private:
     void OnHorizontalAction(int action);
     int TopRow(const CellTable& table) const;
     int XOffset(const CellTable& table) const;
-    GridLayout MakeLayout(const CellTable& table) const;
+    // The view's layout, with the fonts first brought up to date with the store's default
+    // cells: painting and every geometry question (cell rectangles, hit tests, drag targets,
+    // scroll ranges) are answered from it, so none sees the rows of an older font.
+    GridLayout CurrentLayout(const CellTable& table) const;
+    // The least height of a shown row in the store's current fonts.
+    int CurrentMinRowHeight(const CellTable& table) const;
     void AutoSize(int first, int last, int autoSizeStyle);
 
     // ---- Selection, keys, mouse, editing, drops (GridCtrlInput.cpp) ----
@@ -187,7 +192,7 @@ private:
     std::atomic<int> m_areaWidth{0}, m_areaHeight{0}, m_barWidth{0}, m_barHeight{0};
 
     // GUI thread only.
-    GridFonts m_fonts;
+    mutable GridFonts m_fonts;  // follows the store's fonts; see CurrentLayout
     CellRange m_selection;
     CellId m_focus;
     CellId m_anchor;
