@@ -547,7 +547,7 @@ bool CGridCtrl::viewportEvent(QEvent* event) {
             const CellId cell = layout.CellAt(help->pos());
             cellRect = layout.CellRect(cell.row, cell.column);
             if (cell.IsValid() &&
-                IsCellTextClipped(*table, m_fonts, cell.row, cell.column, cellRect.size()))
+                IsCellTextClipped(*table, m_fonts, cell.row, cell.column, cellRect))
                 text = TextFromBytes(table->GetItemTextView(cell.row, cell.column));
         }
     }
