@@ -199,6 +199,14 @@ void CGridCtrl::resizeEvent(QResizeEvent* event) {
     UpdateScrollBars();
 }
 
+// Laid out and shown: the size now is the one on screen (a window shown for the first time
+// sends its children their sizes just before this).
+void CGridCtrl::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    m_shown = true;
+    FitIfAsked();
+}
+
 void CGridCtrl::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
@@ -236,6 +244,7 @@ void CGridCtrl::SetRedraw(bool allowDraw, bool resetScrollBars) {
     m_allowDraw = allowDraw;
     if (!allowDraw) return;
     OnGuiThread([this, resetScrollBars] {
+        FitIfAsked();
         if (resetScrollBars) UpdateScrollBars();
         viewport()->update();
     });
@@ -274,6 +283,19 @@ void CGridCtrl::AutoSizeColumn(int column, int autoSizeStyle, bool resetScrollBa
 }
 
 void CGridCtrl::ExpandColumnsToFit(bool includeFixedColumns) {
+    m_askedFit = includeFixedColumns ? 1 : 0;
+    FitIfAsked();
+}
+
+// Makes the fit last asked for, once the grid is shown and draws; on the asking thread or on
+// the GUI thread, whichever finds both true first.
+void CGridCtrl::FitIfAsked() {
+    if (!m_shown || !m_allowDraw) return;
+    const int asked = m_askedFit.exchange(kNoFit);
+    if (asked != kNoFit) FitColumns(asked != 0);
+}
+
+void CGridCtrl::FitColumns(bool includeFixedColumns) {
     auto table = m_cells.Write();
     GridFonts fonts;
     fonts.Update(*table);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -398,6 +399,41 @@ TEST_F(MainJobsTest, StopDuringTheFirstPassCancelsTheLoad) {
         EXPECT_EQ(dlg.FilePath(), loadedBefore ? m_twoQsos : std::string());
         EXPECT_TRUE(CMessageBox::Records().empty());
     }
+}
+
+// What a first start with a log on the command line shows: the load runs before the window
+// is shown and laid out, yet the columns fill the grid's width on screen, and still do after
+// Reload, with no horizontal scroll bar while every column shows.
+TEST_F(MainJobsTest, ColumnsFillTheGridOnScreenAfterACommandLineLoadAndAReload) {
+    CMainDlg dlg({"tallyscope", m_twoQsos});  // a fresh key: no stored placement
+    ASSERT_TRUE(dlg.Create());
+    CGridCtrl& grid = dlg.Grid();
+    auto expectColumnsFillTheGrid = [&](const char* when) {
+        QApplication::processEvents();
+        const auto cells = grid.Cells().Read();
+        ASSERT_EQ(cells->GetColumnCount(), 7) << when;
+        int sum = 0;
+        for (int c = 0; c < cells->GetColumnCount(); ++c) {
+            EXPECT_GT(cells->GetColumnWidth(c), 50) << when << ": column " << c;
+            sum += cells->GetColumnWidth(c);
+        }
+        EXPECT_GT(grid.viewport()->width(), 600) << when;
+        EXPECT_EQ(sum, grid.viewport()->width()) << when;
+        EXPECT_FALSE(grid.horizontalScrollBar()->isVisible()) << when;
+    };
+    bool checked = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        expectColumnsFillTheGrid("shown");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return LogButtonsEnabled(dlg); }, 5000));
+        Button(dlg, ID_ADIF_RELOAD)->trigger();  // returns once the reload has ended
+        WaitForTheLoad(dlg);
+        expectColumnsFillTheGrid("reloaded");
+        checked = true;
+        dlg.reject();
+    });
+    dlg.exec();
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(MainJobsTest, StopDuringTheSecondPassKeepsTheRowsReadSoFar) {
