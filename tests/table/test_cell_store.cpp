@@ -270,36 +270,33 @@ TEST(CellStore, AThreadReadingOneStoreMayWriteAnother) {
 // writing it, would wait forever for the thread itself: the program ends, saying so.
 TEST(CellStoreDeathTest, AThreadThatWouldWaitForItselfEndsTheProgramInstead) {
     ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
-    const char* const kMessage = "would wait for itself forever";
-    EXPECT_DEATH(
-        {
-            CellStore store;
-            auto reading = store.Read();
-            auto writing = store.Write();
-        },
-        std::string("write access .* while it holds read access.*") + kMessage);
-    EXPECT_DEATH(
-        {
-            CellStore store;
-            auto reading = store.Read();
-            auto nested = store.Read();
-            auto writing = store.Write();
-        },
-        kMessage);
-    EXPECT_DEATH(
-        {
-            CellStore store;
-            auto writing = store.Write();
-            auto reading = store.Read();
-        },
-        std::string("read access .* while it holds write access.*") + kMessage);
-    EXPECT_DEATH(
-        {
-            CellStore store;
-            auto writing = store.Write();
-            auto again = store.Write();
-        },
-        kMessage);
+    const struct {
+        const char* holds;
+        void (*asks)(CellStore&);
+        const char* message;
+    } cases[] = {
+        {"read", [](CellStore& s) { auto w = s.Write(); }, "write access .* holds read access"},
+        {"nested reads", [](CellStore& s) { auto r = s.Read(); auto w = s.Write(); },
+         "write access .* holds read access"},
+        {"write", [](CellStore& s) { auto r = s.Read(); }, "read access .* holds write access"},
+        {"write", [](CellStore& s) { auto w = s.Write(); }, "write access .* holds write access"},
+    };
+    for (const auto& c : cases) {
+        const bool writing = std::string(c.holds) == "write";
+        EXPECT_DEATH(
+            {
+                CellStore store;
+                if (writing) {
+                    auto held = store.Write();
+                    c.asks(store);
+                } else {
+                    auto held = store.Read();
+                    c.asks(store);
+                }
+            },
+            std::string(c.message) + ".*would wait for itself forever")
+            << c.holds;
+    }
 }
 
 }  // namespace
