@@ -24,6 +24,7 @@ TextRows RowsOf(const CellTable& table) {
 
 std::vector<std::string> ColumnOf(const CellTable& table, int column, int firstRow) {
     std::vector<std::string> texts;
-    for (int r = firstRow; r < table.GetRowCount(); ++r) texts.push_back(table.GetItemText(r, column));
+    for (int r = firstRow; r < table.GetRowCount(); ++r)
+        texts.push_back(table.GetItemText(r, column));
     return texts;
 }
