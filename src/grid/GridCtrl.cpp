@@ -266,7 +266,11 @@ void CGridCtrl::AutoSize(int first, int last, int autoSizeStyle) {
     }
 }
 
-void CGridCtrl::AutoSizeColumns(int autoSizeStyle) { AutoSize(0, INT_MAX, autoSizeStyle); }
+// New widths for every column: a fit still waiting was asked for on the old ones.
+void CGridCtrl::AutoSizeColumns(int autoSizeStyle) {
+    m_askedFit = kNoFit;
+    AutoSize(0, INT_MAX, autoSizeStyle);
+}
 
 void CGridCtrl::AutoSizeColumn(int column, int autoSizeStyle, bool resetScrollBars) {
     if (column < 0) return;

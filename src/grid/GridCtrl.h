@@ -44,7 +44,7 @@ public:
     // Fits the columns to the width the grid has on screen, and to the columns it shows: asked
     // for before the grid was first shown, or while its drawing is suspended (a load adds the
     // "Line" column after the reader has fitted), the fit is made once the grid has been shown
-    // and draws again.
+    // and draws again, unless AutoSizeColumns comes first.
     void ExpandColumnsToFit(bool includeFixedColumns) override;
     void ResetScrollBars() override;
 

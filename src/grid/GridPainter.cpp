@@ -291,11 +291,6 @@ void PaintGrid(QPainter& painter, const CellTable& table, const GridLayout& layo
     painter.setClipping(false);
 }
 
-QRect CellTextArea(const CellTable& table, const GridFonts& fonts, int row, int column,
-                   const QRect& cell) {
-    return TextAreaBeside(SortMarkRect(table, fonts, row, column, cell), cell);
-}
-
 bool IsCellTextClipped(const CellTable& table, const GridFonts& fonts, int row, int column,
                        const QRect& cell) {
     const std::string_view bytes = table.GetItemTextView(row, column);
@@ -306,6 +301,6 @@ bool IsCellTextClipped(const CellTable& table, const GridFonts& fonts, int row, 
     int widest = 0;
     for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
     const int height = metrics.height() + (lines.size() - 1) * metrics.lineSpacing();
-    const QRect area = CellTextArea(table, fonts, row, column, cell);
+    const QRect area = TextAreaBeside(SortMarkRect(table, fonts, row, column, cell), cell);
     return widest > area.width() || height > area.height();
 }

@@ -25,11 +25,6 @@ struct GridPaintState {
 void PaintGrid(QPainter& painter, const CellTable& table, const GridLayout& layout,
                const GridFonts& fonts, const GridPaintState& state);
 
-// Where the text of a cell shown at `cell` goes: the cell within its margins, and in the sorted
-// column's header left of the sort mark, where the cell has room for both.
-QRect CellTextArea(const CellTable& table, const GridFonts& fonts, int row, int column,
-                   const QRect& cell);
-
 // True when the cell's text does not fit its text area in the view (for title tips).
 bool IsCellTextClipped(const CellTable& table, const GridFonts& fonts, int row, int column,
                        const QRect& cell);
