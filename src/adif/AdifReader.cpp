@@ -177,7 +177,9 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
 
     // Opening. Nothing in the grid changes before the first pass has finished.
     AdifFile file;
-    switch (file.Open(path)) {
+    const AdifFile::OpenResult opened = file.Open(path);
+    m_openError = file.OpenError();
+    switch (opened) {
         case AdifFile::OpenResult::CannotOpen: return LoadResult::CannotOpen;
         case AdifFile::OpenResult::Empty: return LoadResult::Empty;
         case AdifFile::OpenResult::Opened: break;

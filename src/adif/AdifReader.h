@@ -65,6 +65,9 @@ public:
     // what was read up to there.
     bool HadReadError() const { return m_bReadError; }
 
+    // Why the last load gave CannotOpen, as AdifFile::OpenError() tells it.
+    int OpenError() const { return m_openError; }
+
 private:
     IGrid* m_pGrid = nullptr;
     IJobProgress* m_pProgressDlg = nullptr;
@@ -72,6 +75,7 @@ private:
     bool m_bStripBrackets = false;
     IStatusText* m_pStatusText = nullptr;
     bool m_bReadError = false;
+    int m_openError = 0;
     unsigned m_maxThreads = 0;
     std::uint64_t m_minimumPartBytes = 0;
 };

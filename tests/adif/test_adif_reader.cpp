@@ -18,6 +18,7 @@
 #include "adif/AdifText.h"
 #include "adif/FieldNames.h"
 #include "adif/TagLocator.h"
+#include "adif/LoadFailure.h"
 #include "adif/LogTable.h"
 #include "base/JobProgress.h"
 #include "base/StatusText.h"
@@ -132,19 +133,24 @@ TEST(AdifReader, FailedLoadsLeaveThePreviousTable) {
     const struct {
         std::string path;
         LoadResult result;
+        const char* reason;
     } cases[] = {
-        {dir.Path() + "/missing.adi", LoadResult::CannotOpen},
-        {dir.File("empty.adi", ""), LoadResult::Empty},
-        {dir.Path() + "/folder", LoadResult::CannotOpen},
-        {fifo, LoadResult::CannotOpen},  // must not wait for a writer
-        {"/dev/zero", LoadResult::CannotOpen},
+        {dir.Path() + "/missing.adi", LoadResult::CannotOpen, "No such file or directory"},
+        {dir.Path() + "/missing/log.adi", LoadResult::CannotOpen, "No such file or directory"},
+        {dir.File("empty.adi", "") + "/log.adi", LoadResult::CannotOpen, "Not a directory"},
+        {dir.File("empty.adi", ""), LoadResult::Empty, "is empty"},
+        {dir.Path() + "/folder", LoadResult::CannotOpen, "is a directory"},
+        {fifo, LoadResult::CannotOpen, "is not a regular file"},  // must not wait for a writer
+        {"/dev/zero", LoadResult::CannotOpen, "is not a regular file"},
     };
     for (const auto& c : cases) {
         HeadlessGrid grid;
         FillPrevious(grid);
         CAdifReader reader;
         reader.Attach(&grid, nullptr);
-        EXPECT_EQ(reader.Load(c.path, true), c.result) << c.path;
+        const LoadResult result = reader.Load(c.path, true);
+        EXPECT_EQ(result, c.result) << c.path;
+        EXPECT_EQ(LoadFailureReason(result, reader.OpenError()), c.reason) << c.path;
         EXPECT_EQ(grid.Cells().Read()->GetItemText(1, 0), "kept") << c.path;
         EXPECT_EQ(grid.Cells().Read()->GetRowCount(), 26) << c.path;
     }
@@ -159,6 +165,7 @@ TEST(AdifReader, UnreadableFileCannotBeOpened) {
     CAdifReader reader;
     reader.Attach(&grid, nullptr);
     EXPECT_EQ(reader.Load(path, true), LoadResult::CannotOpen);
+    EXPECT_EQ(LoadFailureReason(LoadResult::CannotOpen, reader.OpenError()), "Permission denied");
 }
 
 TEST(AdifReader, NoRecordsShapesAHeaderRowOnly) {
