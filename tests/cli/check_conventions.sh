@@ -44,7 +44,8 @@ bad_usage=(
 for args in "${bad_usage[@]}"; do
   # shellcheck disable=SC2086  # the words of each case are its arguments
   run "$cli" $args
-  [[ $rc -eq 2 && -z $out && $err == "$usage" ]] || fail "'$args': exit $rc, expected the usage and 2"
+  [[ $rc -eq 2 && -z $out && $err == "$usage" ]] ||
+    fail "'$args': exit $rc, expected the usage and 2"
 done
 
 # A file that cannot be loaded: why, in the usual form, then the program's message; exit 1.
@@ -87,7 +88,8 @@ if [[ -n $gui ]]; then
   unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
   run "$gui" --help
   gui_usage=$out
-  [[ $rc -eq 0 && $out == "usage: tallyscope [FILE]"* && -z $err ]] || fail "tallyscope --help: exit $rc"
+  [[ $rc -eq 0 && $out == "usage: tallyscope [FILE]"* && -z $err ]] ||
+    fail "tallyscope --help: exit $rc"
   grep -q "^  2  bad usage" <<<"$gui_usage" || fail "tallyscope --help does not tell the exit codes"
   run "$gui" --version
   [[ $rc -eq 0 && $out == "tallyscope $version" ]] || fail "tallyscope --version: exit $rc: $out"

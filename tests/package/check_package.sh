@@ -14,7 +14,9 @@ for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate xmllint; do
 done
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
-optional() { command -v "$1" >/dev/null || { echo "not checked ($1 is not installed): $2"; return 1; }; }
+optional() {
+  command -v "$1" >/dev/null || { echo "not checked ($1 is not installed): $2"; return 1; }
+}
 
 rm -rf "$work" && mkdir -p "$work"
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
@@ -30,7 +32,8 @@ echo "package: $deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=" $(sed 's/ *([^)]*)//g; s/,/ /g' <<<"$depends") "
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libpng16-16 qt6-qpa-plugins; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libpng16-16 \
+               qt6-qpa-plugins; do
   [[ $names == *" $package "* ]] || fail "Depends lacks $package"
 done
 
@@ -68,7 +71,8 @@ grep -qx 'Exec=tallyscope %f' "$desktop" || fail "Exec is not 'tallyscope %f'"
 grep -Eq '^Categories=(.*;)?HamRadio;' "$desktop" || fail "Categories lacks HamRadio"
 mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$share/mime/packages/tallyscope.xml")
 [[ $mime_type == text/x-adif ]] || fail "the MIME file defines '$mime_type'"
-grep -Eq "^MimeType=(.*;)?$mime_type;" "$desktop" || fail "the desktop entry does not open $mime_type"
+grep -Eq "^MimeType=(.*;)?$mime_type;" "$desktop" ||
+  fail "the desktop entry does not open $mime_type"
 
 # The MIME file and the metainfo are well-formed XML.
 xmllint --noout "$share/mime/packages/tallyscope.xml" "$metainfo" || fail "xmllint"
@@ -130,21 +134,25 @@ if optional groff "the manual pages' roff"; then
   text=$(groff -man -Tutf8 -P -cbou "$work/tallyscope-cli.1" 2>/dev/null)
   "$root/usr/bin/tallyscope-cli" --help | sed -n '/^Commands:/,/^$/s/^  \([a-z-]*\) .*/\1/p' |
     while read -r command; do
-      grep -Eq "^ +$command( |$)" <<<"$text" || { echo "FAIL: tallyscope-cli.1 lacks $command"; exit 1; }
+      grep -Eq "^ +$command( |$)" <<<"$text" ||
+        { echo "FAIL: tallyscope-cli.1 lacks $command"; exit 1; }
     done || failed=1
 fi
 
 # The unpacked programs: their version, and the sample log's table as the build's own
 # tallyscope-cli prints it.
-[[ $("$root/usr/bin/tallyscope-cli" --version) == "tallyscope-cli $version" ]] || fail "tallyscope-cli --version"
-[[ $(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/tallyscope" --version) == "tallyscope $version" ]] ||
-  fail "tallyscope --version"
-"$root/usr/bin/tallyscope-cli" dump "$sample" >"$work/dump.tsv" || fail "tallyscope-cli dump: exit $?"
+[[ $("$root/usr/bin/tallyscope-cli" --version) == "tallyscope-cli $version" ]] ||
+  fail "tallyscope-cli --version"
+[[ $(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/tallyscope" --version) == \
+   "tallyscope $version" ]] || fail "tallyscope --version"
+"$root/usr/bin/tallyscope-cli" dump "$sample" >"$work/dump.tsv" ||
+  fail "tallyscope-cli dump: exit $?"
 "$build/src/cli/tallyscope-cli" dump "$sample" | cmp -s - "$work/dump.tsv" ||
   fail "the unpacked tallyscope-cli prints another table than the build's"
 rows=$(wc -l <"$work/dump.tsv")
 (( rows > 1 )) || fail "the dump of the sample log has $rows rows"
 head -1 "$work/dump.tsv" | grep -q '^Line	CALL	' || fail "the dump does not begin with Line, CALL"
 
-[[ $failed -eq 0 ]] && echo "package checked: $(dpkg-deb -f "$deb" Installed-Size) KiB installed, $rows rows dumped"
+[[ $failed -eq 0 ]] &&
+  echo "package checked: $(dpkg-deb -f "$deb" Installed-Size) KiB installed, $rows rows dumped"
 exit $failed
