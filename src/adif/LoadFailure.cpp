@@ -3,16 +3,17 @@
 #include <cerrno>
 #include <cstring>
 
-std::string LoadFailureReason(LoadResult result, int openError) {
-    switch (result) {
-        case LoadResult::Loaded: return {};
-        case LoadResult::CannotOpen:
+std::string LoadFailureReason(LoadOutcome outcome, int openError) {
+    switch (outcome) {
+        case LoadOutcome::Loaded:
+        case LoadOutcome::ReadError: return {};
+        case LoadOutcome::CannotOpen:
             if (openError == EISDIR) return "is a directory";
             if (openError == 0) return "is not a regular file";
             return std::strerror(openError);
-        case LoadResult::Empty: return "is empty";
-        case LoadResult::NoRecords: return "holds no record";
-        case LoadResult::Stopped: return "was stopped";
+        case LoadOutcome::Empty: return "is empty";
+        case LoadOutcome::NoRecords: return "holds no record";
+        case LoadOutcome::Stopped: return "was stopped";
     }
     return {};
 }
