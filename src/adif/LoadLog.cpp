@@ -4,7 +4,7 @@
 #include "table/IGrid.h"
 
 LoadLogResult LoadLog(IGrid& grid, const std::string& path, IJobProgress& progress,
-                    IStatusText* statusText) {
+                      IStatusText* statusText) {
     CAdifReader reader;
     reader.Attach(&grid, &progress, statusText);
     const LoadOutcome outcome = reader.Load(path, /*stripBrackets=*/true);

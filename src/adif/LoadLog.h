@@ -21,4 +21,4 @@ struct LoadLogResult {
 // ends, the grid draws again afterwards. `progress` hears of both passes and may stop the
 // load; the QSO count goes to `statusText` when given. Runs on the calling thread.
 LoadLogResult LoadLog(IGrid& grid, const std::string& path, IJobProgress& progress,
-                    IStatusText* statusText = nullptr);
+                      IStatusText* statusText = nullptr);
