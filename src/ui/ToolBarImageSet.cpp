@@ -51,9 +51,10 @@ bool ToolBarImageSet::LoadPngStrip(int id) {
         EmptyLists();
     }
 
-    // The looks lie on what the toolbar shows behind its buttons.
-    const QColor face = m_pLookOf ? m_pLookOf->palette().color(m_pLookOf->backgroundRole())
-                                  : QApplication::palette().color(QPalette::Window);
+    // The looks lie on what shows through the toolbar, which paints no background of its
+    // own: the window's colour (the button face of the usual palettes).
+    const QPalette palette = m_pLookOf ? m_pLookOf->palette() : QApplication::palette();
+    const QColor face = palette.color(QPalette::Window);
     const int width = normal->Width(), height = normal->Height();
     const QRect panel(-kPanelOverhang, -kPanelOverhang, width + 2 * kPanelOverhang,
                       height + 2 * kPanelOverhang);

@@ -134,6 +134,53 @@ TEST_F(MainDlgTest, ToolbarHoldsTheSevenCommandsWithTheLogOnesDisabled) {
     EXPECT_TRUE(dlg.findChild<QLabel*>("IDC_INFO"));
 }
 
+// Whether `widget` shows `image` somewhere, pixel for pixel.
+bool Shows(QWidget& widget, const QImage& image) {
+    const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage wanted = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y + wanted.height() <= shown.height(); ++y)
+        for (int x = 0; x + wanted.width() <= shown.width(); ++x)
+            if (shown.copy(x, y, wanted.width(), wanted.height()) == wanted)
+                return true;
+    return false;
+}
+
+TEST_F(MainDlgTest, LogButtonsShowGreyImagesUntilALoadAndTheOthersSendTheirCommands) {
+    const auto showsList = [](CMainDlg& dlg, int index, int list) {
+        QWidget* button = dlg.ToolBar().widgetForAction(dlg.ToolBar().Buttons()[index]);
+        return Shows(*button, dlg.ToolBar().Images().GetList(list)[index]);
+    };
+    const bool needsLog[] = {false, true, true, true, true, false, true};
+    {
+        RecordingMainDlg dlg(m_noFile);
+        ASSERT_TRUE(dlg.Create());
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        for (int i = 0; i < 7; ++i) {
+            const int list = needsLog[i] ? ToolBarImageSet::DisabledList
+                                         : ToolBarImageSet::NormalList;
+            EXPECT_TRUE(showsList(dlg, i, list)) << i;
+        }
+        const struct {
+            int index;
+            int id;
+        } clicks[] = {{0, ID_ADIF_OPEN}, {5, ID_VISUAL_SETTINGS}};
+        for (const auto& click : clicks) {
+            dlg.ids.clear();
+            QTest::mouseClick(dlg.ToolBar().widgetForAction(dlg.ToolBar().Buttons()[click.index]),
+                              Qt::LeftButton);
+            EXPECT_EQ(dlg.ids, std::vector<int>{click.id});
+        }
+    }
+    CMainDlg dlg({"tallyscope", QString(TALLYSCOPE_FIXTURES).toStdString() + "/app/two_qsos.adi"});
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.IsLogLoaded());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(showsList(dlg, i, ToolBarImageSet::NormalList)) << i;
+}
+
 TEST_F(MainDlgTest, AToolbarThatCannotLoadEndsTheCreation) {
     FailingToolBarDlg dlg({"tallyscope", "log.adi"});
     EXPECT_FALSE(dlg.Create());
