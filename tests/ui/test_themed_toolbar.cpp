@@ -213,6 +213,28 @@ TEST(ThemedToolBar, AnUnusablePngFallsBackToTheBitmap) {
     EXPECT_LT(transparent, 224 * 32 * 3 / 4);
 }
 
+// The fallback is rendered from the strip: 16 colours at most, magenta exactly where the
+// strip is mostly transparent.
+TEST(ToolBarArtwork, TheBitmapIsTheStripInSixteenColours) {
+    const QByteArray bytes = ImageResourceBytes("bmp", IDR_TOOLBAR);
+    ASSERT_GT(bytes.size(), 30);
+    const int bitsPerPixel = static_cast<unsigned char>(bytes[28]) | bytes[29] << 8;
+    EXPECT_LE(bitsPerPixel, 4);
+    QImage bitmap;
+    ASSERT_TRUE(bitmap.loadFromData(bytes, "BMP"));
+    const std::optional<PngImage> strip = LoadPngResource(IDB_TOOLBAR_PNG, PNG_NORMAL);
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(bitmap.size(), QSize(strip->Width(), strip->Height()));
+    for (int y = 0; y < strip->Height(); ++y)
+        for (int x = 0; x < strip->Width(); ++x) {
+            const int alpha = 255 - strip->Row(y)[x * 4 + 3];
+            if (alpha > 120 && alpha < 136)
+                continue;  // on the edge of the threshold
+            const bool magenta = (bitmap.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+            ASSERT_EQ(magenta, alpha < 128) << x << "," << y << " alpha " << alpha;
+        }
+}
+
 TEST(ToolBarImageSet, FailedLoadsLeaveTheListsAsTheySay) {
     ToolBarImageSet images;
     EXPECT_FALSE(images.LoadPngStrip(IDB_TOOLBAR_PNG));  // no lists yet
