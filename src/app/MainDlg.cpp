@@ -110,11 +110,12 @@ bool CMainDlg::LoadToolBar() {
     for (QAction* action : m_toolBar.Buttons()) {
         const int id = action->data().toInt();
         for (const CommandInfo& command : kCommands) {
-            if (command.id != id)
-                continue;
-            action->setObjectName(command.name);
-            action->setText(command.label);
-            action->setToolTip(command.toolTip);
+            if (command.id == id) {
+                action->setObjectName(command.name);
+                action->setText(command.label);
+                action->setToolTip(command.toolTip);
+                break;
+            }
         }
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }

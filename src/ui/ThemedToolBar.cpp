@@ -31,7 +31,9 @@ bool CThemedToolBar::LoadThemedToolBar(int id) {
     if (!resource)
         return false;
 
+    const QList<QAction*> previous = actions();
     clear();
+    qDeleteAll(previous);
     m_buttons.clear();
     m_nPressed = -1;
     m_nImageWidth = resource->imageWidth;

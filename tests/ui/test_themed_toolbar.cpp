@@ -119,6 +119,12 @@ TEST_F(ThemedToolBarTest, ButtonsFollowTheResourceWithTheirIdsAndSizes) {
         EXPECT_TRUE(SamePixels(icon.pixmap(32, 32, QIcon::Disabled).toImage(), Image(2, i)))
             << i;
     }
+    // Loading again replaces the buttons.
+    const auto ownActions = m_toolBar.findChildren<QAction*>().size();
+    ASSERT_TRUE(m_toolBar.LoadThemedToolBar(IDR_TOOLBAR));
+    EXPECT_EQ(m_toolBar.actions().size(), 11);
+    EXPECT_EQ(m_toolBar.findChildren<QAction*>().size(), ownActions);
+
     CThemedToolBar missing;
     EXPECT_FALSE(missing.LoadThemedToolBar(9999));
 }
