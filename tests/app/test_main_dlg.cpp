@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "ScopedEnvironment.h"
+#include "support/ShowsImage.h"
 #include "app/AboutDlg.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
@@ -134,21 +135,10 @@ TEST_F(MainDlgTest, ToolbarHoldsTheSevenCommandsWithTheLogOnesDisabled) {
     EXPECT_TRUE(dlg.findChild<QLabel*>("IDC_INFO"));
 }
 
-// Whether `widget` shows `image` somewhere, pixel for pixel.
-bool Shows(QWidget& widget, const QImage& image) {
-    const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage wanted = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y + wanted.height() <= shown.height(); ++y)
-        for (int x = 0; x + wanted.width() <= shown.width(); ++x)
-            if (shown.copy(x, y, wanted.width(), wanted.height()) == wanted)
-                return true;
-    return false;
-}
-
 TEST_F(MainDlgTest, LogButtonsShowGreyImagesUntilALoadAndTheOthersSendTheirCommands) {
     const auto showsList = [](CMainDlg& dlg, int index, int list) {
         QWidget* button = dlg.ToolBar().widgetForAction(dlg.ToolBar().Buttons()[index]);
-        return Shows(*button, dlg.ToolBar().Images().GetList(list)[index]);
+        return ShowsImage(*button, dlg.ToolBar().Images().GetList(list)[index]);
     };
     const bool needsLog[] = {false, true, true, true, true, false, true};
     {

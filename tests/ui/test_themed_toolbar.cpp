@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "resource.h"
+#include "support/ShowsImage.h"
 #include "ui/ImageResources.h"
 #include "ui/PngImage.h"
 #include "ui/ThemedToolBar.h"
@@ -262,17 +263,6 @@ TEST(ToolBarImageSet, FailedLoadsLeaveTheListsAsTheySay) {
     EXPECT_EQ(images.GetList(ToolBarImageSet::PressedList).size(), 7u);
 }
 
-// Whether `widget` shows `image` somewhere, pixel for pixel.
-bool Shows(QWidget& widget, const QImage& image) {
-    const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage wanted = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y + wanted.height() <= shown.height(); ++y)
-        for (int x = 0; x + wanted.width() <= shown.width(); ++x)
-            if (shown.copy(x, y, wanted.width(), wanted.height()) == wanted)
-                return true;
-    return false;
-}
-
 TEST_F(ThemedToolBarTest, AHeldButtonShowsThePressedLookUntilReleasedOrLeft) {
     m_toolBar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_toolBar));
@@ -289,7 +279,7 @@ TEST_F(ThemedToolBarTest, AHeldButtonShowsThePressedLookUntilReleasedOrLeft) {
     QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, centre);
     EXPECT_EQ(m_toolBar.PressedImage(), index);
     EXPECT_EQ(Image(ToolBarImageSet::HotList, index), pressed);
-    EXPECT_TRUE(Shows(*button, pressed));
+    EXPECT_TRUE(ShowsImage(*button, pressed));
     QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, centre);
     EXPECT_EQ(m_toolBar.PressedImage(), -1);
     EXPECT_EQ(Image(ToolBarImageSet::HotList, index), hot);
@@ -319,7 +309,7 @@ TEST_F(ThemedToolBarTest, AHeldButtonShowsThePressedLookUntilReleasedOrLeft) {
     m_toolBar.Buttons()[index]->setEnabled(false);
     QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, centre);
     EXPECT_EQ(m_toolBar.PressedImage(), -1);
-    EXPECT_TRUE(Shows(*button, Image(ToolBarImageSet::DisabledList, index)));
+    EXPECT_TRUE(ShowsImage(*button, Image(ToolBarImageSet::DisabledList, index)));
 }
 
 }  // namespace
