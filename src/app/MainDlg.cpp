@@ -43,7 +43,7 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
       m_arguments(std::move(arguments)),
       m_windowMenu(this),
       m_jobDoneTimer(this),
-      m_jobs(*m_pProgressDlg, m_jobDoneTimer) {
+      m_jobs(*this, *m_pProgressDlg, m_jobDoneTimer) {
     setObjectName("IDD_MAIN");
     setWindowTitle("Tallyscope");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -72,7 +72,6 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
     connect(&m_grid, &CGridCtrl::NmClick, this, [this](int row, int) { m_nFindRow = row; });
     connect(&m_grid, &CGridCtrl::NmRClick, this, [this](int row, int) { m_nFindRow = row; });
     setAcceptDrops(true);
-    m_reader.Attach(&m_grid, m_pProgressDlg, this);
 }
 
 CMainDlg::~CMainDlg() {
