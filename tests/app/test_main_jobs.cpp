@@ -22,8 +22,8 @@
 #include <functional>
 #include <string>
 
-#include "ScopedEnvironment.h"
-#include "TempDir.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"

@@ -8,7 +8,7 @@
 
 #include "check/ListLines.h"
 #include "check/ReferenceLists.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

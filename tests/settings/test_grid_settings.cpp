@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 #include "settings/GridSettings.h"
 #include "settings/RegistryKey.h"
 

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "ScopedEnvironment.h"
-#include "TempDir.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
 #include "settings/RegistryKey.h"
 
 namespace {

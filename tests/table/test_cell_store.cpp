@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "table/CellStore.h"
-#include "TableRows.h"
+#include "support/TableRows.h"
 
 namespace {
 
