@@ -37,11 +37,13 @@ bool StoreWindowPlacement(const WindowRect& rect, std::int32_t onTop) {
     RegistryKey key;
     if (!key.Create(kTallyscopeKey))
         return false;
+    key.BeginChanges();  // the five values in one write
     key.SetDWordValue(kLeft, static_cast<std::uint32_t>(rect.left));
     key.SetDWordValue(kTop, static_cast<std::uint32_t>(rect.top));
     key.SetDWordValue(kRight, static_cast<std::uint32_t>(rect.right));
     key.SetDWordValue(kBottom, static_cast<std::uint32_t>(rect.bottom));
     key.SetDWordValue(kOnTop, static_cast<std::uint32_t>(onTop));
+    key.CommitChanges();
     return true;
 }
 
@@ -49,6 +51,8 @@ void DeleteWindowPlacement() {
     RegistryKey key;
     if (!key.Open(kTallyscopeKey))
         return;
+    key.BeginChanges();
     for (const char* name : {kLeft, kTop, kRight, kBottom})
         key.DeleteValue(name);
+    key.CommitChanges();
 }

@@ -114,11 +114,13 @@ void SaveVisualSettings(const GridSettings& settings) {
     RegistryKey key;
     if (!key.Create(kTallyscopeKey))
         return;
+    key.BeginChanges();  // the eleven values in one write
     for (const ColourValue& c : kColourValues)
         key.SetDWordValue(c.name, settings.*c.field);
     key.SetDWordValue(kStyleValue, settings.style);
     key.SetDWordValue(kScrollValue, settings.scroll);
     key.SetStringValue(kFontValue, settings.font);
+    key.CommitChanges();
 }
 
 std::string GridFontText(std::string_view face, int points, int weight, int italic) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdio>
 
 #include "base/XdgFolders.h"
@@ -170,6 +171,32 @@ bool WriteLines(const QString& path, const std::vector<std::string>& lines) {
     return file.commit();
 }
 
+// Puts `line` in place of the value `name` in `lines`, or removes the value when `line` is
+// empty; later lines of the same name go. False, with `lines` unchanged, for the removal of
+// a value that is not there.
+bool ApplyChange(std::vector<std::string>& lines, std::string_view name, const std::string& line) {
+    const auto isValue = [name](const std::string& old) {
+        std::string_view lineName, lineValue;
+        return SplitValueLine(old, lineName, lineValue) && SameName(lineName, name);
+    };
+    const auto first = std::find_if(lines.begin(), lines.end(), isValue);
+    if (first == lines.end()) {
+        if (line.empty())
+            return false;
+        while (!lines.empty() && Trim(lines.back()).empty())
+            lines.pop_back();
+        lines.push_back(line);
+        return true;
+    }
+    const std::size_t at = static_cast<std::size_t>(first - lines.begin());
+    lines.erase(std::remove_if(first + 1, lines.end(), isValue), lines.end());
+    if (line.empty())
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+    else
+        lines[at] = line;
+    return true;
+}
+
 }  // namespace
 
 QString RegistryKey::FilePathOf(std::string_view keyPath) {
@@ -223,6 +250,9 @@ bool RegistryKey::Create(std::string_view keyPath) {
 }
 
 void RegistryKey::Close() {
+    if (!m_pending.empty())
+        CommitChanges();
+    m_bHoldingChanges = false;
     m_bOpen = false;
     m_strPath.clear();
     m_lines.clear();
@@ -291,32 +321,46 @@ bool RegistryKey::DeleteValue(std::string_view name) {
     return ReplaceValue(name, std::string());
 }
 
+void RegistryKey::BeginChanges() {
+    m_bHoldingChanges = m_bOpen;
+}
+
+bool RegistryKey::CommitChanges() {
+    m_bHoldingChanges = false;
+    if (!m_bOpen) {
+        m_pending.clear();
+        return false;
+    }
+    if (m_pending.empty())
+        return true;
+    std::vector<std::string> lines = CurrentLines();
+    for (const Change& change : m_pending)
+        ApplyChange(lines, change.name, change.line);
+    m_pending.clear();
+    return WriteFile(std::move(lines));
+}
+
+const std::vector<std::string>& RegistryKey::CurrentLines() {
+    if (QFileInfo(m_strPath).isFile())
+        ReadFile();
+    return m_lines;
+}
+
 bool RegistryKey::ReplaceValue(std::string_view name, const std::string& line) {
     if (!m_bOpen)
         return false;
+    if (m_bHoldingChanges) {
+        if (!ApplyChange(m_lines, name, line))
+            return false;
+        m_pending.push_back({std::string(name), line});
+        return true;
+    }
     // Start from the file as it is now, so values another instance wrote meanwhile stay.
-    if (QFileInfo(m_strPath).isFile())
-        ReadFile();
-    std::vector<std::string> lines;
-    lines.reserve(m_lines.size() + 1);
-    bool found = false;
-    std::string_view lineName, lineValue;
-    for (const std::string& old : m_lines) {
-        if (SplitValueLine(old, lineName, lineValue) && SameName(lineName, name)) {
-            if (!found && !line.empty())
-                lines.push_back(line);
-            found = true;  // later lines of the same name are dropped
-            continue;
-        }
-        lines.push_back(old);
-    }
-    if (line.empty() && !found)
-        return false;
-    if (!found) {
-        while (!lines.empty() && Trim(lines.back()).empty())
-            lines.pop_back();
-        lines.push_back(line);
-    }
+    std::vector<std::string> lines = CurrentLines();
+    return ApplyChange(lines, name, line) && WriteFile(std::move(lines));
+}
+
+bool RegistryKey::WriteFile(std::vector<std::string> lines) {
     if (!WriteLines(m_strPath, lines))
         return false;
     m_lines = std::move(lines);

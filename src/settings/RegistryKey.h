@@ -9,7 +9,9 @@
 //
 // A key exists when its file exists: Open never creates it, Create does. Every write replaces
 // the whole file atomically (a temporary file renamed over the old one), so a crash never
-// leaves a half-written file. Failures (missing folder, no rights, no home) are return values.
+// leaves a half-written file. Several changes that belong together (the window placement,
+// the visual settings) are written with one rewrite: BeginChanges(), the changes, then
+// CommitChanges(). Failures (missing folder, no rights, no home) are return values.
 #pragma once
 
 #include <QString>
@@ -34,7 +36,9 @@ public:
     bool Open(std::string_view keyPath);
     // Opens the key, creating it and its folders when it does not exist.
     bool Create(std::string_view keyPath);
+    // Commits changes still held back (see BeginChanges), then closes.
     void Close();
+    ~RegistryKey() { Close(); }
     bool IsOpen() const { return m_bOpen; }
 
     // False when the key is not open, the value is missing, or it is not of that type.
@@ -48,13 +52,34 @@ public:
     // False when the value did not exist or the file could not be rewritten.
     bool DeleteValue(std::string_view name);
 
+    // From here on the writes and deletions change the open key in memory only (they read
+    // back at once, and their results say whether the name can be written and, for a
+    // deletion, whether the value was there) until CommitChanges().
+    void BeginChanges();
+    // Rewrites the file once with every change held back since BeginChanges(), over the
+    // file as it is now (values another writer stored meanwhile stay), and writes at once
+    // again from then on. False when the key is not open or the file could not be
+    // rewritten: those changes are lost, and the key holds what the file holds.
+    bool CommitChanges();
+
 private:
+    struct Change {
+        std::string name;
+        std::string line;  // empty: the value is deleted
+    };
+
     bool ReadFile();
-    // Puts `line` in place of the value `name` (or removes it when `line` is empty), then
-    // writes the file; on success the key holds the new lines.
+    // The lines of the file as it is now (re-read when it is there), in m_lines too.
+    const std::vector<std::string>& CurrentLines();
+    // Puts `line` in place of the value `name` (or removes it when `line` is empty): at once
+    // in the file, or in memory while changes are held back.
     bool ReplaceValue(std::string_view name, const std::string& line);
+    // Writes `lines` as the file; on success the key holds them.
+    bool WriteFile(std::vector<std::string> lines);
 
     QString m_strPath;
     std::vector<std::string> m_lines;
     bool m_bOpen = false;
+    bool m_bHoldingChanges = false;
+    std::vector<Change> m_pending;  // in the order they were made
 };

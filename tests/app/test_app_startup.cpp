@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "support/FileWrites.h"
 #include "support/ScopedEnvironment.h"
 #include "app/AppFolders.h"
 #include "app/CommandLine.h"
@@ -141,6 +142,22 @@ TEST(WindowPlacement, ResetForgetsTheSidesButNotOnTop) {
     EXPECT_FALSE(ReadWindowPlacement(rect, onTop));
     EXPECT_EQ(rect, (WindowRect{1, 2, 3, 4}));
     EXPECT_EQ(onTop, 1);
+}
+
+TEST(WindowPlacement, StoringAndResettingWriteTheKeyOnce) {
+    ScopedConfigHome config;
+    StoreValues({{"GridStyle", 2}});
+    FileWrites writes(config.KeyFile());
+    ASSERT_TRUE(StoreWindowPlacement({10, 20, 830, 640}, 1));
+    EXPECT_EQ(writes.Count(), 1) << "the five values are written together";
+    DeleteWindowPlacement();
+    EXPECT_EQ(writes.Count(), 1) << "the four sides go together";
+    RegistryKey key;
+    ASSERT_TRUE(key.Open(kTallyscopeKey));
+    std::uint32_t v = 0;
+    EXPECT_TRUE(key.QueryDWordValue("GridStyle", v));
+    EXPECT_TRUE(key.QueryDWordValue("OnTop", v));
+    EXPECT_FALSE(key.QueryDWordValue("Left", v));
 }
 
 TEST(WindowPlacement, StoringWithoutAUsableFolderFails) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "support/FileWrites.h"
 #include "support/ScopedEnvironment.h"
 #include "settings/GridSettings.h"
 #include "settings/RegistryKey.h"
@@ -167,7 +168,9 @@ TEST(GridSettings, SaveThenReadRoundTrip) {
     saved.scroll = 1;
     saved.font = GridFontText("Courier New", 10, 700, 1);
     EXPECT_EQ(saved.font, "Courier New,10,700,1");
+    FileWrites writes(config.KeyFile());
     SaveVisualSettings(saved);
+    EXPECT_EQ(writes.Count(), 1) << "the eleven values are written together";
 
     const GridSettings read = LoadGridSettings(kSystem);
     EXPECT_EQ(read.backColour, saved.backColour);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "support/FileWrites.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "settings/RegistryKey.h"
@@ -154,6 +155,72 @@ TEST(RegistryKey, DeletesValuesAndKeepsAnotherWritersValues) {
     EXPECT_TRUE(key.QueryDWordValue("Left", v));
     EXPECT_EQ(v, 1u);
     EXPECT_FALSE(key.QueryDWordValue("Top", v));
+}
+
+TEST(RegistryKey, ChangesHeldBackAreWrittenTogetherOverAnotherWritersValues) {
+    ScopedConfigHome config;
+    RegistryKey key, other;
+    ASSERT_TRUE(key.Create(kKey));
+    ASSERT_TRUE(key.SetDWordValue("Gone", 1));
+    ASSERT_TRUE(other.Open(kKey));
+    FileWrites writes(config.KeyFile());
+
+    key.BeginChanges();
+    EXPECT_TRUE(key.SetDWordValue("Left", 1));
+    EXPECT_TRUE(key.SetDWordValue("Left", 2));
+    EXPECT_TRUE(key.SetStringValue("GridFont", "Arial,9,400,0"));
+    EXPECT_TRUE(key.DeleteValue("Gone"));
+    EXPECT_FALSE(key.DeleteValue("Gone"));
+    EXPECT_FALSE(key.SetDWordValue("a=b", 1));
+    std::uint32_t v = 0;
+    EXPECT_TRUE(key.QueryDWordValue("Left", v));  // read back at once
+    EXPECT_EQ(v, 2u);
+    EXPECT_FALSE(key.QueryDWordValue("Gone", v));
+    EXPECT_EQ(writes.Count(), 0);
+    EXPECT_TRUE(other.SetDWordValue("Top", 7));  // meanwhile, another writer
+    EXPECT_EQ(writes.Count(), 1);
+
+    EXPECT_TRUE(key.CommitChanges());
+    EXPECT_EQ(writes.Count(), 1);
+    EXPECT_TRUE(key.SetDWordValue("Right", 3));  // written at once again
+    EXPECT_EQ(writes.Count(), 1);
+
+    RegistryKey read;
+    ASSERT_TRUE(read.Open(kKey));
+    std::string s;
+    const struct {
+        const char* name;
+        bool there;
+        std::uint32_t value;
+    } values[] = {{"Left", true, 2}, {"Top", true, 7}, {"Right", true, 3}, {"Gone", false, 0}};
+    for (const auto& value : values) {
+        EXPECT_EQ(read.QueryDWordValue(value.name, v), value.there) << value.name;
+        if (value.there) {
+            EXPECT_EQ(v, value.value) << value.name;
+        }
+    }
+    EXPECT_TRUE(read.QueryStringValue("GridFont", s));
+    EXPECT_EQ(s, "Arial,9,400,0");
+    EXPECT_EQ(ReadFile(config.KeyFile()).count("Left="), 1);
+}
+
+TEST(RegistryKey, ClosingCommitsWhatIsHeldBack) {
+    ScopedConfigHome config;
+    {
+        RegistryKey key;
+        ASSERT_TRUE(key.Create(kKey));
+        key.BeginChanges();
+        key.SetDWordValue("OnTop", 1);
+    }
+    RegistryKey key;
+    ASSERT_TRUE(key.Open(kKey));
+    std::uint32_t v = 0;
+    EXPECT_TRUE(key.QueryDWordValue("OnTop", v));
+    EXPECT_EQ(v, 1u);
+    RegistryKey closed;
+    closed.BeginChanges();  // not open: nothing to hold back, nothing to commit
+    EXPECT_FALSE(closed.SetDWordValue("OnTop", 0));
+    EXPECT_FALSE(closed.CommitChanges());
 }
 
 TEST(RegistryKey, AnUnusableConfigurationFolderFailsQuietly) {
