@@ -1,7 +1,9 @@
 #include "app/MainDlg.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShortcut>
 
 #include "app/AboutDlg.h"
@@ -30,6 +32,18 @@ constexpr int kJobDoneMs = 200;
 
 constexpr DefaultCellKind kFixedCellKinds[] = {
     DefaultCellKind::FixedRow, DefaultCellKind::FixedColumn, DefaultCellKind::FixedBoth};
+
+std::vector<QRect> ScreenAreas() {
+    std::vector<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.push_back(screen->geometry());
+    return areas;
+}
+
+QRect PrimaryScreenArea() {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->availableGeometry() : QRect();
+}
 
 }  // namespace
 
@@ -211,14 +225,17 @@ void CMainDlg::LoadVisualSettings() {
 }
 
 void CMainDlg::LoadWindowPlacement() {
-    const QRect current = geometry();
-    WindowRect rect{current.left(), current.top(), current.left() + current.width(),
-                    current.top() + current.height()};
-    if (ReadWindowPlacement(rect, m_bOnTop)) {
+    WindowRect rect = WindowRectOf(geometry());
+    // Stored sides that make no window are taken as an incomplete set: the window keeps the
+    // place it was created with.
+    std::optional<QRect> placed;
+    if (ReadWindowPlacement(rect, m_bOnTop))
+        placed = RestoredWindowRect(rect, ScreenAreas(), PrimaryScreenArea());
+    if (placed) {
         // The flag first: changing it re-creates the window, which would take the position
         // as the frame's rather than the client area's.
         setWindowFlag(Qt::WindowStaysOnTopHint, m_bOnTop != 0);
-        setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        setGeometry(*placed);
         show();
     }
     m_pOnTopAction->setChecked(m_bOnTop != 0);
@@ -338,9 +355,7 @@ void CMainDlg::OnCancel() {
     StopJobsAndWait();
     if (!m_bPlacementReset) {
         const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-        StoreWindowPlacement({normal.left(), normal.top(), normal.left() + normal.width(),
-                              normal.top() + normal.height()},
-                             m_bOnTop);
+        StoreWindowPlacement(WindowRectOf(normal), m_bOnTop);
     }
     QDialog::reject();
 }

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <climits>
+#include <optional>
+#include <vector>
 
 #include "support/FileWrites.h"
 #include "support/ScopedEnvironment.h"
@@ -158,6 +161,51 @@ TEST(WindowPlacement, StoringAndResettingWriteTheKeyOnce) {
     EXPECT_TRUE(key.QueryDWordValue("GridStyle", v));
     EXPECT_TRUE(key.QueryDWordValue("OnTop", v));
     EXPECT_FALSE(key.QueryDWordValue("Left", v));
+}
+
+TEST(WindowPlacement, StoredSidesGiveAWindowOnAScreenOrNone) {
+    constexpr std::int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+    const QRect primary(0, 0, 1920, 1040);  // the area the panels leave
+    const std::vector<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, -200, 1280, 1024)};
+    const struct {
+        WindowRect stored;
+        std::optional<QRect> placed;
+    } cases[] = {
+        {{100, 80, 1100, 780}, QRect(100, 80, 1000, 700)},
+        {{1800, 900, 2800, 1600}, QRect(1800, 900, 1000, 700)},  // partly on a screen: kept
+        {{2500, -150, 3000, 300}, QRect(2500, -150, 500, 450)},  // on the second screen
+        {{-999, -699, 1, 1}, QRect(-999, -699, 1000, 700)},      // one pixel on a screen
+        // Wholly outside every screen: moved to the middle of the primary one.
+        {{-2000, 100, -1000, 800}, QRect(460, 170, 1000, 700)},
+        {{kMin, kMin, kMin + 900, kMin + 640}, QRect(510, 200, 900, 640)},
+        {{kMax - 900, kMax - 640, kMax, kMax}, QRect(510, 200, 900, 640)},
+        {{5000, 5000, 8000, 8000}, QRect(0, 0, 1920, 1040)},  // no larger than the primary one
+        // No window: an empty, negative or absurd size, or one that overflows 32 bits.
+        {{100, 80, 100, 780}, std::nullopt},
+        {{100, 80, 1100, 79}, std::nullopt},
+        {{kMin, kMin, kMax, kMax}, std::nullopt},
+        {{kMax, kMax, kMin, kMin}, std::nullopt},
+        {{0, 0, 32768, 600}, std::nullopt},
+        {{0, 0, 32767, 32767}, QRect(0, 0, 32767, 32767)},
+    };
+    for (const auto& c : cases) {
+        const WindowRect& r = c.stored;
+        EXPECT_EQ(RestoredWindowRect(r, screens, primary), c.placed)
+            << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+        EXPECT_EQ(IsUsableWindowRect(r), c.placed.has_value());
+    }
+    EXPECT_EQ(WindowRectOf(QRect(-8, -4, 900, 700)), (WindowRect{-8, -4, 892, 696}));
+    EXPECT_EQ(WindowRectOf(QRect(kMax - 10, 0, 900, 700)), (WindowRect{kMax - 10, 0, kMax, 700}));
+}
+
+TEST(WindowPlacement, SidesThatMakeNoWindowAreNotStored) {
+    ScopedConfigHome config;
+    ASSERT_TRUE(StoreWindowPlacement({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 1));
+    WindowRect rect{1, 2, 3, 4};
+    std::int32_t onTop = 0;
+    EXPECT_FALSE(ReadWindowPlacement(rect, onTop));
+    EXPECT_EQ(rect, (WindowRect{1, 2, 3, 4}));
+    EXPECT_EQ(onTop, 1);
 }
 
 TEST(WindowPlacement, StoringWithoutAUsableFolderFails) {

@@ -6,9 +6,12 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <climits>
 #include <functional>
 #include <thread>
 
@@ -368,6 +371,43 @@ TEST_F(MainDlgTest, AnIncompleteSetOrOnTopAloneOnlySetsTheFlag) {
         ASSERT_TRUE(ReadValue("OnTop", stored));
         EXPECT_EQ(stored, 1);  // nothing is written before the window closes
         QFile::remove(m_config.KeyFile());
+    }
+}
+
+TEST_F(MainDlgTest, StoredSidesOffEveryScreenOrOfNoSizeAreMendedAndNotStoredAgain) {
+    constexpr std::int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const struct {
+        std::int32_t left, top, right, bottom;
+        bool placed;  // else the window keeps the place it was created with
+    } cases[] = {
+        {kMin, kMin, kMax, kMax, false},
+        {kMax, kMax, kMin, kMin, false},
+        {100, 80, 100, 780, false},
+        {kMin, kMin, kMin + 1000, kMin + 700, true},
+        {kMax - 1000, 80, kMax, 780, true},
+    };
+    for (const auto& c : cases) {
+        StoreValues({{"Left", c.left}, {"Top", c.top}, {"Right", c.right}, {"Bottom", c.bottom},
+                     {"OnTop", 0}});
+        QRect shown;
+        {
+            CMainDlg dlg(m_noFile);
+            ASSERT_TRUE(dlg.Create());
+            EXPECT_EQ(dlg.isVisible(), c.placed) << c.left;
+            if (!c.placed) {
+                EXPECT_EQ(dlg.size(), QSize(879, 600));
+            }
+            dlg.show();
+            shown = dlg.geometry();
+            EXPECT_TRUE(shown.intersects(screen)) << c.left;
+            dlg.reject();
+        }
+        // What is stored is where the window was.
+        std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+        ASSERT_TRUE(ReadValue("Left", left) && ReadValue("Top", top) && ReadValue("Right", right) &&
+                    ReadValue("Bottom", bottom));
+        EXPECT_EQ(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), shown) << c.left;
     }
 }
 
