@@ -22,7 +22,8 @@ const struct {
                      "no record)"},
     {kExitUsage, "bad usage"},
     {kExitReadError, "the file could not be read to its end; the output covers what was read"},
-    {kExitWriteError, "the output could not be written"},
+    {kExitWriteError, "the output could not be written (a reader that stops early, as head does, "
+                      "ends the program by SIGPIPE instead)"},
 };
 
 std::string Synopsis(const CliCommand& command) {

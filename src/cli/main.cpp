@@ -2,6 +2,7 @@
 // the commands (CliCommands.cpp) and the exit codes.
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,6 +26,10 @@ int Print(const std::string& text) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    // A reader that stops reading early (`| head`) ends this program as it ends any filter:
+    // quietly, by SIGPIPE, also when the parent ignores the signal. Exit code 4 is for output
+    // that cannot be written otherwise (a full disk, a closed standard output).
+    std::signal(SIGPIPE, SIG_DFL);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && arguments[0] == "--help") return Print(CliUsage());
     if (arguments.size() == 1 && arguments[0] == "--version")

@@ -83,6 +83,19 @@ if [[ -w /dev/full ]]; then
   rc=$?; [[ $rc -eq 4 ]] || fail "--help to a full disk: exit $rc, expected 4"
 fi
 
+# A reader that stops early ends the program by SIGPIPE, quietly, as it ends any filter, also
+# when the parent ignores the signal. The table (about 1 MB) is far more than a pipe holds.
+awk 'BEGIN { for (i = 0; i < 50000; ++i) print "<CALL:6>W1AW/1<BAND:3>20M<EOR>" }' >"$work/big.adi"
+for parent in default ignores; do
+  status=$(
+    [[ $parent == ignores ]] && trap '' PIPE
+    "$cli" dump "$work/big.adi" 2>"$work/err" | head -1 >"$work/out"
+    echo "${PIPESTATUS[0]}"
+  )
+  [[ $status -eq 141 && ! -s $work/err && $(cat "$work/out") == "Line"$'\t'"CALL"$'\t'"BAND" ]] ||
+    fail "dump | head -1 (the parent's SIGPIPE: $parent): status $status, $(cat "$work/err")"
+done
+
 # The program: the same options, answered without a display.
 if [[ -n $gui ]]; then
   unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
