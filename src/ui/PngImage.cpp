@@ -68,6 +68,9 @@ bool ReadRgbaRows(const unsigned char* data, std::size_t size, DecodedRows* out)
         return false;
     }
     png_set_read_fn(decoder.png, &reader, ReadFromMemory);
+    // A header may claim any size; the rows are allocated before the data is read, so a
+    // hundred bytes could ask for a terabyte.
+    png_set_user_limits(decoder.png, kMaxPngSide, kMaxPngSide);
     png_read_png(decoder.png, decoder.info, PNG_TRANSFORM_EXPAND, nullptr);
 
     png_bytepp rows = png_get_rows(decoder.png, decoder.info);

@@ -42,9 +42,12 @@ private:
     unsigned char** m_pRows = nullptr;
 };
 
+// The widest and tallest image decoded: the program's images are icons and a strip of them.
+constexpr std::uint32_t kMaxPngSide = 4096;
+
 // Decodes a PNG held in memory. Only images that come out as 8-bit RGBA after expansion are
-// accepted (RGBA, and palette or RGB images with a transparency chunk); anything else, and
-// any decoding error, gives none.
+// accepted (RGBA, and palette or RGB images with a transparency chunk), no wider or taller
+// than kMaxPngSide; anything else, and any decoding error, gives none.
 std::optional<PngImage> DecodePng(const unsigned char* data, std::size_t size, PngVariant variant);
 
 // The PNG resource `id` of the program (res/images.qrc), decoded as above. An unknown id or an

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <QFile>
+
 #include <array>
 #include <cstring>
 #include <vector>
@@ -172,6 +174,26 @@ TEST(DecodePng, BrokenDataIsRefusedWithoutACrash) {
     const Bytes notPng = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0};
     EXPECT_FALSE(Decode(notPng));
     EXPECT_FALSE(DecodePng(nullptr, 0, PNG_NORMAL));
+}
+
+TEST(DecodePng, RefusesImagesLargerThanAnyOfTheProgram) {
+    const struct {
+        int width, height;
+        bool decoded;
+    } cases[] = {{4096, 1, true}, {1, 4096, true}, {4097, 1, false}, {1, 4097, false}};
+    for (const auto& c : cases) {
+        PngSource source{c.width, c.height, PNG_COLOR_TYPE_RGBA, 8, {}, {}, {}};
+        source.rows.assign(static_cast<std::size_t>(c.height),
+                           Bytes(static_cast<std::size_t>(c.width) * 4, 200));
+        EXPECT_EQ(Decode(Encode(source)).has_value(), c.decoded) << c.width << " x " << c.height;
+    }
+    // 85 bytes whose header claims 524290 x 262146 pixels of 8 bytes: a terabyte of rows, which
+    // took all the memory there was before the first row was read.
+    QFile huge(TALLYSCOPE_FIXTURES "/png/huge-header.png");
+    ASSERT_TRUE(huge.open(QIODevice::ReadOnly));
+    const QByteArray bytes = huge.readAll();
+    EXPECT_FALSE(DecodePng(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                           static_cast<std::size_t>(bytes.size()), PNG_NORMAL));
 }
 
 TEST(LoadPngResource, FindsTheStopImageById) {
