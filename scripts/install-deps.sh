@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tallyscope need, when they
-# are missing, and the packages named on its command line (scripts/fuzz.sh asks for clang).
+# are missing, and the packages named on its command line. clang and its runtime build the
+# fuzz targets that scripts/test.sh runs.
 # Runs apt-get as root, or through sudo.
 #   scripts/install-deps.sh [more packages...]
 set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config
+  clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools
   libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
