@@ -1,16 +1,64 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test:
+#  1. build/       every test: unit tests, widget tests on the offscreen platform, the
+#                  real-window smoke test, the command-line conventions, the Debian package;
+#  2. build-asan/  every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
+#                  whose first finding fails the test (leaks inside system libraries only are
+#                  let through: tests/lsan_suppressions.txt);
+#  3. build-tsan/  the concurrency tests (label tsan) under ThreadSanitizer;
+#  4. build-fuzz/  each fuzz target for a few seconds (scripts/fuzz.sh).
+# The trees are built one after another, each build on every core; the runs of 2 to 4 then go
+# side by side, their output kept in build*/test.log and shown when they have all ended.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+fuzz_seconds=${TALLYSCOPE_FUZZ_SECONDS:-8}
 "$top/scripts/install-deps.sh"
 
-# All tests: unit tests, widget tests on the offscreen platform, the real-window smoke test.
 "$top/scripts/build.sh" "$top/build"
 ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
 
-# The concurrency tests once more, under ThreadSanitizer.
-"$top/scripts/build.sh" "$top/build-tsan" -DTALLYSCOPE_BUILD_BENCHMARKS=OFF \
+no_benchmarks=-DTALLYSCOPE_BUILD_BENCHMARKS=OFF
+"$top/scripts/build.sh" "$top/build-asan" "$no_benchmarks" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+"$top/scripts/build.sh" "$top/build-tsan" "$no_benchmarks" \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+"$top/scripts/fuzz.sh" --build-only
+
+# run <name> <log> <command...>: in the background; its pid goes to pids, its name to names.
+pids=() names=() logs=()
+run() {
+  local name=$1 log=$2
+  shift 2
+  "$@" >"$log" 2>&1 &
+  pids+=($!) names+=("$name") logs+=("$log")
+}
+run "AddressSanitizer and UndefinedBehaviorSanitizer" "$top/build-asan/test.log" \
+  env ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  LSAN_OPTIONS="suppressions=$top/tests/lsan_suppressions.txt:print_suppressions=0" \
+  ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs"
+run "ThreadSanitizer" "$top/build-tsan/test.log" \
+  env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir "$top/build-tsan" --output-on-failure -j "$jobs" -L tsan --no-tests=ignore
+run "fuzz targets, $fuzz_seconds s each" "$top/build-fuzz/test.log" \
+  "$top/scripts/fuzz.sh" "$fuzz_seconds"
+
+failed=()
+for i in "${!pids[@]}"; do
+  status=0
+  wait "${pids[$i]}" || status=$?
+  echo "==== ${names[$i]} (${logs[$i]})"
+  if [[ $status -eq 0 ]]; then
+    tail -n 8 "${logs[$i]}"
+  else
+    cat "${logs[$i]}"
+    failed+=("${names[$i]}")
+  fi
+done
+if [[ ${#failed[@]} -gt 0 ]]; then
+  printf 'FAILED: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "every test passed"

@@ -195,7 +195,9 @@ TEST(WindowPlacement, StoredSidesGiveAWindowOnAScreenOrNone) {
         EXPECT_EQ(IsUsableWindowRect(r), c.placed.has_value());
     }
     EXPECT_EQ(WindowRectOf(QRect(-8, -4, 900, 700)), (WindowRect{-8, -4, 892, 696}));
-    EXPECT_EQ(WindowRectOf(QRect(kMax - 10, 0, 900, 700)), (WindowRect{kMax - 10, 0, kMax, 700}));
+    // A rectangle that ends on the last pixel there is: its exclusive right side is cut.
+    EXPECT_EQ(WindowRectOf(QRect(QPoint(kMax - 10, 0), QPoint(kMax, 699))),
+              (WindowRect{kMax - 10, 0, kMax, 700}));
 }
 
 TEST(WindowPlacement, SidesThatMakeNoWindowAreNotStored) {
