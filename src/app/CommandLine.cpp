@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace {
@@ -11,6 +13,11 @@ bool IsCSpace(char c) {
 }  // namespace
 
 std::string FilePathFromArguments(const std::vector<std::string>& arguments) {
+    // A file manager or a shell hands a name with quotes, line breaks or blanks at its ends
+    // over as one argument: when that names a file, it is the file.
+    struct stat info {};
+    if (arguments.size() == 2 && ::stat(arguments[1].c_str(), &info) == 0)
+        return arguments[1];
     std::string text;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         if (i > 1)

@@ -6,7 +6,8 @@
 
 // The arguments after the program's name, joined by single blanks, with every double quote
 // turned into a blank and white space trimmed at both ends. So `tallyscope my log.adi` and
-// `tallyscope "my log.adi"` both name "my log.adi". Empty when nothing is named.
+// `tallyscope "my log.adi"` both name "my log.adi". A lone argument that names an existing
+// file or folder is taken as it stands, quotes and all. Empty when nothing is named.
 std::string FilePathFromArguments(const std::vector<std::string>& arguments);
 std::string FilePathFromArguments(int argc, const char* const* argv);
 

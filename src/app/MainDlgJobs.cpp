@@ -111,10 +111,12 @@ void CMainDlg::StopJobsAndWait() {
 }
 
 void CMainDlg::LaunchRecaster() {
-    // The path is one argument of its own; no shell sees it. What becomes of the start is
-    // not reported.
+    // The path is one argument of its own, as it stands; no shell sees it. A relative path
+    // that begins with a dash (from the command line) goes as "./-...", so that it cannot be
+    // taken for an option. What becomes of the start is not reported.
+    const std::string path = m_strFilePath.front() == '-' ? "./" + m_strFilePath : m_strFilePath;
     const QString program = PathText(m_strProgramDir) + "/" + kRecasterName;
-    QProcess::startDetached(program, {PathText(m_strFilePath)});
+    QProcess::startDetached(program, {PathText(path)});
 }
 
 void CMainDlg::LoadReferenceLists() {

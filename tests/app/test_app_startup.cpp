@@ -11,6 +11,7 @@
 
 #include "support/FileWrites.h"
 #include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
 #include "app/AppFolders.h"
 #include "app/CommandLine.h"
 #include "app/WindowPlacement.h"
@@ -39,6 +40,20 @@ TEST(CommandLine, JoinsTheArgumentsAndDropsQuotes) {
 
     const char* argv[] = {"/usr/bin/tallyscope", "\"/tmp/a b.adi\""};
     EXPECT_EQ(FilePathFromArguments(2, argv), "/tmp/a b.adi");
+}
+
+TEST(CommandLine, ALoneArgumentThatNamesAFileIsTakenAsItStands) {
+    TempDir dir;
+    for (const char* name : {"a \"quoted\" log.adi", " blank ends ", "line\nbreak\n", "-dash.adi"}) {
+        const std::string path = dir.File(name, "<CALL:4>W1AW<EOR>\n");
+        EXPECT_EQ(FilePathFromArguments({"tallyscope", path}), path);
+    }
+    // Not alone, or no such file: the words are joined and the quotes go.
+    const std::string quoted = dir.Path() + "/a \"quoted\" log.adi";
+    EXPECT_EQ(FilePathFromArguments({"tallyscope", quoted, "x"}),
+              dir.Path() + "/a  quoted  log.adi x");
+    EXPECT_EQ(FilePathFromArguments({"tallyscope", dir.Path() + "/\"missing\".adi"}),
+              dir.Path() + "/ missing .adi");
 }
 
 TEST(CommandLine, OnlyALoneFirstHelpOrVersionIsAnOption) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
@@ -225,6 +226,19 @@ TEST_F(MainJobsTest, CommandLineLoadFillsTheGridAndEnablesTheButtons) {
     EXPECT_GE(elapsed, 200);
     auto* info = dlg.findChild<QLabel*>("IDC_INFO");
     EXPECT_TRUE(QTest::qWaitFor([&] { return info->text() == "   QSOs: 2"; }));
+}
+
+TEST_F(MainJobsTest, ACommandLineNameWithQuotesBlanksOrLineBreaksLoadsAsItStands) {
+    for (const char* name : {"a \"quoted\" log.adi", " blank ends ", "two\nlines\n", "-dash.adi"}) {
+        const std::string path = PathBytes(FilePath(name));
+        ASSERT_TRUE(QFile::copy(PathText(m_twoQsos), PathText(path)));
+        CMainDlg dlg({"tallyscope", path});
+        ASSERT_TRUE(dlg.Create());
+        EXPECT_TRUE(dlg.IsLogLoaded()) << name;
+        EXPECT_EQ(dlg.FilePath(), path);
+        ExpectTwoQsos(dlg);
+        EXPECT_TRUE(CMessageBox::Records().empty()) << name;
+    }
 }
 
 TEST_F(MainJobsTest, ALogWithoutFieldsStillLoads) {
@@ -548,32 +562,49 @@ TEST_F(MainJobsTest, TheTimerOfAStoppedJobDoesNotEndTheNextOne) {
 TEST_F(MainJobsTest, RecasterGetsTheFileAsOneArgumentWithoutAShell) {
     QTemporaryDir programDir;
     const QString recaster = programDir.filePath("Recaster");
-    const QString record = programDir.filePath("arguments.txt");
-    WriteFile(recaster,
-              "#!/bin/sh\n"
-              "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> \"" +
-                  PathBytes(record) +
-                  ".part\"\n"
-                  "mv \"" +
-                  PathBytes(record) + ".part\" \"" + PathBytes(record) + "\"\n");
+    const QString record = programDir.filePath("arguments");
+    // Records its arguments, each ended by a zero byte, as they arrive.
+    WriteFile(recaster, "#!/bin/sh\n"
+                        "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"" +
+                            PathBytes(record) + ".part\"\n"
+                            "mv \"" + PathBytes(record) + ".part\" \"" + PathBytes(record) + "\"\n");
     ASSERT_TRUE(
         QFile::setPermissions(recaster, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QString logPath = FilePath("my log; $(touch x) 'q'.adi");
-    ASSERT_TRUE(QFile::copy(kFixtures + "/app/two_qsos.adi", logPath));
+    const QString previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_files.path()));  // for the relative names
 
-    CMainDlg dlg({"tallyscope"});
-    ASSERT_TRUE(dlg.Create());
-    dlg.SetProgramDirectory(PathBytes(programDir.path()));
-    dlg.OnCommand(ID_ADIF_RECASTER);  // nothing loaded: nothing starts
-    dlg.StartLoad(PathBytes(logPath));
-    ASSERT_TRUE(dlg.IsLogLoaded());
-    dlg.OnCommand(ID_ADIF_RECASTER);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
-    QTest::qWait(200);  // a second start would have written by now
-    QFile file(record);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "1\n" + QFile::encodeName(logPath) + "\n");
-    EXPECT_FALSE(QFileInfo::exists(programDir.filePath("x")));
+    const struct {
+        std::string name;  // as the window is given it
+        std::string argument;
+    } cases[] = {
+        {PathBytes(FilePath("my log; $(touch x) 'q'.adi")), ""},
+        {PathBytes(FilePath("a \"quoted\" `touch x` log.adi")), ""},
+        {PathBytes(FilePath("two\nlines & | > x.adi")), ""},
+        {PathBytes(FilePath("-dash.adi")), ""},
+        {"-n.adi", "./-n.adi"},  // relative, as a command line may name it
+        {"--help", "./--help"},
+    };
+    for (const auto& c : cases) {
+        const std::string path =
+            c.name.front() == '/' ? c.name : PathBytes(m_files.filePath(PathText(c.name)));
+        ASSERT_TRUE(QFile::copy(kFixtures + "/app/two_qsos.adi", PathText(path))) << c.name;
+        CMainDlg dlg({"tallyscope"});
+        ASSERT_TRUE(dlg.Create());
+        dlg.SetProgramDirectory(PathBytes(programDir.path()));
+        dlg.OnCommand(ID_ADIF_RECASTER);  // nothing loaded: nothing starts
+        dlg.StartLoad(c.name);
+        ASSERT_TRUE(dlg.IsLogLoaded()) << c.name;
+        ExpectTwoQsos(dlg);
+        dlg.OnCommand(ID_ADIF_RECASTER);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
+        QTest::qWait(200);  // a second start would have written by now
+        const std::string expected = (c.argument.empty() ? c.name : c.argument) + '\0';
+        EXPECT_EQ(ReadFile(record).toStdString(), expected);
+        EXPECT_FALSE(QFileInfo::exists(m_files.filePath("x")));
+        EXPECT_FALSE(QFileInfo::exists(programDir.filePath("x")));
+        QFile::remove(record);
+    }
+    QDir::setCurrent(previousFolder);
 }
 
 TEST_F(MainJobsTest, CommandsThatNeedALogDoNothingBeforeTheFirstLoad) {

@@ -74,6 +74,18 @@ cp "$work/header-only.adi" "$work/--help"
   [[ $rc -eq 1 && $err == "tallyscope-cli: --help: holds no record"* ]]) ||
   fail "dump --help must load the file --help"
 
+# Names with blanks, quotes, line breaks, a leading dash or a shell's characters are files like
+# any other, read as they stand; no shell sees them.
+printf '<CALL:4>W1AW<EOR>\n' >"$work/plain.adi"
+names=("my log.adi" "a \"quoted\" 'log'.adi" $'two\nlines\n' "-n.adi" '$(touch x); `touch y`.adi')
+for name in "${names[@]}"; do
+  cp "$work/plain.adi" "$work/$name"
+  (cd "$work" && run "$cli" dump "$name" &&
+    [[ $rc -eq 0 && -z $err && $out == "Line"$'\t'"CALL"$'\n'"1"$'\t'"W1AW" ]]) ||
+    fail "dump '$name': exit $rc, stderr: $err"
+done
+[[ ! -e $work/x && ! -e $work/y ]] || fail "a file name was run by a shell"
+
 # Output that cannot be written.
 if [[ -w /dev/full ]]; then
   printf '<CALL:4>W1AW<EOR>\n' >"$work/one.adi"
