@@ -70,14 +70,14 @@ void CExFontDialog::CreateControls() {
     m_pFaces = new CListCombo(this);
     m_pFaces->setObjectName("IDC_FONT_NAME");
     m_pFaces->setMinimumSize(units(92, 96));
-    faceLabel->setBuddy(m_pFaces);
+    faceLabel->setBuddy(&m_pFaces->Edit());
 
     auto* sizeLabel = new QLabel("&Size", this);
     m_pSizes = new CListCombo(this);
     m_pSizes->setObjectName("IDC_FONT_SIZE");
     m_pSizes->setMinimumHeight(units(35, 96).height());
     m_pSizes->setFixedWidth(units(35, 96).width());
-    sizeLabel->setBuddy(m_pSizes);
+    sizeLabel->setBuddy(&m_pSizes->Edit());
 
     auto* sampleGroup = new QGroupBox("Sample", this);
     m_pSample = new QLabel("AaBbYyZz", sampleGroup);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <ctime>
+#include <vector>
 
 #include "grid/GridFonts.h"
 #include "grid/QtConversions.h"
@@ -145,6 +146,16 @@ void CVisualSettingsDlg::CreateControls() {
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("IDCANCEL");
     connect(buttons, &QDialogButtonBox::accepted, this, &CVisualSettingsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    // Tab goes down the form, then to the buttons on its right, then to OK and Cancel.
+    std::vector<QWidget*> order;
+    for (const SwatchInfo& info : kSwatches)
+        order.push_back(&(this->*info.swatch));
+    order.insert(order.end(), {&m_cbStyle, &m_cbScroll, selectFont, defaults,
+                               buttons->button(QDialogButtonBox::Ok),
+                               buttons->button(QDialogButtonBox::Cancel)});
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(&m_gridSample);
