@@ -4,8 +4,8 @@ namespace {
 
 constexpr const char* kHeader[kSampleGridColumns] = {"QSO",  "Frequency", "Mode", "Date",
                                                      "Time", "Operator",  "RST"};
-constexpr const char* kFirstQso[kSampleGridColumns] = {"001", "14002", "CW", nullptr,
-                                                       nullptr, "TEST", "599"};
+constexpr const char* kFirstQso[kSampleGridColumns] = {"001",   "14002", "CW", nullptr,
+                                                       nullptr, "TEST",  "599"};
 constexpr int kDateColumn = 3;
 constexpr int kTimeColumn = 4;
 

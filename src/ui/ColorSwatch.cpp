@@ -49,7 +49,8 @@ void CColorSwatch::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CColorSwatch::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && !event->isAutoRepeat()) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
+        !event->isAutoRepeat()) {
         emit Clicked();
         return;
     }

@@ -135,7 +135,6 @@ void CExFontDialog::OnInitDialog() {
     const int dpiY = logicalDpiY();
     // The font starts as handed in, or as the system's GUI font.
     m_lfSample = m_lfInitial ? *m_lfInitial : SystemGuiLogFont(dpiY);
-    m_fontSample = FontFromLogFont(m_lfSample);
 
     // The lists show the face and the size of that font.
     m_pFaces->SetItems(FaceNames());
@@ -146,7 +145,6 @@ void CExFontDialog::OnInitDialog() {
     m_pBold->setChecked(m_lfSample.weight == kBold);
     m_pItalic->setChecked(m_lfSample.italic != 0);
     m_pUnderline->setChecked(m_lfSample.underline != 0);
-    m_pSample->setFont(m_fontSample);
 
     // From here on the font is what the lists show.
     m_lfSample.height = HeightFromSizeText(BytesFromText(m_pSizes->CurrentText()), dpiY);

@@ -94,7 +94,8 @@ void CVisualSettingsDlg::CreateControls() {
         label->setBuddy(&swatch);
         form->addWidget(label, row, 0);
         form->addWidget(&swatch, row, 1);
-        connect(&swatch, &CColorSwatch::Clicked, this, [this, &swatch] { OnSwatchClicked(swatch); });
+        connect(&swatch, &CColorSwatch::Clicked, this,
+                [this, &swatch] { OnSwatchClicked(swatch); });
         ++row;
     }
     const struct {

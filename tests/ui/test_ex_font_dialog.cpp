@@ -242,8 +242,8 @@ TEST_F(ExFontDialogTest, KeyboardTabsThroughTheControlsEnterIsOkEscapeIsCancel) 
     WhenModal<CExFontDialog>([&](CExFontDialog& d) {
         FontControls c(d);
         EXPECT_EQ(QApplication::focusWidget(), &c.faces.Edit());
-        const QWidget* expected[] = {&c.sizes.Edit(), &c.bold, &c.italic, &c.ok, &c.cancel,
-                                     &c.faces.Edit()};
+        const QWidget* expected[] = {&c.sizes.Edit(), &c.bold,   &c.italic,
+                                     &c.ok,           &c.cancel, &c.faces.Edit()};
         for (const QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();

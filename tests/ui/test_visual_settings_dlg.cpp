@@ -19,8 +19,8 @@
 #include <map>
 
 #include "ModalDialogs.h"
-#include "grid/QtConversions.h"
 #include "ScopedEnvironment.h"
+#include "grid/QtConversions.h"
 #include "settings/GridSettings.h"
 #include "settings/RegistryKey.h"
 #include "settings/SampleGrid.h"
@@ -132,8 +132,8 @@ protected:
 TEST_F(VisualSettingsDlgTest, FirstOpenShowsTheDefaultsAndOkAtOnceStoresAllEleven) {
     CVisualSettingsDlg dlg;
     const SystemColours system = SystemColoursOf(dlg.palette());
-    const COLORREF expected[] = {system.windowText, system.window,     system.windowText,
-                                 system.buttonFace, Rgb(255, 255, 255), Rgb(240, 92, 92),
+    const COLORREF expected[] = {system.windowText,  system.window,      system.windowText,
+                                 system.buttonFace,  Rgb(255, 255, 255), Rgb(240, 92, 92),
                                  Rgb(192, 192, 192), Rgb(250, 200, 220)};
     WhenModal<CVisualSettingsDlg>([&](CVisualSettingsDlg& d) {
         EXPECT_EQ(d.windowTitle(), "Visual Settings");
@@ -145,12 +145,11 @@ TEST_F(VisualSettingsDlgTest, FirstOpenShowsTheDefaultsAndOkAtOnceStoresAllEleve
         EXPECT_EQ(style.currentText(), "FLAT");
         EXPECT_EQ(Entries(scroll), QStringList({"SMOOTH", "BY CELLS"}));
         EXPECT_EQ(scroll.currentText(), "SMOOTH");
-        const LogFont font =
-            Sample(d).Cells().Read()->GetDefaultCell(DefaultCellKind::Normal).font;
+        const LogFont font = Sample(d).Cells().Read()->GetDefaultCell(DefaultCellKind::Normal).font;
         EXPECT_EQ(font.FaceName(), "Tahoma");
         EXPECT_EQ(font.height, HeightFromSizeText("8", d.logicalDpiY()));
         EXPECT_EQ(font.weight, 400);
-        EXPECT_FALSE(QFileInfo::exists(m_config.KeyFile()));  // opening stores nothing
+        EXPECT_FALSE(QFileInfo::exists(m_config.KeyFile()));           // opening stores nothing
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Enter is OK
     });
     ASSERT_EQ(dlg.exec(), QDialog::Accepted);
@@ -346,11 +345,9 @@ TEST_F(VisualSettingsDlgTest, EachSwatchTakesTheColourDialogsChoiceAndShowsItWhe
     });
     ASSERT_EQ(dlg.exec(), QDialog::Accepted);
     const Stored stored = ReadStored();
-    const char* const values[] = {"GridTextColor",     "GridBackColor",    "GridHeadTextColor",
-                                  "GridHeadBackColor", "GridSelTextColor", "GridSelBackColor",
-                                  "GridLinesColor",    "GridInvalidColor"};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(stored.numbers.at(values[i]), Rgb(11 + i, 22 + i, 33 + i)) << values[i];
+        EXPECT_EQ(stored.numbers.at(kColourValues[i]), Rgb(11 + i, 22 + i, 33 + i))
+            << kColourValues[i];
 }
 
 TEST_F(VisualSettingsDlgTest, DefaultThenOkStoresTheDefaultsWithALighterInvalidColour) {
@@ -501,7 +498,8 @@ TEST_F(VisualSettingsDlgTest, KeyboardReachesEveryControl) {
         for (std::size_t i = 1; i <= order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* expected = order[i % order.size()];
-            EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), expected)
+                << expected->objectName().toStdString();
         }
 
         // Each label's mnemonic goes to its control.
@@ -516,7 +514,8 @@ TEST_F(VisualSettingsDlgTest, KeyboardReachesEveryControl) {
         };
         for (const auto& m : mnemonics) {
             QTest::keyClick(QApplication::focusWidget(), m.key, Qt::AltModifier);
-            EXPECT_EQ(QApplication::focusWidget(), m.control) << m.control->objectName().toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), m.control)
+                << m.control->objectName().toStdString();
         }
         // Alt+F runs the font dialog.
         bool fontDialog = false;
@@ -543,12 +542,13 @@ void ExpectNothingClipped(QDialog& dlg) {
     for (QWidget* w : controls) {
         const QRect area(w->mapTo(&dlg, QPoint(0, 0)), w->size());
         const QSize needed = w->minimumSizeHint().expandedTo(w->minimumSize());
-        EXPECT_GE(w->width(), needed.width()) << w->metaObject()->className() << " "
-                                              << w->objectName().toStdString();
+        EXPECT_GE(w->width(), needed.width())
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
         EXPECT_GE(w->height(), needed.height()) << w->objectName().toStdString();
         EXPECT_TRUE(dlg.rect().contains(area)) << w->objectName().toStdString();
-        if (auto* label = qobject_cast<QLabel*>(w))
+        if (auto* label = qobject_cast<QLabel*>(w)) {
             EXPECT_GE(w->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
         for (QWidget* other : controls)
             if (other != w && !w->isAncestorOf(other) && !other->isAncestorOf(w)) {
                 const QRect otherArea(other->mapTo(&dlg, QPoint(0, 0)), other->size());
