@@ -1,10 +1,10 @@
 #include "ui/ExFontDialog.h"
 
-#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -13,6 +13,7 @@
 #include "settings/GridSettings.h"
 #include "ui/DialogUnits.h"
 #include "ui/ListCombo.h"
+#include "ui/OkCancelButtons.h"
 #include "ui/SystemLook.h"
 
 namespace {
@@ -20,12 +21,14 @@ namespace {
 constexpr int kBold = 700;
 constexpr int kNormal = 400;
 
-// The screen's font families, sorted as a person reads them.
+// The screen's font families, sorted as a person reads them, each once: a family that several
+// foundries make is listed by its name alone, which finds it as well.
 QStringList FaceNames() {
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
     QStringList faces;
     for (const QString& family : QFontDatabase::families())
         if (!QFontDatabase::isPrivateFamily(family))
-            faces.append(family);
+            faces.append(QString(family).remove(foundry));
     std::sort(faces.begin(), faces.end(), [](const QString& a, const QString& b) {
         const int order = a.compare(b, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a < b;
@@ -34,7 +37,8 @@ QStringList FaceNames() {
     return faces;
 }
 
-// The sizes, in points, that a face comes in; the usual ones for a face the system lacks.
+// The sizes, in points, that a face comes in; the standard ones when it names none (a face the
+// system lacks, or one that scales to any size).
 QStringList SizeTexts(const QString& face) {
     QList<int> sizes = QFontDatabase::pointSizes(face);
     if (sizes.isEmpty())
@@ -61,9 +65,8 @@ CExFontDialog::CExFontDialog(const LogFont* initial, QWidget* parent) : QDialog(
 }
 
 void CExFontDialog::CreateControls() {
-    const QFont& dialogFont = font();
-    const auto units = [&](int width, int height) {
-        return MapDialogRect(dialogFont, QRect(0, 0, width, height)).size();
+    const auto units = [this](int width, int height) {
+        return MapDialogSize(font(), width, height);
     };
 
     auto* faceLabel = new QLabel("&Font", this);
@@ -102,12 +105,7 @@ void CExFontDialog::CreateControls() {
     stylesLayout->addWidget(m_pItalic);
     stylesLayout->addWidget(m_pUnderline);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("IDOK");
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("IDCANCEL");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = CreateOkCancelButtons(*this);
 
     auto* right = new QVBoxLayout;
     right->addWidget(sampleGroup);

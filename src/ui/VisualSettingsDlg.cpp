@@ -1,7 +1,6 @@
 #include "ui/VisualSettingsDlg.h"
 
 #include <QColorDialog>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include "settings/SampleGrid.h"
 #include "ui/DialogUnits.h"
 #include "ui/ExFontDialog.h"
+#include "ui/OkCancelButtons.h"
 #include "ui/SystemLook.h"
 
 // The swatches in the order they are shown, each with its label and its stored value.
@@ -73,9 +73,8 @@ CVisualSettingsDlg::CVisualSettingsDlg(QWidget* parent)
 }
 
 void CVisualSettingsDlg::CreateControls() {
-    const QFont& dialogFont = font();
-    const auto units = [&](int width, int height) {
-        return MapDialogRect(dialogFont, QRect(0, 0, width, height)).size();
+    const auto units = [this](int width, int height) {
+        return MapDialogSize(font(), width, height);
     };
 
     m_gridSample.setObjectName("IDC_SAMPLE_GRID");
@@ -141,12 +140,7 @@ void CVisualSettingsDlg::CreateControls() {
     auto* line = new QFrame(this);
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("IDOK");
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("IDCANCEL");
-    connect(buttons, &QDialogButtonBox::accepted, this, &CVisualSettingsDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = CreateOkCancelButtons(*this);
 
     // Tab goes down the form, then to the buttons on its right, then to OK and Cancel.
     std::vector<QWidget*> order;
@@ -198,7 +192,7 @@ void CVisualSettingsDlg::FitSampleHeight() {
         fonts.Update(*table);
         rowHeight = std::max(table->GetDefaultRowHeight(), fonts.MinRowHeight());
     }
-    const int templateHeight = MapDialogRect(font(), QRect(0, 0, 0, 55)).height();
+    const int templateHeight = MapDialogSize(font(), 0, 55).height();
     m_gridSample.setFixedHeight(
         std::max(templateHeight, kSampleGridRows * rowHeight + 2 * m_gridSample.frameWidth()));
 }

@@ -10,31 +10,13 @@
 #include <QTest>
 #include <algorithm>
 
+#include "FontFamilies.h"
 #include "ModalDialogs.h"
 #include "settings/GridSettings.h"
 #include "ui/ExFontDialog.h"
 #include "ui/ListCombo.h"
 
 namespace {
-
-// The screen's font families in the order a person reads them.
-QStringList Families() {
-    QStringList families;
-    for (const QString& family : QFontDatabase::families())
-        if (!QFontDatabase::isPrivateFamily(family))
-            families.append(family);
-    std::sort(families.begin(), families.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    return families;
-}
-
-QStringList SizesOf(const QString& family) {
-    QStringList sizes;
-    for (int size : QFontDatabase::pointSizes(family))
-        sizes.append(QString::number(size));
-    return sizes;
-}
 
 QStringList Entries(CListCombo& combo) {
     QStringList entries;
@@ -90,7 +72,7 @@ void ExpectSampleShows(const QLabel& sample, const LogFont& font) {
 class ExFontDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_families = Families();
+        m_families = SortedFontFamilies();
         ASSERT_GE(m_families.size(), 2) << "the tests need two font families";
     }
     QStringList m_families;
@@ -106,7 +88,7 @@ TEST_F(ExFontDialogTest, OpensOnTheInitialFontWithTheListsInStep) {
         EXPECT_EQ(Entries(c.faces), m_families);
         EXPECT_EQ(c.faces.CurrentRow(), 1);
         EXPECT_EQ(c.faces.Edit().text(), face);
-        EXPECT_EQ(Entries(c.sizes), SizesOf(face));
+        EXPECT_EQ(Entries(c.sizes), FontSizesOf(face));
         EXPECT_EQ(c.sizes.Edit().text(), "12");
         EXPECT_EQ(c.sizes.List().currentItem()->text(), "12");
         EXPECT_FALSE(c.bold.isChecked());
@@ -178,7 +160,7 @@ TEST_F(ExFontDialogTest, SelectionsChangeTheFontTypedTextThatSelectsNothingDoesN
         QTest::keyClick(&c.faces.Edit(), Qt::Key_Down);
         EXPECT_EQ(c.faces.Edit().text(), m_families[1]);
         EXPECT_EQ(d.SampleLogFont().FaceName(), m_families[1].toStdString());
-        EXPECT_EQ(Entries(c.sizes), SizesOf(m_families[1]));
+        EXPECT_EQ(Entries(c.sizes), FontSizesOf(m_families[1]));
         EXPECT_EQ(c.sizes.Edit().text(), "14");  // the size stays
         // A face typed in other letter case selects it, by its own name.
         c.faces.Edit().selectAll();
@@ -187,7 +169,7 @@ TEST_F(ExFontDialogTest, SelectionsChangeTheFontTypedTextThatSelectsNothingDoesN
         EXPECT_EQ(d.SampleLogFont().FaceName(), m_families[0].toStdString());
         // A click on a size.
         QListWidget& sizes = c.sizes.List();
-        const int row = static_cast<int>(SizesOf(m_families[0]).indexOf("9"));
+        const int row = static_cast<int>(FontSizesOf(m_families[0]).indexOf("9"));
         ASSERT_GE(row, 0);
         sizes.scrollToItem(sizes.item(row));
         QTest::mouseClick(sizes.viewport(), Qt::LeftButton, {},

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 
+#include "FontFamilies.h"
 #include "ModalDialogs.h"
 #include "ScopedEnvironment.h"
 #include "grid/QtConversions.h"
@@ -89,14 +90,8 @@ Stored ReadStored() {
     return stored;
 }
 
-QString Families(int index) {
-    QStringList families;
-    for (const QString& family : QFontDatabase::families())
-        if (!QFontDatabase::isPrivateFamily(family))
-            families.append(family);
-    std::sort(families.begin(), families.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+QString Family(int index) {
+    const QStringList families = SortedFontFamilies();
     return index < families.size() ? families[index] : QString();
 }
 
@@ -166,7 +161,7 @@ TEST_F(VisualSettingsDlgTest, FirstOpenShowsTheDefaultsAndOkAtOnceStoresAllEleve
 }
 
 TEST_F(VisualSettingsDlgTest, TheSampleShowsTheStoredLookAndRebuildsOnAStyleChangeOnly) {
-    const QString face = Families(0);
+    const QString face = Family(0);
     GridSettings settings;
     settings.textColour = Rgb(1, 2, 3);
     settings.backColour = Rgb(200, 220, 240);
@@ -392,7 +387,7 @@ TEST_F(VisualSettingsDlgTest, DefaultThenOkStoresTheDefaultsWithALighterInvalidC
 }
 
 TEST_F(VisualSettingsDlgTest, SelectFontStoresTheChosenFaceSizeWeightAndItalic) {
-    const QString first = Families(0), second = Families(1);
+    const QString first = Family(0), second = Family(1);
     ASSERT_FALSE(second.isEmpty()) << "the test needs two font families";
     GridSettings settings;
     settings.font = first.toStdString() + ",10,400,0";
