@@ -24,7 +24,6 @@
 #include "grid/QtConversions.h"
 #include "settings/GridSettings.h"
 #include "settings/RegistryKey.h"
-#include "settings/SampleGrid.h"
 #include "ui/ExFontDialog.h"
 #include "ui/ListCombo.h"
 #include "ui/SystemLook.h"
@@ -181,8 +180,8 @@ TEST_F(VisualSettingsDlgTest, TheSampleShowsTheStoredLookAndRebuildsOnAStyleChan
     file.close();
 
     CVisualSettingsDlg dlg;
+    std::string opened;  // the time just before the dialog runs
     WhenModal<CVisualSettingsDlg>([&](CVisualSettingsDlg& d) {
-        const std::string dateAfter = Now("%Y-%m-%d"), timeAfter = Now("%H%M");
         EXPECT_EQ(Swatch(d, "IDC_INVALID_COLOR").GetColor(), Rgb(70, 80, 90));
         EXPECT_EQ(List(d, "IDC_GRID_SCROLL").currentText(), "BY CELLS");
         CGridCtrl& sample = Sample(d);
@@ -192,19 +191,21 @@ TEST_F(VisualSettingsDlgTest, TheSampleShowsTheStoredLookAndRebuildsOnAStyleChan
             EXPECT_EQ(table->GetRowCount(), 5);
             EXPECT_EQ(table->GetFixedRowCount(), 1);
             EXPECT_EQ(table->GetFixedColumnCount(), 0);
-            std::tm now{};
+            const std::string now = Now("%Y-%m-%d %H%M");
+            const std::string dated = table->GetItemText(1, 3) + " " + table->GetItemText(1, 4);
+            EXPECT_TRUE(opened <= dated && dated <= now) << dated;  // taken as it opened
+            const char* const expected[5][7] = {
+                {"QSO", "Frequency", "Mode", "Date", "Time", "Operator", "RST"},
+                {"001", "14002", "CW", "", "", "TEST", "599"},
+                {"002", "", "", "", "", "", ""},
+                {"", "", "", "", "", "", ""},
+                {"", "", "", "", "", "", ""},
+            };
             for (int row = 0; row < 5; ++row)
-                for (int column = 0; column < 7; ++column) {
-                    if (row == 1 && (column == 3 || column == 4))
-                        continue;
-                    EXPECT_EQ(table->GetItemText(row, column), SampleGridText(row, column, now));
-                }
-            // Taken as the dialog opened, and checked just after: the same, or a minute less.
-            const std::string date = table->GetItemText(1, 3), time = table->GetItemText(1, 4);
-            EXPECT_EQ(date.size(), 10u);
-            EXPECT_EQ(time.size(), 4u);
-            EXPECT_TRUE(date <= dateAfter && (date == dateAfter || time >= "2359")) << date;
-            EXPECT_TRUE(time == timeAfter || date < dateAfter || time < timeAfter) << time;
+                for (int column = 0; column < 7; ++column)
+                    if (row != 1 || (column != 3 && column != 4)) {
+                        EXPECT_EQ(table->GetItemText(row, column), expected[row][column]);
+                    }
 
             const GridFlags& flags = table->GetFlags();
             EXPECT_FALSE(flags.editable);
@@ -260,6 +261,7 @@ TEST_F(VisualSettingsDlgTest, TheSampleShowsTheStoredLookAndRebuildsOnAStyleChan
         EXPECT_EQ(sample.Cells().Read()->GetLineStyle(), GRID_LINES_INSET);
         QTest::keyClick(&style, Qt::Key_Escape);  // Cancel
     });
+    opened = Now("%Y-%m-%d %H%M");
     EXPECT_EQ(dlg.exec(), QDialog::Rejected);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
