@@ -16,6 +16,7 @@
 #include "resource.h"
 #include "settings/GridSettings.h"
 #include "ui/SystemLook.h"
+#include "ui/VisualSettingsDlg.h"
 
 namespace {
 
@@ -274,12 +275,17 @@ void CMainDlg::OnCommand(int id) {
             if (loaded)
                 LaunchRecaster();
             break;
+        case ID_VISUAL_SETTINGS: {
+            CVisualSettingsDlg settings(this);
+            if (settings.exec() == QDialog::Accepted)
+                LoadVisualSettings();
+            break;
+        }
         // These need their dialogs and jobs, which this window does not have yet: their
         // conditions are tested and nothing else happens.
         case ID_ADIF_FIND:
         case ID_ADIF_CHECK:
         case ID_ADIF_STATISTICS:
-        case ID_VISUAL_SETTINGS:
             break;
         case IDOK:
             OnOK();
