@@ -15,6 +15,7 @@
 #include "base/JobProgress.h"
 #include "base/ParallelFor.h"
 #include "base/StatusText.h"
+#include "table/CellBlock.h"
 #include "table/IGrid.h"
 
 namespace {
@@ -68,31 +69,6 @@ void RunParts(std::vector<Part>& parts, PercentProgress& progress, Work work) {
         },
         options);
 }
-
-// The values of a batch of rows, extracted before the store is locked.
-struct RowBatch {
-    std::string bytes;
-    std::vector<std::size_t> ends;  // end of each cell's text in `bytes`, row after row
-    int rows = 0;
-
-    void Clear() {
-        bytes.clear();
-        ends.clear();
-        rows = 0;
-    }
-    void Write(CellTable& table, int firstRow, int columns) {
-        texts.resize(ends.size());
-        std::size_t begin = 0;
-        for (std::size_t cell = 0; cell < ends.size(); ++cell) {
-            texts[cell] = std::string_view(bytes).substr(begin, ends[cell] - begin);
-            begin = ends[cell];
-        }
-        table.SetItemTexts(firstRow, 0, rows, columns, texts.data());
-    }
-
-private:
-    std::vector<std::string_view> texts;
-};
 
 }  // namespace
 
@@ -206,13 +182,14 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
             RecordChunker chunker(*part.file, /*firstPass=*/false);
             TagLocator locator(partNames);
             std::string scratch;
-            RowBatch batch;
+            // The values of a batch of rows, cut before the store is locked.
+            CellBlock batch(columns);
             std::string_view chunk;
             long long done = 0;
             bool more = true;
             while (more && done < part.records) {
                 batch.Clear();
-                while (batch.rows < kRowsPerBatch && done + batch.rows < part.records) {
+                while (batch.Rows() < kRowsPerBatch && done + batch.Rows() < part.records) {
                     if (progress.StopRequested()) {
                         more = false;
                         break;
@@ -228,13 +205,11 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
                         std::string_view value;
                         if (tag.pos != std::string_view::npos)
                             adif::ValueAt(chunk, tag.pos, tag.keyLength, m_bStripBrackets, scratch, value);
-                        batch.bytes.append(value);
-                        batch.ends.push_back(batch.bytes.size());
+                        batch.Add(value);
                     }
-                    ++batch.rows;
                 }
-                batch.Write(*m_pGrid->Cells().Write(), part.firstRow + static_cast<int>(done), columns);
-                done += batch.rows;
+                batch.WriteTo(*m_pGrid->Cells().Write(), part.firstRow + static_cast<int>(done));
+                done += batch.Rows();
             }
         });
     }
