@@ -113,7 +113,9 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
 
     // Opening. Nothing in the grid changes before the first pass has finished.
     AdifFile file;
-    switch (file.Open(path)) {
+    const AdifFile::OpenResult opened = file.Open(path);
+    m_openError = file.OpenError();
+    switch (opened) {
         case AdifFile::OpenResult::CannotOpen:
             qCInfo(AdifLog, "%s: cannot be opened, or is no regular file", path.c_str());
             return LoadOutcome::CannotOpen;
