@@ -48,7 +48,7 @@ private:
     };
     void Serve();
 
-    std::mutex m_mutex;  // guards all below
+    std::mutex m_mutex;  // guards m_bOpen, m_queue, m_nCloses and each call's done flag
     bool m_bOpen = false;
     std::condition_variable m_cvDone;
     std::deque<std::shared_ptr<Pending>> m_queue;
