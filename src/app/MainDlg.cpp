@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <QShortcut>
 
+#include "adif/LogTable.h"
 #include "app/AboutDlg.h"
 #include "app/AppFolders.h"
 #include "app/AppIcon.h"
@@ -94,11 +95,9 @@ bool CMainDlg::Create() {
                 [this, widget](const QPoint& pos) { ShowWindowMenu(widget->mapToGlobal(pos)); });
     }
     // The commands that need a loaded log start disabled.
-    for (QAction* action : m_toolBar.actions()) {
-        const int id = action->data().toInt();
-        if (id >= ID_ADIF_RELOAD && id <= ID_ADIF_RECASTER)
+    for (QAction* action : m_toolBar.actions())
+        if (CommandNeedsLog(action->data().toInt()))
             action->setEnabled(false);
-    }
     m_staticInfo.raise();  // it lies over the toolbar's right end
     OnInitDialog();
     return true;
@@ -168,19 +167,17 @@ void CMainDlg::CreateShortcuts() {
 }
 
 void CMainDlg::SetupMainGrid() {
-    m_grid.SetColumnCount(15);
-    m_grid.SetRowCount(26);
-    m_grid.SetFixedColumnCount(0);
-    m_grid.SetFixedRowCount(1);
-    m_grid.SetEditable(false);
-    m_grid.SetHeaderSelection(false);
-    m_grid.SetFullRowMode(false);
-    m_grid.SetSingleRowSelection(false);
-    m_grid.SetCellDragAndDrop(false);
-    m_grid.SetColumnReordering(false);
-    m_grid.SetTitleTips(true);
-    m_grid.SetHeaderSort(true);
-    m_grid.SetLineStyle(GRID_LINES_FLAT);
+    auto table = m_grid.Cells().Write();
+    SetupEmptyLogTable(*table);
+    table->SetEditable(false);
+    table->SetHeaderSelection(false);
+    table->SetFullRowMode(false);
+    table->SetSingleRowSelection(false);
+    table->SetCellDragAndDrop(false);
+    table->SetColumnReordering(false);
+    table->SetTitleTips(true);
+    table->SetHeaderSort(true);
+    table->SetLineStyle(GRID_LINES_FLAT);
 }
 
 void CMainDlg::LoadVisualSettings() {

@@ -1,6 +1,7 @@
 #include "grid/GridCtrl.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 
 #include "base/GuiThread.h"
 #include "grid/ColumnSizing.h"
+#include "grid/GridLog.h"
 #include "table/FieldSort.h"
 #include "grid/GridPainter.h"
 #include "grid/QtConversions.h"
@@ -252,11 +254,17 @@ void CGridCtrl::ResetScrollBars() {
 // Measures on the calling thread under the read lock (fonts work on any thread), then stores
 // the widths; the view hears of them as of any other change.
 void CGridCtrl::AutoSize(int first, int last, int autoSizeStyle) {
+    QElapsedTimer clock;
+    clock.start();
     std::vector<int> widths;
+    int rows;
     {
         auto table = m_cells.Read();
         widths = MeasureColumnWidthsOnThreads(*table, first, last, autoSizeStyle);
+        rows = table->GetRowCount();
     }
+    qCDebug(GridLog, "%s: %zu column(s) from %d sized over %d rows, %lld ms",
+            qPrintable(objectName()), widths.size(), first, rows, clock.elapsed());
     auto table = m_cells.Write();
     for (std::size_t i = 0; i < widths.size(); ++i) {
         const int column = first + static_cast<int>(i);
@@ -303,6 +311,8 @@ void CGridCtrl::FitColumns(bool includeFixedColumns) {
     for (std::size_t c = 0; c < widths.size(); ++c)
         widths[c] = table->GetColumnWidth(static_cast<int>(c));
     FitColumnWidths(widths, includeFixedColumns ? 0 : table->GetFixedColumnCount(), clientWidth);
+    qCDebug(GridLog, "%s: %zu column(s) fitted to %d pixels", qPrintable(objectName()),
+            widths.size(), clientWidth);
     for (std::size_t c = 0; c < widths.size(); ++c)
         if (widths[c] != table->GetColumnWidth(static_cast<int>(c)))
             table->SetColumnWidth(static_cast<int>(c), widths[c]);

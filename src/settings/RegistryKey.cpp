@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "base/XdgFolders.h"
+#include "settings/SettingsLog.h"
 
 namespace {
 
@@ -161,13 +162,16 @@ std::string QuoteText(std::string_view text) {
 
 bool WriteLines(const QString& path, const std::vector<std::string>& lines) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const std::string& line : lines) {
-        file.write(line.data(), static_cast<qint64>(line.size()));
-        file.write("\n", 1);
+    if (file.open(QIODevice::WriteOnly)) {
+        for (const std::string& line : lines) {
+            file.write(line.data(), static_cast<qint64>(line.size()));
+            file.write("\n", 1);
+        }
+        if (file.commit())
+            return true;
     }
-    return file.commit();
+    qCWarning(SettingsLog) << "cannot write" << path << "-" << file.errorString();
+    return false;
 }
 
 }  // namespace
@@ -206,6 +210,8 @@ bool RegistryKey::Create(std::string_view keyPath) {
         return true;
     m_strPath = FilePathOf(keyPath);
     if (m_strPath.isEmpty() || QFileInfo::exists(m_strPath)) {
+        if (!m_strPath.isEmpty())
+            qCWarning(SettingsLog) << m_strPath << "is there, but cannot be read as a key";
         Close();  // there, but not readable as a key
         return false;
     }
@@ -213,10 +219,16 @@ bool RegistryKey::Create(std::string_view keyPath) {
         "; Settings of the key " + std::string(keyPath) + ".",
         "; One value per line: Name=dword:<8 hex digits> for a number, Name=\"text\" for a text.",
     };
-    if (!QDir().mkpath(QFileInfo(m_strPath).absolutePath()) || !WriteLines(m_strPath, header)) {
+    if (!QDir().mkpath(QFileInfo(m_strPath).absolutePath())) {
+        qCWarning(SettingsLog) << "cannot make the folder of" << m_strPath;
         Close();
         return false;
     }
+    if (!WriteLines(m_strPath, header)) {
+        Close();
+        return false;
+    }
+    qCInfo(SettingsLog) << "created" << m_strPath;
     m_lines = header;
     m_bOpen = true;
     return true;
@@ -230,11 +242,11 @@ void RegistryKey::Close() {
 
 bool RegistryKey::ReadFile() {
     QFile file(m_strPath);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (file.error() != QFileDevice::NoError) {
+        qCWarning(SettingsLog) << "cannot read" << m_strPath << "-" << file.errorString();
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    }
     std::vector<std::string> lines;
     const std::string_view all(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     std::size_t start = 0;

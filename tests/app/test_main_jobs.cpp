@@ -32,7 +32,8 @@
 #include "resource.h"
 #include "ui/PngButton.h"
 
-// Qt's own locking is hidden from ThreadSanitizer by ../qt_tsan_suppressions.cpp.
+// Qt's own locking is hidden from ThreadSanitizer by qt_tsan_suppressions.cpp, which every
+// program labelled TSAN links.
 
 namespace {
 
