@@ -7,7 +7,35 @@ namespace {
 // Rows are searched in blocks, a column at a time within a block: the cells of a column lie
 // side by side, those of a row do not. A block is small enough that a match near the start
 // is found at once.
-constexpr int kBlockRows = 2048;
+constexpr int kBlockRows = 8192;
+// The texts of a column lie side by side only in short runs (a load writes rows in batches):
+// they are asked for some cells ahead of their turn.
+constexpr int kPrefetchAhead = 16;
+
+// The first row of `rows` (walked from `from` by `step`, up to `end`, not included) whose cell
+// of the column matches; `end` when none does. Whether a cell is empty is known without
+// looking at its text; the filled rows are gathered first, without a branch for each row,
+// since empty and filled cells follow each other without a pattern a processor could learn.
+int FirstMatchInColumn(const CellTable::ColumnTexts& texts, TextMatcher& matcher,
+                       bool emptyMatches, int from, int end, int step) {
+    if (emptyMatches) {
+        for (int r = from; r != end; r += step)
+            if (texts.IsEmpty(r) || matcher.Matches(texts[r]))
+                return r;
+        return end;
+    }
+    int filled[kBlockRows];
+    int count = 0;
+    for (int r = from; r != end; r += step) {
+        filled[count] = r;
+        count += !texts.IsEmpty(r);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (matcher.Matches(texts[filled[i]]))
+            return filled[i];
+    }
+    return end;
+}
 
 }  // namespace
 
@@ -23,35 +51,22 @@ std::optional<FoundCell> FindInRows(const CellTable& table, TextMatcher& matcher
     const int columns = table.GetColumnCount();
     if (first > last || columns == 0)
         return std::nullopt;
-    if (!upward) {
-        for (int blockStart = first; blockStart <= last; blockStart += kBlockRows) {
-            // Rows at or below a match found in an earlier column need no look.
-            int end = std::min(last + 1, blockStart + kBlockRows);
-            FoundCell found;
-            for (int c = 0; c < columns; ++c) {
-                for (int r = blockStart; r < end; ++r) {
-                    if (matcher.Matches(table.GetItemTextView(r, c))) {
-                        found = {r, c};
-                        end = r;
-                        break;
-                    }
-                }
-            }
-            if (found.row >= 0)
-                return found;
-        }
-        return std::nullopt;
-    }
-    for (int blockEnd = last; blockEnd >= first; blockEnd -= kBlockRows) {
-        int start = std::max(first, blockEnd - kBlockRows + 1);
+    const bool emptyMatches = matcher.Matches({});  // most cells of a log are empty
+    const int step = upward ? -1 : 1;
+    // `from`, then towards `to`, a block at a time.
+    const int from = upward ? last : first;
+    const int to = upward ? first : last;
+    for (int blockStart = from; (to - blockStart) * step >= 0; blockStart += step * kBlockRows) {
+        // One past the last row to look at in this block; after a match in one column, the
+        // later columns need look only at the rows before it.
+        int blockEnd = blockStart + step * std::min(kBlockRows, (to - blockStart) * step + 1);
         FoundCell found;
         for (int c = 0; c < columns; ++c) {
-            for (int r = blockEnd; r >= start; --r) {
-                if (matcher.Matches(table.GetItemTextView(r, c))) {
-                    found = {r, c};
-                    start = r + 1;
-                    break;
-                }
+            const int r = FirstMatchInColumn(table.GetColumnTexts(c), matcher, emptyMatches,
+                                             blockStart, blockEnd, step);
+            if (r != blockEnd) {
+                found = {r, c};
+                blockEnd = r;
             }
         }
         if (found.row >= 0)

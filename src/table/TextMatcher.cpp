@@ -1,8 +1,6 @@
 #include "table/TextMatcher.h"
 
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "table/TextCase.h"
 
@@ -36,76 +34,9 @@ TextMatcher::TextMatcher(std::string_view pattern, bool matchCase, bool wholeTex
         m_tableTextsCanMatch = m_tableTextsCanMatch && reachable[static_cast<unsigned char>(c)];
 }
 
-bool TextMatcher::Matches(std::string_view cell) {
-    if (m_matchCase) {
-        if (m_wholeText)
-            return cell == m_pattern;
-        return cell.find(m_pattern) != std::string_view::npos;
-    }
-    if (IsTableText(cell))
-        return m_tableTextsCanMatch && MatchesTableText(cell);
+bool TextMatcher::MatchesLowerCased(std::string_view cell) {
     LowerCaseText(cell, m_buffer);
     if (m_wholeText)
         return m_buffer == m_pattern;
     return m_buffer.find(m_pattern) != std::string::npos;
-}
-
-bool TextMatcher::IsTableText(std::string_view cell) const {
-    switch (m_check) {
-        case ByteCheck::None:
-            return true;
-        case ByteCheck::HighBit: {
-            // Eight bytes at a time: cells are short, and nearly all of them ASCII.
-            constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-            const char* p = cell.data();
-            std::size_t left = cell.size();
-            for (; left >= 8; p += 8, left -= 8) {
-                std::uint64_t word;
-                std::memcpy(&word, p, 8);
-                if (word & kHighBits)
-                    return false;
-            }
-            std::uint64_t word = 0;
-            if (left > 0)
-                std::memcpy(&word, p, left);
-            return (word & kHighBits) == 0;
-        }
-        case ByteCheck::Table:
-            for (const char c : cell)
-                if (!m_byTable[static_cast<unsigned char>(c)])
-                    return false;
-            return true;
-    }
-    return false;
-}
-
-bool TextMatcher::MatchesTableText(std::string_view cell) const {
-    // A table text keeps its length when lower-cased.
-    const std::size_t n = cell.size();
-    const std::size_t m = m_pattern.size();
-    const auto* text = reinterpret_cast<const unsigned char*>(cell.data());
-    const auto* pattern = reinterpret_cast<const unsigned char*>(m_pattern.data());
-    if (m_wholeText) {
-        if (n != m)
-            return false;
-        for (std::size_t i = 0; i < n; ++i)
-            if (m_lower[text[i]] != pattern[i])
-                return false;
-        return true;
-    }
-    if (m > n)
-        return false;
-    if (m == 0)
-        return true;
-    const unsigned char first = pattern[0];
-    for (std::size_t i = 0; i + m <= n; ++i) {
-        if (m_lower[text[i]] != first)
-            continue;
-        std::size_t j = 1;
-        while (j < m && m_lower[text[i + j]] == pattern[j])
-            ++j;
-        if (j == m)
-            return true;
-    }
-    return false;
 }

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,7 +21,15 @@ public:
     TextMatcher(std::string_view pattern, bool matchCase, bool wholeText);
 
     // Not thread-safe (the lower-casing buffer): one matcher per thread; copies are cheap.
-    bool Matches(std::string_view cell);
+    // Inline, for walks over millions of cells.
+    bool Matches(std::string_view cell) {
+        if (m_matchCase)
+            return m_wholeText ? cell == m_pattern
+                               : cell.find(m_pattern) != std::string_view::npos;
+        if (!IsTableText(cell))
+            return MatchesLowerCased(cell);
+        return m_tableTextsCanMatch && MatchesTableText(cell);
+    }
 
     // The pattern as cells are compared with it: lower-cased unless case matters.
     const std::string& Pattern() const { return m_pattern; }
@@ -32,8 +42,16 @@ private:
         Table,    // look each byte up (a locale with an ASCII letter of its own, the Turkish I)
     };
 
+    template <class Word>
+    static Word Load(const char* p) {
+        Word word;
+        std::memcpy(&word, p, sizeof word);
+        return word;
+    }
     bool IsTableText(std::string_view cell) const;
+    // A table text keeps its length when lower-cased.
     bool MatchesTableText(std::string_view cell) const;
+    bool MatchesLowerCased(std::string_view cell);
 
     std::string m_pattern;
     bool m_matchCase;
@@ -46,3 +64,63 @@ private:
     bool m_tableTextsCanMatch = true;
     std::string m_buffer;
 };
+
+inline bool TextMatcher::IsTableText(std::string_view cell) const {
+    switch (m_check) {
+        case ByteCheck::None:
+            return true;
+        case ByteCheck::HighBit: {
+            // A few loads that overlap rather than a loop: most cells are a few bytes long.
+            const char* p = cell.data();
+            const std::size_t n = cell.size();
+            std::uint64_t bits = 0;
+            if (n >= 8) {
+                bits = Load<std::uint64_t>(p + n - 8);
+                for (std::size_t i = 0; i + 8 <= n; i += 8)
+                    bits |= Load<std::uint64_t>(p + i);
+            } else if (n >= 4) {
+                bits = Load<std::uint32_t>(p) | Load<std::uint32_t>(p + n - 4);
+            } else if (n > 0) {
+                bits = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) |
+                       static_cast<unsigned char>(p[n - 1]);
+            }
+            return (bits & 0x8080808080808080u) == 0;
+        }
+        case ByteCheck::Table:
+            for (const char c : cell)
+                if (!m_byTable[static_cast<unsigned char>(c)])
+                    return false;
+            return true;
+    }
+    return false;
+}
+
+inline bool TextMatcher::MatchesTableText(std::string_view cell) const {
+    const std::size_t n = cell.size();
+    const std::size_t m = m_pattern.size();
+    const auto* text = reinterpret_cast<const unsigned char*>(cell.data());
+    const auto* pattern = reinterpret_cast<const unsigned char*>(m_pattern.data());
+    if (m_wholeText) {
+        if (n != m)
+            return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (m_lower[text[i]] != pattern[i])
+                return false;
+        return true;
+    }
+    if (m > n)
+        return false;
+    if (m == 0)
+        return true;
+    const unsigned char first = pattern[0];
+    for (std::size_t i = 0; i + m <= n; ++i) {
+        if (m_lower[text[i]] != first)
+            continue;
+        std::size_t j = 1;
+        while (j < m && m_lower[text[i + j]] == pattern[j])
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
+}
