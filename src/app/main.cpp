@@ -1,8 +1,8 @@
 // The tallyscope program: a window onto an ADIF log.
 #include <QtGlobal>
-#include <clocale>
 #include <cstdio>
 
+#include "app/UserLocale.h"
 #include "app/ViewerApp.h"
 
 namespace {
@@ -18,7 +18,7 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
     // Lower-casing and the display of texts follow the user's locale.
-    std::setlocale(LC_ALL, "");
+    UseUserLocale();
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "tallyscope: no display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"

@@ -11,11 +11,10 @@
 #include "table/TextMatcher.h"
 
 // The option flags of a find request. Value 1 is never set; all other bits are 0.
-enum FindFlag : std::uint32_t {
-    MatchWholeWord = 2,  // a cell matches when its whole text equals the search text
-    MatchCase = 4,       // otherwise both are compared lower-cased
-    SearchUp = 8,        // otherwise downwards
-};
+constexpr std::uint32_t MatchWholeWord = 2;  // a cell matches when its whole text equals the
+                                             // search text, otherwise when it holds it
+constexpr std::uint32_t MatchCase = 4;       // otherwise both are compared lower-cased
+constexpr std::uint32_t SearchUp = 8;        // otherwise downwards
 
 // A find request: the option flags and the bytes of the search text.
 struct FindRequest {
