@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "adif/AdifReader.h"
+#include "adif/LoadLog.h"
 #include "adif/LogTable.h"
+#include "base/JobProgress.h"
 #include "table/FindText.h"
 #include "table/HeadlessGrid.h"
 
@@ -39,19 +40,18 @@ HeadlessGrid& Log() {
     static HeadlessGrid* grid = [] {
         auto* g = new HeadlessGrid;
         SetupEmptyLogTable(*g->Cells().Write());
-        CAdifReader reader;
-        reader.Attach(g, nullptr);
-        if (reader.Load(g_logPath, true) != LoadResult::Loaded) {
+        NoJobProgress progress;
+        if (LoadLog(*g, g_logPath, progress) != LoadOutcome::Loaded) {
             std::fprintf(stderr, "bench_find: cannot load %s\n", g_logPath.c_str());
             std::exit(1);
         }
-        AddLineNumberColumn(*g);
         return g;
     }();
     return *grid;
 }
 
 // A whole walk for a text that no cell holds: downwards from the top, upwards from the end.
+// The time is the wall-clock time of the search (it runs on several threads).
 void BM_FindAbsent(benchmark::State& state, const char* text, std::uint32_t flags) {
     const auto table = Log().Cells().Read();
     std::size_t cells = 0, bytes = 0;
@@ -77,17 +77,17 @@ void BM_FindAbsent(benchmark::State& state, const char* text, std::uint32_t flag
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-BENCHMARK_CAPTURE(BM_FindAbsent, part_caseless, "QX9QXQ", 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindAbsent, part_case, "QX9QXQ", MatchCase)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindAbsent, part_caseless, "QX9QXQ", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FindAbsent, part_case, "QX9QXQ", MatchCase)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_FindAbsent, whole_caseless, "QX9QXQ", MatchWholeWord)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_FindAbsent, whole_case, "QX9QXQ", MatchWholeWord | MatchCase)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 // Ü in the text: only cells with bytes beyond ASCII can hold it.
 BENCHMARK_CAPTURE(BM_FindAbsent, utf8_part_caseless, "M\xC3\x9CLLERQX", 0)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_FindAbsent, upwards_part_caseless, "QX9QXQ", SearchUp)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

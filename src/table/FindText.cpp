@@ -1,6 +1,10 @@
 #include "table/FindText.h"
 
 #include <algorithm>
+#include <atomic>
+#include <vector>
+
+#include "base/ParallelFor.h"
 
 namespace {
 
@@ -75,6 +79,49 @@ std::optional<FoundCell> FindInRows(const CellTable& table, TextMatcher& matcher
     return std::nullopt;
 }
 
+namespace {
+
+// Rows `first` to `last` as FindInRows walks them, in parts of one block: the first part on
+// the calling thread, so that a text that occurs often is found without starting a thread;
+// the others side by side. The match is the one of the earliest part in the walk that has
+// one; parts after a part with a match are passed over.
+std::optional<FoundCell> SearchRows(const CellTable& table, TextMatcher& matcher, int first,
+                                    int last, bool upward) {
+    first = std::max(first, 0);
+    last = std::min(last, table.GetRowCount() - 1);
+    if (first > last)
+        return std::nullopt;
+    const std::size_t count = static_cast<std::size_t>(last - first) + 1;
+    const std::size_t parts = (count + kBlockRows - 1) / kBlockRows;
+    // The rows of part `part`, as the walk meets them.
+    const auto search = [&](std::size_t part, TextMatcher& partMatcher) {
+        const int begin = static_cast<int>(part * kBlockRows);
+        const int end = static_cast<int>(std::min(count, (part + 1) * kBlockRows)) - 1;
+        return upward ? FindInRows(table, partMatcher, last - end, last - begin, true)
+                      : FindInRows(table, partMatcher, first + begin, first + end, false);
+    };
+    if (auto found = search(0, matcher); found || parts == 1)
+        return found;
+
+    std::vector<TextMatcher> matchers(ParallelThreadCount(parts - 1), matcher);
+    std::vector<std::optional<FoundCell>> found(parts);
+    std::atomic<std::size_t> earliest{parts};
+    ParallelFor(parts - 1, [&](std::size_t item, unsigned worker) {
+        const std::size_t part = item + 1;
+        if (part > earliest.load())
+            return;
+        found[part] = search(part, matchers[worker]);
+        if (!found[part])
+            return;
+        std::size_t current = earliest.load();
+        while (part < current && !earliest.compare_exchange_weak(current, part)) {
+        }
+    });
+    return earliest < parts ? found[earliest] : std::nullopt;
+}
+
+}  // namespace
+
 std::optional<FoundCell> FindNext(const CellTable& table, const FindRequest& request,
                                   std::string& findText, std::int32_t& findRow) {
     // A new text starts again below the header.
@@ -90,12 +137,12 @@ std::optional<FoundCell> FindNext(const CellTable& table, const FindRequest& req
     if (request.flags & SearchUp) {
         // Upwards from above the find row, or from the last row when the find row lies past
         // it (a shorter log was loaded since); never into the header.
-        found = FindInRows(table, matcher, 1, std::min(findRow - 1, rows - 1), true);
+        found = SearchRows(table, matcher, 1, std::min(findRow - 1, rows - 1), true);
     } else {
         // A downward search continues from the top after a match in the last row.
         if (findRow >= rows - 1)
             findRow = 0;
-        found = FindInRows(table, matcher, findRow + 1, rows - 1, false);
+        found = SearchRows(table, matcher, findRow + 1, rows - 1, false);
     }
     if (found)
         findRow = found->row;

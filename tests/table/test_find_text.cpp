@@ -148,6 +148,46 @@ TEST(FindInRows, FindsTheFirstCellInTheOrderOfTheWalk) {
     }
 }
 
+TEST(FindNext, ALongWalkFindsTheFirstMatchOfTheWalkWhereverItLies) {
+    // Rows enough for many parts searched side by side; matches placed in and around parts.
+    const int rows = 100001, columns = 3;
+    CellTable t;
+    t.SetColumnCount(columns);
+    t.SetRowCount(rows);
+    t.SetFixedRowCount(1);
+    const std::vector<std::vector<std::pair<int, int>>> placements = {
+        {},                                    // nowhere
+        {{rows - 1, 2}},                       // in the last row only
+        {{30000, 2}, {30000, 1}, {50000, 0}},  // two parts with matches, one row with two
+        {{8192, 0}, {8193, 2}, {90000, 1}},    // at the end of the first part
+        {{2, 1}, {99999, 2}},
+        {{40000, 0}, {40001, 0}, {60000, 2}, {60000, 0}},
+    };
+    for (const auto& cells : placements) {
+        for (const auto& [r, c] : cells)
+            t.SetItemText(r, c, "call DL1ABC");
+        for (const bool upward : {false, true}) {
+            for (const int from : {0, 1, 20000, rows - 2, rows}) {
+                TextMatcher matcher("dl1abc", false, false);
+                const int downFrom = from >= rows - 1 ? 1 : from + 1;  // the wrap to the top
+                const auto expected = upward ? NaiveFind(t, matcher, 1, from - 1, true)
+                                             : NaiveFind(t, matcher, downFrom, rows - 1, false);
+                std::string findText = "dl1abc";
+                std::int32_t findRow = from;
+                const auto found =
+                    FindNext(t, {upward ? SearchUp : 0, "dl1abc"}, findText, findRow);
+                ASSERT_EQ(found.has_value(), expected.has_value()) << from;
+                if (found) {
+                    EXPECT_EQ(found->row, expected->row) << from << (upward ? " up" : " down");
+                    EXPECT_EQ(found->column, expected->column) << from;
+                }
+            }
+        }
+        for (const auto& [r, c] : cells)
+            t.SetItemText(r, c, "");
+    }
+}
+
 // ---- Search steps ---------------------------------------------------------------------------
 
 // A log table as a load leaves it: the header row, the "Line" column and a CALL column.
