@@ -77,17 +77,25 @@ void BM_FindAbsent(benchmark::State& state, const char* text, std::uint32_t flag
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-BENCHMARK_CAPTURE(BM_FindAbsent, part_caseless, "QX9QXQ", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_FindAbsent, part_case, "QX9QXQ", MatchCase)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FindAbsent, part_caseless, "QX9QXQ", 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FindAbsent, part_case, "QX9QXQ", MatchCase)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_FindAbsent, whole_caseless, "QX9QXQ", MatchWholeWord)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_FindAbsent, whole_case, "QX9QXQ", MatchWholeWord | MatchCase)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // Ü in the text: only cells with bytes beyond ASCII can hold it.
 BENCHMARK_CAPTURE(BM_FindAbsent, utf8_part_caseless, "M\xC3\x9CLLERQX", 0)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_FindAbsent, upwards_part_caseless, "QX9QXQ", SearchUp)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

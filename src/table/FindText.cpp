@@ -12,16 +12,13 @@ namespace {
 // side by side, those of a row do not. A block is small enough that a match near the start
 // is found at once.
 constexpr int kBlockRows = 8192;
-// The texts of a column lie side by side only in short runs (a load writes rows in batches):
-// they are asked for some cells ahead of their turn.
-constexpr int kPrefetchAhead = 16;
 
 // The first row of `rows` (walked from `from` by `step`, up to `end`, not included) whose cell
 // of the column matches; `end` when none does. Whether a cell is empty is known without
 // looking at its text; the filled rows are gathered first, without a branch for each row,
 // since empty and filled cells follow each other without a pattern a processor could learn.
-int FirstMatchInColumn(const CellTable::ColumnTexts& texts, TextMatcher& matcher,
-                       bool emptyMatches, int from, int end, int step) {
+int FirstMatchInColumn(const CellTable::ColumnTexts& texts, TextMatcher& matcher, bool emptyMatches,
+                       int from, int end, int step) {
     if (emptyMatches) {
         for (int r = from; r != end; r += step)
             if (texts.IsEmpty(r) || matcher.Matches(texts[r]))
@@ -34,52 +31,11 @@ int FirstMatchInColumn(const CellTable::ColumnTexts& texts, TextMatcher& matcher
         filled[count] = r;
         count += !texts.IsEmpty(r);
     }
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         if (matcher.Matches(texts[filled[i]]))
             return filled[i];
-    }
     return end;
 }
-
-}  // namespace
-
-std::string_view RequestText(const FindRequest& request) {
-    const std::string_view text = request.text;
-    return text.substr(0, text.find('\0'));
-}
-
-std::optional<FoundCell> FindInRows(const CellTable& table, TextMatcher& matcher, int first,
-                                    int last, bool upward) {
-    first = std::max(first, 0);
-    last = std::min(last, table.GetRowCount() - 1);
-    const int columns = table.GetColumnCount();
-    if (first > last || columns == 0)
-        return std::nullopt;
-    const bool emptyMatches = matcher.Matches({});  // most cells of a log are empty
-    const int step = upward ? -1 : 1;
-    // `from`, then towards `to`, a block at a time.
-    const int from = upward ? last : first;
-    const int to = upward ? first : last;
-    for (int blockStart = from; (to - blockStart) * step >= 0; blockStart += step * kBlockRows) {
-        // One past the last row to look at in this block; after a match in one column, the
-        // later columns need look only at the rows before it.
-        int blockEnd = blockStart + step * std::min(kBlockRows, (to - blockStart) * step + 1);
-        FoundCell found;
-        for (int c = 0; c < columns; ++c) {
-            const int r = FirstMatchInColumn(table.GetColumnTexts(c), matcher, emptyMatches,
-                                             blockStart, blockEnd, step);
-            if (r != blockEnd) {
-                found = {r, c};
-                blockEnd = r;
-            }
-        }
-        if (found.row >= 0)
-            return found;
-    }
-    return std::nullopt;
-}
-
-namespace {
 
 // Rows `first` to `last` as FindInRows walks them, in parts of one block: the first part on
 // the calling thread, so that a text that occurs often is found without starting a thread;
@@ -121,6 +77,42 @@ std::optional<FoundCell> SearchRows(const CellTable& table, TextMatcher& matcher
 }
 
 }  // namespace
+
+std::string_view RequestText(const FindRequest& request) {
+    const std::string_view text = request.text;
+    return text.substr(0, text.find('\0'));
+}
+
+std::optional<FoundCell> FindInRows(const CellTable& table, TextMatcher& matcher, int first,
+                                    int last, bool upward) {
+    first = std::max(first, 0);
+    last = std::min(last, table.GetRowCount() - 1);
+    const int columns = table.GetColumnCount();
+    if (first > last || columns == 0)
+        return std::nullopt;
+    const bool emptyMatches = matcher.Matches({});  // most cells of a log are empty
+    const int step = upward ? -1 : 1;
+    // `from`, then towards `to`, a block at a time.
+    const int from = upward ? last : first;
+    const int to = upward ? first : last;
+    for (int blockStart = from; (to - blockStart) * step >= 0; blockStart += step * kBlockRows) {
+        // One past the last row to look at in this block; after a match in one column, the
+        // later columns need look only at the rows before it.
+        int blockEnd = blockStart + step * std::min(kBlockRows, (to - blockStart) * step + 1);
+        FoundCell found;
+        for (int c = 0; c < columns; ++c) {
+            const int r = FirstMatchInColumn(table.GetColumnTexts(c), matcher, emptyMatches,
+                                             blockStart, blockEnd, step);
+            if (r != blockEnd) {
+                found = {r, c};
+                blockEnd = r;
+            }
+        }
+        if (found.row >= 0)
+            return found;
+    }
+    return std::nullopt;
+}
 
 std::optional<FoundCell> FindNext(const CellTable& table, const FindRequest& request,
                                   std::string& findText, std::int32_t& findRow) {

@@ -24,15 +24,11 @@ public:
     // Inline, for walks over millions of cells.
     bool Matches(std::string_view cell) {
         if (m_matchCase)
-            return m_wholeText ? cell == m_pattern
-                               : cell.find(m_pattern) != std::string_view::npos;
+            return m_wholeText ? cell == m_pattern : cell.find(m_pattern) != std::string_view::npos;
         if (!IsTableText(cell))
             return MatchesLowerCased(cell);
         return m_tableTextsCanMatch && MatchesTableText(cell);
     }
-
-    // The pattern as cells are compared with it: lower-cased unless case matters.
-    const std::string& Pattern() const { return m_pattern; }
 
 private:
     // How to tell that every byte of a cell lower-cases by the table.
@@ -57,8 +53,8 @@ private:
     bool m_matchCase;
     bool m_wholeText;
     ByteCheck m_check = ByteCheck::None;
-    std::array<bool, 256> m_byTable{};           // the byte lower-cases into one byte
-    std::array<unsigned char, 256> m_lower{};    // that byte
+    std::array<bool, 256> m_byTable{};         // the byte lower-cases into one byte
+    std::array<unsigned char, 256> m_lower{};  // that byte
     // Whether a cell of table bytes can hold the pattern at all: not when the pattern has a
     // byte that no table byte lower-cases into.
     bool m_tableTextsCanMatch = true;

@@ -38,8 +38,8 @@ std::string FindLog() {
         if (row == 5)
             call = "DL1ABC/P";
         const std::string name = row == 58 ? "J\xC3\xBCrgen M\xC3\xBCller" : "Bob";
-        log += "<CALL:" + std::to_string(call.size()) + ">" + call + " <NAME:" +
-               std::to_string(name.size()) + ">" + name + " <BAND:3>20M <EOR>\n";
+        log += "<CALL:" + std::to_string(call.size()) + ">" + call +
+               " <NAME:" + std::to_string(name.size()) + ">" + name + " <BAND:3>20M <EOR>\n";
     }
     return log;
 }
@@ -80,8 +80,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(FindLog().c_str());
         file.close();
-        m_dlg = std::make_unique<CMainDlg>(
-            std::vector<std::string>{"tallyscope", QFile::encodeName(file.fileName()).toStdString()});
+        m_dlg = std::make_unique<CMainDlg>(std::vector<std::string>{
+            "tallyscope", QFile::encodeName(file.fileName()).toStdString()});
         ASSERT_TRUE(m_dlg->Create());
         ASSERT_TRUE(m_dlg->IsLogLoaded());
         m_dlg->show();
@@ -330,7 +330,8 @@ TEST_F(MainFindTest, AClickMovesTheSearchPosition) {
     FindNext("K1X");
     ASSERT_EQ(SelectedRow(), 1);
     ASSERT_TRUE(Activate(m_dlg.get()));
-    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().GetCellRect(10, kCall).center());
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {},
+                      Grid().GetCellRect(10, kCall).center());
     EXPECT_EQ(m_dlg->FindRow(), 10);
     QTest::mouseClick(Control<QPushButton>("IDOK"), Qt::LeftButton);
     EXPECT_EQ(SelectedRow(), 11);

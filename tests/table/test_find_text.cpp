@@ -41,6 +41,7 @@ bool ReferenceMatch(const std::string& cell, const std::string& pattern, bool ma
 // capital I, the Kelvin sign (three bytes that lower-case into one), Latin-1 bytes, a GBK
 // character whose second byte is an ASCII capital, bytes that decode to nothing, a cut-off
 // character, a zero byte.
+// clang-format off
 const std::vector<std::string> kTexts = {
     "",          "DL1ABC",        "dl1abc",      "DL1ABC/P",     "M\xC3\x9CLLER",
     "m\xC3\xBCller", "M\xC3\xBCller", "\xC3\x9C",   "\xC3\xBC",     "LL",
@@ -50,6 +51,7 @@ const std::vector<std::string> kTexts = {
     "\x81\x61" "a", "\x41",       "\xDC" "BER",  "\xFC" "ber",   "BER",
     "14.074",    "SSB",           "ssb",
 };
+// clang-format on
 
 TEST(TextMatcher, AgreesWithLowerCasingBothTextsInEveryLocale) {
     int locales = 0;
@@ -213,15 +215,17 @@ const std::vector<const char*> kNineRows = {"K1A",  "K1B",  "DL1ABC", "K1C", "K1
 const std::vector<const char*> kSevenRows = {"K1A", "K1B", "DL1ABC", "K1C",
                                              "K1D", "K1E", "DL1ABC"};
 
-constexpr int kNone = -1;      // no match
-constexpr int kSetRow = 1000;  // a step that sets the find row, as a click or the Find command
+constexpr int kNone = -1;  // no match
 
+// A request and what it finds, or (without a text) the find row set as a click or the Find
+// command sets it.
 struct Step {
     const char* text;
     std::uint32_t flags;
-    int foundRow;  // kNone, or the row of the match; for kSetRow steps the row to set
+    int foundRow;  // kNone, or the row of the match
     int findRow;   // the find row afterwards
 };
+Step SetRow(int row) { return {nullptr, 0, kNone, row}; }
 
 TEST(FindNext, WalksThroughTheLogFromRequestToRequest) {
     const std::uint32_t up = SearchUp;
@@ -247,16 +251,16 @@ TEST(FindNext, WalksThroughTheLogFromRequestToRequest) {
         {"upwards after a match in the last row", kSevenRows,
          {{"DL1ABC", 0, 3, 3}, {"DL1ABC", 0, 7, 7}, {"DL1ABC", up, 3, 3}}},
         {"a clicked row", kNineRows,
-         {{"DL1ABC", 0, 3, 3}, {"", 0, kSetRow + 4, 4}, {"DL1ABC", 0, 7, 7},
-          {"", 0, kSetRow + 10, 10}, {"DL1ABC", 0, 3, 3}}},
+         {{"DL1ABC", 0, 3, 3}, SetRow(4), {"DL1ABC", 0, 7, 7},
+          SetRow(10), {"DL1ABC", 0, 3, 3}}},
         {"the Find command starts at the top", kNineRows,
-         {{"DL1ABC", 0, 3, 3}, {"DL1ABC", 0, 7, 7}, {"", 0, kSetRow + 0, 0},
+         {{"DL1ABC", 0, 3, 3}, {"DL1ABC", 0, 7, 7}, SetRow(0),
           {"DL1ABC", 0, 3, 3}}},
         {"after a right click outside the cells the header is searched too", kNineRows,
-         {{"CALL", 0, kNone, 0}, {"", 0, kSetRow - 1, -1}, {"CALL", 0, 0, 0}}},
+         {{"CALL", 0, kNone, 0}, SetRow(-1), {"CALL", 0, 0, 0}}},
         {"a find row past the end of a shorter log", kSevenRows,
-         {{"DL1ABC", 0, 3, 3}, {"", 0, kSetRow + 50, 50}, {"DL1ABC", 0, 3, 3},
-          {"", 0, kSetRow + 50, 50}, {"DL1ABC", up, 7, 7}}},
+         {{"DL1ABC", 0, 3, 3}, SetRow(50), {"DL1ABC", 0, 3, 3},
+          SetRow(50), {"DL1ABC", up, 7, 7}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,8 +269,8 @@ TEST(FindNext, WalksThroughTheLogFromRequestToRequest) {
         std::int32_t findRow = 0;
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
-            if (step.foundRow >= kSetRow - 1) {
-                findRow = step.foundRow - kSetRow;
+            if (!step.text) {
+                findRow = step.findRow;
                 continue;
             }
             const auto found = FindNext(table, {step.flags, step.text}, findText, findRow);
