@@ -41,7 +41,7 @@ HeadlessGrid& Log() {
         auto* g = new HeadlessGrid;
         SetupEmptyLogTable(*g->Cells().Write());
         NoJobProgress progress;
-        if (LoadLog(*g, g_logPath, progress) != LoadOutcome::Loaded) {
+        if (LoadLog(*g, g_logPath, progress).outcome != LoadOutcome::Loaded) {
             std::fprintf(stderr, "bench_find: cannot load %s\n", g_logPath.c_str());
             std::exit(1);
         }
