@@ -175,6 +175,14 @@ TEST_F(MainFindTest, CtrlFOpensTheDialogOverTheWindow) {
     EXPECT_EQ(Control<QPushButton>("IDCANCEL")->text(), "Close");
     const QPoint offCentre = find->frameGeometry().center() - m_dlg->frameGeometry().center();
     EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << "," << offCentre.y();
+
+    // The toolbar's Find button opens it too.
+    QTest::keyClick(Text(), Qt::Key_Escape);
+    ASSERT_FALSE(find->isVisible());
+    QAction* button = m_dlg->ToolBar().findChild<QAction*>("ID_ADIF_FIND");
+    ASSERT_TRUE(button);
+    button->trigger();
+    EXPECT_TRUE(find->isVisible());
 }
 
 TEST_F(MainFindTest, FindNextSelectsTheRowOfEachMatchThenSaysThereIsNoMore) {
