@@ -9,7 +9,7 @@
 #include <cstring>
 #include <langinfo.h>
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 #include "app/AppFolders.h"
 #include "app/CommandLine.h"
 #include "app/UserLocale.h"
@@ -120,14 +120,8 @@ TEST(AppFolders, DataDirFallsBackToTheProgramFolder) {
 }
 
 TEST(AppFolders, AFailedCreationIsIgnored) {
-    QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("plain-file"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    ScopedEnvVar xdg("XDG_DATA_HOME", QFile::encodeName(dir.filePath("plain-file")));
-    EXPECT_EQ(DataDir("/opt/prog"),
-              QFile::encodeName(dir.filePath("plain-file/Fieldmark")).toStdString());
+    ScopedUnusableFolder data("XDG_DATA_HOME");
+    EXPECT_EQ(DataDir("/opt/prog"), QFile::encodeName(data.Path() + "/Fieldmark").toStdString());
 }
 
 void StoreValues(std::initializer_list<std::pair<const char*, std::int32_t>> values) {
@@ -179,12 +173,7 @@ TEST(WindowPlacement, ResetForgetsTheSidesButNotOnTop) {
 }
 
 TEST(WindowPlacement, StoringWithoutAUsableFolderFails) {
-    QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("plain-file"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    ScopedEnvVar xdg("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("plain-file/config")));
+    ScopedUnusableFolder config("XDG_CONFIG_HOME");
     EXPECT_FALSE(StoreWindowPlacement({10, 20, 30, 40}, 0));
 }
 
