@@ -10,12 +10,14 @@
 #include "app/AppIcon.h"
 #include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "app/WindowPlacement.h"
 #include "base/DisplayText.h"
 #include "base/GuiThread.h"
 #include "resource.h"
 #include "settings/GridSettings.h"
+#include "ui/FindDlg.h"
 #include "ui/SystemLook.h"
 #include "ui/VisualSettingsDlg.h"
 
@@ -157,6 +159,13 @@ void CMainDlg::CreateShortcuts() {
         const int id = command.id;
         connect(shortcut, &QShortcut::activated, this, [this, id] { OnCommand(id); });
     }
+    // F3 and Shift+F3 repeat the last search, from the Find dialog too.
+    for (const bool upward : {false, true}) {
+        auto* shortcut =
+            new QShortcut(QKeySequence(upward ? Qt::SHIFT | Qt::Key_F3 : Qt::Key_F3), this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, upward] { RepeatFind(upward); });
+    }
     // The window menu from the keyboard: the usual context-menu keys.
     for (const QKeySequence& key :
          {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
@@ -278,9 +287,12 @@ void CMainDlg::OnCommand(int id) {
                 LoadVisualSettings();
             break;
         }
+        case ID_ADIF_FIND:
+            if (loaded)
+                OnFind();
+            break;
         // These need their dialogs and jobs, which this window does not have yet: their
         // conditions are tested and nothing else happens.
-        case ID_ADIF_FIND:
         case ID_ADIF_CHECK:
         case ID_ADIF_STATISTICS:
             break;
@@ -293,6 +305,48 @@ void CMainDlg::OnCommand(int id) {
         default:
             break;
     }
+}
+
+void CMainDlg::OnFind() {
+    if (!m_pFindDlg) {
+        m_pFindDlg = new CFindDlg(this);
+        connect(m_pFindDlg, &CFindDlg::FindRequested, this, &CMainDlg::OnFindRequest,
+                Qt::DirectConnection);
+    } else {
+        m_nFindRow = 0;
+    }
+    m_pFindDlg->SetFindText(m_strFindText);
+    m_pFindDlg->ShowInFront();
+}
+
+void CMainDlg::OnFindRequest(const FindRequest& request) {
+    m_findFlags = request.flags;
+    std::optional<FoundCell> found;
+    int columns = 0;
+    {
+        const auto cells = m_grid.Cells().Read();
+        found = FindNext(*cells, request, m_strFindText, m_nFindRow);
+        columns = cells->GetColumnCount();
+    }
+    if (!found) {
+        CMessageBox::Show(this,
+                          QStringLiteral("Can't find the string '") +
+                              TextFromBytes(m_strFindText) + QStringLiteral("'"),
+                          QMessageBox::Warning);
+        return;
+    }
+    m_grid.SetSelectedRange(found->row, 0, found->row, columns - 1, true);
+    m_grid.EnsureVisible(found->row, found->column);
+}
+
+void CMainDlg::RepeatFind(bool upward) {
+    if (!m_bLogLoaded)
+        return;
+    if (m_strFindText.empty()) {
+        OnFind();
+        return;
+    }
+    OnFindRequest({(m_findFlags & ~SearchUp) | (upward ? SearchUp : 0u), m_strFindText});
 }
 
 void CMainDlg::SetStatusText(StatusSlot slot, const std::string& text) {

@@ -1,16 +1,21 @@
-// Start-up pieces that need no window: the command line, the program's folders, and the
-// stored window placement.
+// Start-up pieces that need no window: the command line, the program's folders, the stored
+// window placement and the locale.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
 
 #include "support/ScopedEnvironment.h"
 #include "app/AppFolders.h"
 #include "app/CommandLine.h"
+#include "app/UserLocale.h"
 #include "app/WindowPlacement.h"
 #include "settings/RegistryKey.h"
+#include "table/TextCase.h"
 
 namespace {
 
@@ -57,6 +62,30 @@ TEST(CommandLine, OnlyALoneFirstHelpOrVersionIsAnOption) {
         EXPECT_EQ(ProgramOptionOf(static_cast<int>(c.argv.size()), c.argv.data()), c.option)
             << c.argv.back();
     EXPECT_EQ(FilePathFromArguments({"tallyscope", "./--help"}), "./--help");
+}
+
+TEST(UserLocale, TakesTheUsersLocaleButReadsTextsAsUtf8UnderThePlainCLocale) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const struct {
+        const char* lcAll;
+        const char* codeset;
+        const char* lowerMuller;  // MÜLLER lower-cased
+    } cases[] = {
+        {"C", "UTF-8", "m\xC3\xBCller"},
+        {"POSIX", "UTF-8", "m\xC3\xBCller"},
+        {"de_DE.UTF-8", "UTF-8", "m\xC3\xBCller"},
+        {"de_DE.ISO-8859-1", "ISO-8859-1", "m\xE3\x9Cller"},  // the user's own: Latin-1 bytes
+    };
+    for (const auto& c : cases) {
+        if (std::strcmp(c.lcAll, "C") != 0 && std::strcmp(c.lcAll, "POSIX") != 0 &&
+            !std::setlocale(LC_ALL, c.lcAll))
+            continue;  // not installed here
+        ScopedEnvVar all("LC_ALL", c.lcAll);
+        UseUserLocale();
+        EXPECT_STREQ(nl_langinfo(CODESET), c.codeset) << c.lcAll;
+        EXPECT_EQ(LowerCaseText("M\xC3\x9CLLER"), c.lowerMuller) << c.lcAll;
+    }
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(AppFolders, ProgramDirIsTheFolderOfTheExecutable) {
