@@ -246,7 +246,9 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     // the same expression would block for good.
     const int autoSizeStyle = m_pGrid->Cells().Read()->GetAutoSizeStyle();
     m_pGrid->AutoSizeColumns(autoSizeStyle);
-    if (columns <= 10) m_pGrid->ExpandColumnsToFit(true);
+    // The grid has no fixed column here; the "Line" column that the load adds next keeps the
+    // width it is sized to, and the spare width goes to the fields.
+    if (columns <= 10) m_pGrid->ExpandColumnsToFit(false);
     qCInfo(AdifLog, "columns sized%s, %lld ms", columns <= 10 ? " and stretched" : "",
            clock.elapsed());
     return hadReadError ? LoadOutcome::ReadError : LoadOutcome::Loaded;

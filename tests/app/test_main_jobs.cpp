@@ -445,8 +445,11 @@ TEST_F(MainJobsTest, ColumnsFillTheGridOnScreenAfterACommandLineLoadAndAReload) 
         const auto cells = grid.Cells().Read();
         ASSERT_EQ(cells->GetColumnCount(), 7) << when;
         int sum = 0;
+        // "Line" keeps the width of its numbers; the fields share the rest.
+        EXPECT_GT(cells->GetColumnWidth(0), 10) << when;
+        EXPECT_LT(cells->GetColumnWidth(0), 50) << when;
         for (int c = 0; c < cells->GetColumnCount(); ++c) {
-            EXPECT_GT(cells->GetColumnWidth(c), 50) << when << ": column " << c;
+            if (c > 0) EXPECT_GT(cells->GetColumnWidth(c), 50) << when << ": column " << c;
             sum += cells->GetColumnWidth(c);
         }
         EXPECT_GT(grid.viewport()->width(), 600) << when;
