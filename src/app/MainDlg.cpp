@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QThread>
+#include <QWindow>
 
 #include "app/AboutDlg.h"
 #include "app/AppFolders.h"
@@ -224,9 +225,12 @@ void CMainDlg::LoadWindowPlacement() {
 
 void CMainDlg::ToggleOnTop() {
     m_bOnTop = m_bOnTop ? 0 : 1;
-    const QRect rect = geometry();
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_bOnTop != 0);  // this hides the window
-    setGeometry(rect);
+    // Only the hint changes, on the window as it stands. setWindowFlag() would re-create the
+    // window and hide it on the way, and a hidden dialog ends its exec(): the program with it.
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, m_bOnTop != 0);
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle())
+        window->setFlags(flags);  // tells the window system
     show();
     m_pOnTopAction->setChecked(m_bOnTop != 0);
 }
