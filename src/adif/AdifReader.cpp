@@ -292,8 +292,9 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
     m_bReadError = readError();
     parts.clear();
     file.Close();
-    if (records == 0) return LoadResult::NoRecords;
+    // The grid was shaped: its count is told, also when it is 0.
     ReportQsoCount(static_cast<int>(records));
+    if (records == 0) return LoadResult::NoRecords;
     if (m_pProgressDlg) m_pProgressDlg->SetLabel("Filling the grid ...");
     // The style is read first: sizing takes the store's write lock, which the read lock of
     // the same expression would block for good.

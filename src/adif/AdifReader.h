@@ -58,7 +58,8 @@ public:
     // (0 and 0: the defaults, up to 8 threads and parts of 8 MB).
     void SetParallelism(unsigned maxThreads, std::uint64_t minimumPartBytes);
 
-    // Sends "   QSOs: %i" to the status text.
+    // Sends "   QSOs: %i" to the status text; a load does so whenever it has shaped the grid,
+    // with 0 when the file held no record.
     void ReportQsoCount(int count);
 
     // The last load met a read error, or the file shrank while it was read: the table holds

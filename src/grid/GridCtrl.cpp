@@ -94,12 +94,8 @@ void CGridCtrl::HandleChanges(unsigned changes) {
                          : XOffset(*table);
         }
     }
-    if (changes & CHANGE_SHAPE) {
-        // New rows or columns, or rows in a new order: the old selection means nothing now.
-        if (m_editor) EndEdit(false);
-        m_selection = {};
-        m_focus = m_anchor = {};
-    }
+    // New rows or columns, or rows in a new order: the old selection means nothing now.
+    if (changes & CHANGE_SHAPE) DropSelection();
     if (fullRowMode != m_fullRowMode) {
         m_fullRowMode = fullRowMode;
         ClearSelection();
@@ -301,8 +297,7 @@ void CGridCtrl::OnHeaderCellPress(int row, int column) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool sorted = SortOnHeaderPress(*m_cells.Write(), row, column);
     if (sorted) {
-        m_selection = {};
-        m_focus = m_anchor = {};
+        DropSelection();
         viewport()->update();
     }
     QApplication::restoreOverrideCursor();

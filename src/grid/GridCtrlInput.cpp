@@ -54,13 +54,24 @@ bool IsClipboardKey(const QKeyEvent* event) {
 
 void CGridCtrl::SelectionChanged() {
     viewport()->update();
-    if (!m_focus.IsValid()) return;
+    AnnounceSelection();
+}
+
+void CGridCtrl::AnnounceSelection() {
     const long long count = m_selection.Count();
     emit SelectionStatusText(
-        count > 0
+        m_focus.IsValid() && count > 0
             ? QString::asprintf("   Row: %i  Column: %i  Selected: %i", m_focus.row, m_focus.column,
                                 static_cast<int>(std::min<long long>(count, INT_MAX)))
             : QString());
+}
+
+void CGridCtrl::DropSelection() {
+    if (m_editor) EndEdit(false);
+    const bool had = m_selection.IsValid() || m_focus.IsValid();
+    m_selection = {};
+    m_focus = m_anchor = {};
+    if (had) AnnounceSelection();
 }
 
 CellRange CGridCtrl::RangeFor(CellId anchor, CellId cell, const CellTable& table) const {
@@ -114,7 +125,7 @@ void CGridCtrl::SelectAllCells() {
 void CGridCtrl::SetFocusCell(int row, int column) {
     m_focus = m_cells.Read()->IsValid(row, column) ? CellId{row, column} : CellId{};
     m_anchor = m_focus;
-    viewport()->update();
+    SelectionChanged();  // the status text names the focus cell
 }
 
 void CGridCtrl::EnsureVisible(int row, int column) {

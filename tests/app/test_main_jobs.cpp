@@ -554,6 +554,53 @@ TEST_F(MainJobsTest, GridClicksMoveTheFindRow) {
     EXPECT_EQ(dlg.FindRow(), -1);
 }
 
+// What IDC_INFO says after each step a user takes on the shown window: a click selects a
+// cell, then a header press sorts, or a load replaces the log, or a load fails.
+TEST_F(MainJobsTest, TheInfoTextDescribesWhatTheGridShowsNow) {
+    const std::string five = GeneratedLog("five.adi", 5);
+    CMainDlg dlg({"tallyscope", m_twoQsos});
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    CGridCtrl& grid = dlg.Grid();
+    auto* info = dlg.findChild<QLabel*>("IDC_INFO");
+    const auto click = [&](int row, int column) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          grid.GetCellRect(row, column).center());
+    };
+    const auto failingLoad = [&](const std::string& path) {
+        return [&dlg, path] {
+            CMessageBox::SetNextAnswer(QMessageBox::Ok);
+            dlg.StartLoad(path);
+        };
+    };
+    const QString selected = "   Row: 2  Column: 2  Selected: 1";
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        QString text;
+    } steps[] = {
+        {"sort", [&] { click(0, 3); }, "   QSOs: 2"},
+        {"reload", [&] { dlg.OnCommand(ID_ADIF_RELOAD); }, "   QSOs: 2"},
+        {"another log", [&] { dlg.StartLoad(five); }, "   QSOs: 5"},
+        // The file cannot be opened: the log stays on screen with its selection.
+        {"missing file", failingLoad(Bytes(FilePath("missing.adi"))), selected},
+        {"header only", failingLoad(Bytes(kFixtures + "/adif/header-only.adi")), "   QSOs: 0"},
+    };
+    EXPECT_EQ(info->text(), "   QSOs: 2");
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        click(2, 2);
+        ASSERT_EQ(info->text(), selected);
+        s.act();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return info->text() == s.text; }, 2000))
+            << info->text().toStdString();
+        QTest::qWait(50);  // and nothing late changes it back
+        EXPECT_EQ(info->text().toStdString(), s.text.toStdString());
+        EXPECT_EQ(grid.GetSelectedCount(), s.text == selected ? 1 : 0);
+    }
+}
+
 TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {
     const int qsos = 20000;
     const std::string big = GeneratedLog("big.adi", qsos);
