@@ -25,8 +25,9 @@ CGridCtrl::CGridCtrl(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted
-    // The grid is always the drop target under the mouse, also when it refuses the drop: a
-    // widget that does not accept drops would let them fall through to the window behind it.
+    // The grid is the drop target under the mouse, also for drops it refuses: a widget that
+    // does not accept drops would let them fall through to the window behind it. Files it
+    // passes on to that window itself (see Decline).
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,

@@ -503,46 +503,53 @@ void CGridCtrl::ClearSelectedTexts() {
 
 // ---- Drops -------------------------------------------------------------------------------------
 
-// Only with cell drag and drop and editing on, only text, only onto a cell that can take it.
-// A refused drag is taken all the same, with no action: ignored, it would pass on to the
-// widgets around the grid, and files dropped on a grid would reach the window.
-bool CGridCtrl::AcceptsDrop(const QMimeData* data, QPoint point) const {
-    {
-        auto table = m_cells.Read();
-        if (!table->GetFlags().cellDragAndDrop || !table->GetFlags().editable) return false;
-    }
-    // Files are never cell text (and Qt offers their names as text too).
-    if (!data || !data->hasFormat(QStringLiteral("text/plain")) || data->hasUrls()) return false;
-    const CellId cell = GetCellFromPoint(point);
-    return cell.IsValid() && !m_cells.Read()->IsCellFixed(cell.row, cell.column);
-}
-
 namespace {
 
-void Refuse(QDropEvent* event) {
+bool IsFileDrag(const QMimeData* data) { return data && data->hasUrls(); }
+
+// Files are never cell text (and Qt offers their names as text too): they are for the window
+// around the grid, which opens them, so a drag of files is ignored here and passes on to it.
+// Anything else the grid does not take is refused here, taken with no action, so that it does
+// not fall through to the widgets around the grid.
+void Decline(QDropEvent* event) {
+    if (IsFileDrag(event->mimeData())) {
+        event->ignore();
+        return;
+    }
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
 }
 
 }  // namespace
 
+// Only with cell drag and drop and editing on, only text, only onto a cell that can take it.
+bool CGridCtrl::AcceptsDrop(const QMimeData* data, QPoint point) const {
+    {
+        auto table = m_cells.Read();
+        if (!table->GetFlags().cellDragAndDrop || !table->GetFlags().editable) return false;
+    }
+    if (!data || !data->hasFormat(QStringLiteral("text/plain")) || IsFileDrag(data)) return false;
+    const CellId cell = GetCellFromPoint(point);
+    return cell.IsValid() && !m_cells.Read()->IsCellFixed(cell.row, cell.column);
+}
+
 void CGridCtrl::dragEnterEvent(QDragEnterEvent* event) {
     if (AcceptsDrop(event->mimeData(), event->position().toPoint()))
         event->acceptProposedAction();
     else
-        Refuse(event);
+        Decline(event);
 }
 
 void CGridCtrl::dragMoveEvent(QDragMoveEvent* event) {
     if (AcceptsDrop(event->mimeData(), event->position().toPoint()))
         event->acceptProposedAction();
     else
-        Refuse(event);
+        Decline(event);
 }
 
 void CGridCtrl::dropEvent(QDropEvent* event) {
     const QPoint point = event->position().toPoint();
-    if (!AcceptsDrop(event->mimeData(), point)) return Refuse(event);
+    if (!AcceptsDrop(event->mimeData(), point)) return Decline(event);
     PasteText(event->mimeData()->text(), GetCellFromPoint(point));
     event->acceptProposedAction();
 }

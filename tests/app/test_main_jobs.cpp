@@ -262,36 +262,44 @@ TEST_F(MainJobsTest, OpenLoadsTheFileChosenInTheDialog) {
     EXPECT_TRUE(LogButtonsEnabled(dlg));
 }
 
-TEST_F(MainJobsTest, ADropLoadsItsFirstFileAndTheGridRefusesDrops) {
+TEST_F(MainJobsTest, AFileDroppedAnywhereOnTheWindowLoadsTheFirstOne) {
     CMainDlg dlg({"tallyscope"});
     ASSERT_TRUE(dlg.Create());
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    GeneratedLog("second.adi", 5);
+    const std::string second = GeneratedLog("second.adi", 5);
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QFile::decodeName(m_twoQsos.c_str())),
                    QUrl::fromLocalFile(FilePath("second.adi"))});
+    QMimeData secondOnly;
+    secondOnly.setUrls({QUrl::fromLocalFile(FilePath("second.adi"))});
 
-    // Dropped on the grid: refused, nothing is loaded.
+    // Text onto the grid's cells: refused, and it reaches nothing else.
     CGridCtrl& grid = dlg.Grid();
-    EXPECT_FALSE(Drop(grid.viewport(), grid.viewport()->rect().center(), files));
+    QMimeData text;
+    text.setText(QFile::decodeName(m_twoQsos.c_str()));
+    EXPECT_FALSE(Drop(grid.viewport(), grid.viewport()->rect().center(), text));
     QApplication::processEvents();
-    EXPECT_FALSE(dlg.IsLogLoaded());
     EXPECT_TRUE(dlg.FilePath().empty());
 
-    // On the window: the first file only.
-    EXPECT_TRUE(Drop(&dlg, QPoint(5, 5), files));
-    // The load starts once the drop has ended; the dialog is gone when it returns.
+    // Files onto the grid, most of the window: the first file only. The load starts once the
+    // drop has ended; the dialog is gone when it returns.
+    EXPECT_TRUE(Drop(grid.viewport(), grid.viewport()->rect().center(), files));
     EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.IsLogLoaded(); }));
     EXPECT_FALSE(dlg.findChild<CProgressDlg*>("IDD_PROGRESS")->isVisible());
     ExpectTwoQsos(dlg);
     EXPECT_EQ(dlg.FilePath(), m_twoQsos);
 
+    // Onto the toolbar strip.
+    EXPECT_TRUE(Drop(&dlg.ToolBar(), QPoint(5, 5), secondOnly));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.FilePath() == second && !dlg.IsLoadRunning(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.Grid().GetRowCount() == 6; }));
+
     // A folder is tried like any file, whatever its name.
     CMessageBox::SetNextAnswer(QMessageBox::Ok);
     QMimeData folder;
     folder.setUrls({QUrl::fromLocalFile(m_files.path())});
-    EXPECT_TRUE(Drop(&dlg, QPoint(5, 5), folder));
+    EXPECT_TRUE(Drop(grid.viewport(), QPoint(5, 5), folder));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLogLoaded(); }));
     ASSERT_EQ(CMessageBox::Records().size(), 1u);
     EXPECT_EQ(CMessageBox::Records()[0].text, "No valid entries found.");
