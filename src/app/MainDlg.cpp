@@ -131,8 +131,12 @@ void CMainDlg::OnInitDialog() {
     m_strProgramDir = ProgramDir();
     m_strDataDir = DataDir(m_strProgramDir);
     const std::string path = FilePathFromArguments(m_arguments);
-    if (!path.empty())
+    if (!path.empty()) {
+        // The window shows first (where the platform places a new one, unless a stored
+        // placement has placed and shown it), so that the progress dialog stands over it.
+        show();
         StartLoad(path);
+    }
 }
 
 void CMainDlg::CreateWindowMenu() {

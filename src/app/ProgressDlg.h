@@ -37,6 +37,7 @@ public:
     void SetLabel(const std::string& text) override;
     void SetPosition(int percent) override;
 
+    // Each showing starts over and stands in the middle of the main window.
     void setVisible(bool visible) override;
 
 public slots:
@@ -52,8 +53,13 @@ signals:
     // so whoever stops the job here does so before the worker can report once more.
     void Stopping();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void OnInitDialog();
+    void LayOut();
+    void CentreOverOwner();
 
     QLabel* m_pLabel;
     CPngButton* m_pStop;

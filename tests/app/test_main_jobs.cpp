@@ -25,6 +25,7 @@
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "app/TextProgressCtrl.h"
+#include "app/WindowPlacement.h"
 #include "resource.h"
 #include "ui/PngButton.h"
 
@@ -240,6 +241,71 @@ TEST_F(MainJobsTest, ALogWithoutFieldsStillLoads) {
     EXPECT_TRUE(LogButtonsEnabled(dlg));
     EXPECT_EQ(dlg.Grid().GetColumnCount(), 1);
     EXPECT_EQ(dlg.Grid().GetItemText(2, 0), "2");
+}
+
+// What is wrong with the progress dialog as it shows, seen from inside its own loop: where it
+// stands against the main window, and whether its controls have room for their texts.
+std::string ProgressDialogFaults(CProgressDlg& dialog, CMainDlg& dlg) {
+    std::string faults;
+    if (!dlg.isVisible())
+        faults += "the main window is not shown; ";
+    const QPoint offset = dialog.geometry().center() - dlg.frameGeometry().center();
+    if (offset.manhattanLength() > 1)
+        faults += "off the window's middle by " + std::to_string(offset.x()) + "," +
+                  std::to_string(offset.y()) + "; ";
+    const Progress p(dlg);
+    const QSize text = p.label->sizeHint();
+    if (p.label->width() < text.width() || p.label->height() < text.height())
+        faults += "the label cuts \"" + p.label->text().toStdString() + "\"; ";
+    const QFontMetrics bar(p.bar->font());
+    if (p.bar->height() < bar.height() || p.bar->width() < bar.horizontalAdvance("100%"))
+        faults += "the bar cuts its text; ";
+    for (QWidget* control : {static_cast<QWidget*>(p.label), static_cast<QWidget*>(p.bar),
+                             static_cast<QWidget*>(p.stop)})
+        if (!dialog.rect().contains(control->geometry()))
+            faults += control->objectName().toStdString() + " lies outside the dialog; ";
+    return faults;
+}
+
+// A log named on the command line of a start without and with a stored placement, with a
+// label longer than the ones the jobs send; then Reload after the application's font has grown.
+// (The offscreen screen is 800 pixels wide, the stored window fits on it.)
+TEST_F(MainJobsTest, TheProgressDialogStandsOverTheWindowWithRoomForItsTexts) {
+    const QFont platform = QApplication::font();
+    QFont larger = platform;
+    larger.setPointSizeF(platform.pointSizeF() * 1.5);
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored placement" : "first start");
+        if (stored) {
+            ASSERT_TRUE(StoreWindowPlacement({20, 30, 820, 630}, 0));
+        }
+        std::vector<std::string> faults;
+        QSize platformSize, largerSize;
+        const auto inspect = [&](QSize& size, const std::string& label) {
+            OnNextModal<CProgressDlg>([&, label](CProgressDlg* dialog) {
+                CMainDlg& dlg = *qobject_cast<CMainDlg*>(dialog->parentWidget());
+                faults.push_back(ProgressDialogFaults(*dialog, dlg));
+                size = dialog->size();
+                if (!label.empty()) {
+                    dialog->SetLabel(label);  // on the GUI thread: applied at once
+                    faults.push_back(ProgressDialogFaults(*dialog, dlg));
+                }
+            });
+        };
+        inspect(platformSize, "Reading the file WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW ...");
+        CMainDlg dlg({"tallyscope", m_twoQsos});
+        ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.IsLogLoaded());
+
+        QApplication::setFont(larger);
+        inspect(largerSize, {});
+        dlg.OnCommand(ID_ADIF_RELOAD);
+        QApplication::setFont(platform);
+        EXPECT_EQ(faults, std::vector<std::string>(3));
+        EXPECT_GT(largerSize.width(), platformSize.width() * 4 / 3);
+        EXPECT_GT(largerSize.height(), platformSize.height() * 4 / 3);
+        QFile::remove(m_config.KeyFile());
+    }
 }
 
 TEST_F(MainJobsTest, OpenLoadsTheFileChosenInTheDialog) {
