@@ -147,6 +147,20 @@ TEST(GridSettings, EachUnusableValueFallsBackAlone) {
     EXPECT_EQ(s.linesColour, 0x123456u);
 }
 
+TEST(GridSettings, ValuesTypedByHandWithoutTheirPrefixAreTaken) {
+    ScopedConfigHome config;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(config.KeyFile()).absolutePath()));
+    QFile file(config.KeyFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("GridStyle=3\nGridScroll = 1\nGridBackColor=0x00FF8000\nGridFont=Arial,9,700,0\n");
+    file.close();
+    const GridSettings s = LoadGridSettings(kSystem);
+    EXPECT_EQ(s.style, 3u);
+    EXPECT_EQ(s.scroll, 1u);
+    EXPECT_EQ(s.backColour, Rgb(0, 0x80, 0xFF));
+    EXPECT_EQ(s.font, "Arial,9,700,0");
+}
+
 TEST(GridSettings, SaveThenReadRoundTrip) {
     ScopedConfigHome config;
     {
