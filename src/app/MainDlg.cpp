@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QShortcut>
-#include <QThread>
 #include <QWindow>
 
 #include "app/AboutDlg.h"
@@ -14,6 +13,7 @@
 #include "app/ProgressDlg.h"
 #include "app/WindowPlacement.h"
 #include "base/DisplayText.h"
+#include "base/GuiThread.h"
 #include "resource.h"
 #include "settings/GridSettings.h"
 #include "ui/SystemLook.h"
@@ -44,7 +44,7 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
       m_arguments(std::move(arguments)),
       m_windowMenu(this),
       m_jobDoneTimer(this),
-      m_jobs(*m_pProgressDlg, m_jobDoneTimer) {
+      m_jobs(*this, *m_pProgressDlg, m_jobDoneTimer) {
     setObjectName("IDD_MAIN");
     setWindowTitle("Tallyscope");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -73,7 +73,6 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
     connect(&m_grid, &CGridCtrl::NmClick, this, [this](int row, int) { m_nFindRow = row; });
     connect(&m_grid, &CGridCtrl::NmRClick, this, [this](int row, int) { m_nFindRow = row; });
     setAcceptDrops(true);
-    m_reader.Attach(&m_grid, m_pProgressDlg, this);
 }
 
 CMainDlg::~CMainDlg() {
@@ -304,10 +303,7 @@ void CMainDlg::SetStatusText(StatusSlot slot, const std::string& text) {
         (slot == StatusSlot::Selection ? m_strSelectionText : m_strQsoCountText) = display;
         ShowStatusText();
     };
-    if (QThread::currentThread() == thread())
-        apply();
-    else
-        QMetaObject::invokeMethod(this, apply, Qt::QueuedConnection);
+    RunOnGuiThread(this, apply);
 }
 
 void CMainDlg::ShowStatusText() {

@@ -6,7 +6,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QTimer>
 #include <QToolBar>
 #include <atomic>
@@ -14,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "adif/AdifReader.h"
 #include "app/JobRunner.h"
 #include "base/StatusText.h"
 #include "check/ReferenceLists.h"
@@ -112,9 +110,7 @@ private:
     void OnOpen();
     void LaunchRecaster();
     void OnJobDone();
-    void LoadJob(const std::string& path, const std::string& previousPath);
-    // A message box of a job, shown on the GUI thread while the worker waits.
-    void JobMessageBox(const QString& text, QMessageBox::Icon icon);
+    void LoadJob(JobContext& job, const std::string& path, const std::string& previousPath);
     void SetTitleFor(const std::string& path);
     // Ends a running job and waits for it: before the window closes.
     void StopJobsAndWait();
@@ -127,8 +123,9 @@ private:
     std::int32_t m_bOnTop = 0;
     // Written by the load job, read by the commands.
     std::atomic<std::int32_t> m_bLogLoaded{0};
+    // Running flags: cleared to stop the load, the check or statistics job.
+    std::atomic<std::int32_t> m_bLoadRunning{0};
     std::atomic<std::int32_t> m_bJobRunning{0};
-    CAdifReader m_reader;
     CFindDlg* m_pFindDlg = nullptr;
     CProgressDlg* m_pProgressDlg;  // a child of the window, created with it
     // Busy markers: the thread of the running load, of the running check or statistics job.
@@ -151,6 +148,8 @@ private:
     QTimer m_jobDoneTimer;  // IDT_JOB_DONE
     CWorkerThread m_loadThread;
     CWorkerThread m_jobThread;
+    JobKind m_loadJobs{"load", m_loadThread, m_pLoadThread, m_bLoadRunning};
+    JobKind m_checkJobs{"check or statistics", m_jobThread, m_pJobThread, m_bJobRunning};
     CJobRunner m_jobs;
     // The two texts IDC_INFO shows: the selection's while there is one, else the QSO count.
     QString m_strSelectionText;

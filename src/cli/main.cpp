@@ -4,13 +4,15 @@
 //
 // Exit codes: 0 done; 1 the file holds no valid entries; 2 bad usage; 3 the table was
 // written but the file could not be read to its end; 4 the output could not be written.
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "adif/AdifReader.h"
+#include "adif/LoadLog.h"
 #include "adif/LogTable.h"
+#include "base/JobProgress.h"
 #include "cli/TsvWriter.h"
 #include "table/HeadlessGrid.h"
 
@@ -21,18 +23,17 @@ constexpr const char* kUsage = "usage: tallyscope-cli dump FILE\n";
 int Dump(const std::string& path) {
     HeadlessGrid grid;
     SetupEmptyLogTable(*grid.Cells().Write());
-    CAdifReader reader;
-    reader.Attach(&grid, nullptr);
-    if (reader.Load(path, /*stripBrackets=*/true) != LoadResult::Loaded) {
+    NoJobProgress progress;
+    const LoadOutcome outcome = LoadLog(grid, path, progress);
+    if (!IsLoaded(outcome)) {
         std::fputs("No valid entries found.\n", stderr);
         return 1;
     }
-    AddLineNumberColumn(grid);
     if (!WriteTsv(*grid.Cells().Read(), stdout)) {
         std::fprintf(stderr, "tallyscope-cli: cannot write the table: %s\n", std::strerror(errno));
         return 4;
     }
-    if (reader.HadReadError()) {
+    if (outcome == LoadOutcome::ReadError) {
         std::fprintf(stderr, "tallyscope-cli: %s could not be read to its end; the table holds what was read\n",
                      path.c_str());
         return 3;

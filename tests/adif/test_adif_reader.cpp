@@ -39,6 +39,7 @@ struct RecordingProgress : IJobProgress {
     std::vector<std::string> labels;
     std::vector<std::vector<int>> positions{{}};  // one list per label change
     std::function<void()> onPosition;
+    bool stop = false;
     void SetLabel(const std::string& text) override {
         labels.push_back(text);
         positions.emplace_back();
@@ -47,6 +48,7 @@ struct RecordingProgress : IJobProgress {
         positions.back().push_back(percent);
         if (onPosition) onPosition();
     }
+    bool StopRequested() const override { return stop; }
 };
 
 struct RecordingStatus : IStatusText {
@@ -112,16 +114,14 @@ TEST(ExtractField, FindsTheFirstOccurrenceAndReadsItsValue) {
         {"<A:5>a\rb<B:1>x", "A", true, "a\r\nb"},     // CR: one more byte, cut at "<", CR LF
         {"<A:4>a\rb \r<EOR>", "A", true, "a\r\nb"},   // trailing white space removed
     };
-    CAdifReader reader;
-    HeadlessGrid grid;
-    reader.Attach(&grid, nullptr);
-    TempDir dir;
-    reader.Load(dir.File("x.adi", "<A:1>x<EOR>"), /*stripBrackets=*/true);
     for (const auto& c : cases) {
         std::string value = "untouched";
-        EXPECT_EQ(reader.ExtractField(c.chunk, c.name, value), c.found) << c.chunk;
+        EXPECT_EQ(ExtractField(c.chunk, c.name, /*stripBrackets=*/true, value), c.found) << c.chunk;
         EXPECT_EQ(value, c.found ? c.value : "untouched") << c.chunk;
     }
+    std::string kept;
+    EXPECT_TRUE(ExtractField("<A:5>x<y>z<EOR>", "A", /*stripBrackets=*/false, kept));
+    EXPECT_EQ(kept, "x<y>z");
 }
 
 TEST(AdifReader, FailedLoadsLeaveThePreviousTable) {
@@ -131,13 +131,13 @@ TEST(AdifReader, FailedLoadsLeaveThePreviousTable) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::string path;
-        LoadResult result;
+        LoadOutcome result;
     } cases[] = {
-        {dir.Path() + "/missing.adi", LoadResult::CannotOpen},
-        {dir.File("empty.adi", ""), LoadResult::Empty},
-        {dir.Path() + "/folder", LoadResult::CannotOpen},
-        {fifo, LoadResult::CannotOpen},  // must not wait for a writer
-        {"/dev/zero", LoadResult::CannotOpen},
+        {dir.Path() + "/missing.adi", LoadOutcome::CannotOpen},
+        {dir.File("empty.adi", ""), LoadOutcome::Empty},
+        {dir.Path() + "/folder", LoadOutcome::CannotOpen},
+        {fifo, LoadOutcome::CannotOpen},  // must not wait for a writer
+        {"/dev/zero", LoadOutcome::CannotOpen},
     };
     for (const auto& c : cases) {
         HeadlessGrid grid;
@@ -158,7 +158,7 @@ TEST(AdifReader, UnreadableFileCannotBeOpened) {
     HeadlessGrid grid;
     CAdifReader reader;
     reader.Attach(&grid, nullptr);
-    EXPECT_EQ(reader.Load(path, true), LoadResult::CannotOpen);
+    EXPECT_EQ(reader.Load(path, true), LoadOutcome::CannotOpen);
 }
 
 TEST(AdifReader, NoRecordsShapesAHeaderRowOnlyAndCountsNoQso) {
@@ -169,7 +169,7 @@ TEST(AdifReader, NoRecordsShapesAHeaderRowOnlyAndCountsNoQso) {
     CAdifReader reader;
     reader.Attach(&grid, nullptr, &status);
     EXPECT_EQ(reader.Load(dir.File("h.adi", "Banner\n<ADIF_VER:5>3.1.4<EOH>\n  \n"), true),
-              LoadResult::NoRecords);
+              LoadOutcome::NoRecords);
     auto t = grid.Cells().Read();
     EXPECT_EQ(t->GetRowCount(), 1);
     EXPECT_EQ(t->GetColumnCount(), 0);
@@ -192,7 +192,7 @@ TEST(AdifReader, ShapesTheGridAndReportsTheCount) {
     CAdifReader reader;
     reader.Attach(&grid, nullptr, &status);
     ASSERT_EQ(reader.Load(dir.File("a.adi", "<CALL:4>W1AW<MODE:2>CW<EOR>\n<CALL:5>DL1AB<EOR>\n<EOR>\n"), true),
-              LoadResult::Loaded);
+              LoadOutcome::Loaded);
     const std::vector<std::vector<std::string>> expected = {
         {"CALL", "MODE"}, {"W1AW", "CW"}, {"DL1AB", ""}, {"", ""}};
     EXPECT_EQ(TableOf(grid), expected);
@@ -213,7 +213,7 @@ TEST(AdifReader, ElevenColumnsKeepTheirFittedWidths) {
     RecordingGrid grid;
     CAdifReader reader;
     reader.Attach(&grid, nullptr);
-    ASSERT_EQ(reader.Load(dir.File("wide.adi", record + "<EOR>\n"), true), LoadResult::Loaded);
+    ASSERT_EQ(reader.Load(dir.File("wide.adi", record + "<EOR>\n"), true), LoadOutcome::Loaded);
     EXPECT_EQ(grid.calls, (std::vector<std::string>{"redraw off", "autosize"}));
 }
 
@@ -230,7 +230,7 @@ TEST(AdifReader, ProgressGrowsPerPassWithTheLabelsInOrder) {
     RecordingProgress progress;
     CAdifReader reader;
     reader.Attach(&grid, &progress);
-    ASSERT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadResult::Loaded);
+    ASSERT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadOutcome::Loaded);
     EXPECT_EQ(progress.labels,
               (std::vector<std::string>{"Collecting tags ...", "Reading file ...", "Filling the grid ..."}));
     // Before the first label: the first report; then the rest of the first pass; after
@@ -255,8 +255,8 @@ TEST(AdifReader, StopInTheFirstPassCancelsTheLoad) {
     RecordingProgress progress;
     CAdifReader reader;
     reader.Attach(&grid, &progress);
-    progress.onPosition = [&] { reader.RequestStop(); };
-    EXPECT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadResult::Stopped);
+    progress.onPosition = [&] { progress.stop = true; };
+    EXPECT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadOutcome::Stopped);
     EXPECT_EQ(grid.Cells().Read()->GetItemText(1, 0), "kept");
     EXPECT_EQ(grid.Cells().Read()->GetRowCount(), 26);
 }
@@ -268,9 +268,10 @@ TEST(AdifReader, StopInTheSecondPassKeepsTheRowsFilledSoFar) {
     CAdifReader reader;
     reader.Attach(&grid, &progress);
     progress.onPosition = [&] {
-        if (progress.labels.size() == 2 && progress.positions.back().size() == 10) reader.RequestStop();
+        if (progress.labels.size() == 2 && progress.positions.back().size() == 10)
+            progress.stop = true;
     };
-    ASSERT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadResult::Loaded);
+    ASSERT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadOutcome::Loaded);
     auto t = grid.Cells().Read();
     EXPECT_EQ(t->GetRowCount(), 3001);
     EXPECT_EQ(t->GetItemText(1, 0), "DL1000");
@@ -291,8 +292,7 @@ TEST(AdifReader, AFileThatShrinksBetweenThePassesEndsAsAReadError) {
             ASSERT_EQ(truncate(path.c_str(), 1000), 0);
         }
     };
-    ASSERT_EQ(reader.Load(path, true), LoadResult::Loaded);
-    EXPECT_TRUE(reader.HadReadError());
+    ASSERT_EQ(reader.Load(path, true), LoadOutcome::ReadError);
     auto t = grid.Cells().Read();
     EXPECT_EQ(t->GetRowCount(), 3001);
     EXPECT_EQ(t->GetItemText(1, 0), "DL1000");
@@ -301,8 +301,7 @@ TEST(AdifReader, AFileThatShrinksBetweenThePassesEndsAsAReadError) {
     HeadlessGrid other;
     CAdifReader again;
     again.Attach(&other, nullptr);
-    ASSERT_EQ(again.Load(path, true), LoadResult::Loaded);
-    EXPECT_FALSE(again.HadReadError());
+    ASSERT_EQ(again.Load(path, true), LoadOutcome::Loaded);
 }
 
 TEST(AdifReader, BadInputNeverCrashes) {
@@ -323,8 +322,8 @@ TEST(AdifReader, BadInputNeverCrashes) {
         HeadlessGrid grid;
         CAdifReader reader;
         reader.Attach(&grid, nullptr);
-        const LoadResult result = reader.Load(dir.File("bad.adi", content), true);
-        EXPECT_TRUE(result == LoadResult::Loaded || result == LoadResult::NoRecords);
+        const LoadOutcome result = reader.Load(dir.File("bad.adi", content), true);
+        EXPECT_TRUE(result == LoadOutcome::Loaded || result == LoadOutcome::NoRecords);
     }
 }
 
@@ -335,7 +334,7 @@ TEST(AdifReader, OneLongLineStillSplitsIntoItsRecords) {
     HeadlessGrid grid;
     CAdifReader reader;
     reader.Attach(&grid, nullptr);
-    ASSERT_EQ(reader.Load(dir.File("line.adi", line), true), LoadResult::Loaded);
+    ASSERT_EQ(reader.Load(dir.File("line.adi", line), true), LoadOutcome::Loaded);
     auto t = grid.Cells().Read();
     EXPECT_EQ(t->GetRowCount(), 20001);
     EXPECT_EQ(t->GetItemText(20000, 0), "K29999");
@@ -343,7 +342,7 @@ TEST(AdifReader, OneLongLineStillSplitsIntoItsRecords) {
 
 // The result and table of a load with the given parallelism.
 struct Loaded {
-    LoadResult result;
+    LoadOutcome result;
     std::vector<std::vector<std::string>> table;
 };
 Loaded LoadWith(const std::string& path, unsigned threads, std::uint64_t minimumPartBytes) {
@@ -351,7 +350,7 @@ Loaded LoadWith(const std::string& path, unsigned threads, std::uint64_t minimum
     CAdifReader reader;
     reader.Attach(&grid, nullptr);
     reader.SetParallelism(threads, minimumPartBytes);
-    const LoadResult result = reader.Load(path, true);
+    const LoadOutcome result = reader.Load(path, true);
     return {result, TableOf(grid)};
 }
 
@@ -382,8 +381,8 @@ TEST(AdifReader, NoPartStartsAfterABlankLine) {
     TempDir dir;
     const std::string path = dir.File("blank.adi", text);
     const Loaded whole = LoadWith(path, 1, 1), inParts = LoadWith(path, 2, 52);
-    ASSERT_EQ(whole.result, LoadResult::Loaded);
-    ASSERT_EQ(inParts.result, LoadResult::Loaded);
+    ASSERT_EQ(whole.result, LoadOutcome::Loaded);
+    ASSERT_EQ(inParts.result, LoadOutcome::Loaded);
     EXPECT_EQ(whole.table[0], (std::vector<std::string>{"A", "B\t"}));
     EXPECT_EQ(whole.table, inParts.table);
 }
@@ -395,11 +394,6 @@ TEST(TagLocator, FindsWhatExtractFieldFinds) {
                             ">", ":", "<RST:", "5>", "599 ", "<NOTE:9>", "x\ry", " ", "<MODE:",
                             "<A:B:1>", "<A:", "<QSO_DATE:8:D>", "20240115", "<Call:12>", "\r"};
     std::mt19937 random(11);
-    TempDir dir;
-    CAdifReader reader;
-    HeadlessGrid grid;
-    reader.Attach(&grid, nullptr);
-    reader.Load(dir.File("x.adi", "<A:1>x<EOR>"), /*stripBrackets=*/true);
     for (int round = 0; round < 2000; ++round) {
         std::string chunk;
         const int n = static_cast<int>(random() % 40);
@@ -412,7 +406,7 @@ TEST(TagLocator, FindsWhatExtractFieldFinds) {
         const auto& tags = locator.Locate(chunk);
         for (std::size_t i = 0; i < names.Count(); ++i) {
             std::string expected;
-            const bool found = reader.ExtractField(chunk, names.Name(i), expected);
+            const bool found = ExtractField(chunk, names.Name(i), /*stripBrackets=*/true, expected);
             std::string scratch;
             std::string_view value;
             const bool located = tags[i].pos != std::string_view::npos &&

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
@@ -60,16 +61,20 @@ void WriteFile(const QString& path, const std::string& bytes) {
               static_cast<qint64>(bytes.size()));
 }
 
-// Counts how often a widget is shown.
+// Counts how often a widget is shown, and runs `onShow` (when set) as it is being shown.
 class ShowCounter : public QObject {
 public:
     explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
     int count = 0;
+    std::function<void()> onShow;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show) {
             ++count;
+            if (onShow)
+                onShow();
+        }
         return false;
     }
 };
@@ -452,6 +457,32 @@ TEST_F(MainJobsTest, AMessageBoxOfAJobShowsOnTheGuiThreadWithItsWarningIcon) {
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(progressShows);  // the box shows over the dialog, which ends after it
     EXPECT_FALSE(dlg.IsLoadRunning());
+}
+
+// What the load reports before its progress dialog has opened reaches the dialog when it
+// opens: here the dialog opens only once the grid has been shaped, after "Collecting tags
+// ..." and "Reading file ..." were sent, and shows the job's latest label, not "Loading ...".
+TEST_F(MainJobsTest, TheProgressDialogOpensWithWhatTheLoadReportedBeforeIt) {
+    const int qsos = 20000;
+    const std::string big = GeneratedLog("big.adi", qsos);
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    Progress progress(dlg);
+    ShowCounter shown(progress.dialog);
+    shown.onShow = [&] {
+        // Hold the showing, serving nothing, until the worker has shaped the grid.
+        for (int i = 0; i < 10000 && dlg.Grid().GetRowCount() != qsos + 1; ++i)
+            QThread::msleep(1);
+    };
+    QString labelAtFirstPosition;
+    ProgressHook hook(dlg, [](const QString&, int position) { return position > 0; },
+                      [&] { labelAtFirstPosition = progress.label->text(); });
+    dlg.StartLoad(big);
+    EXPECT_TRUE(hook.fired);
+    EXPECT_TRUE(labelAtFirstPosition == "Reading file ..." ||
+                labelAtFirstPosition == "Filling the grid ...")
+        << labelAtFirstPosition.toStdString();
+    EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "W1AW");
 }
 
 TEST_F(MainJobsTest, StopDuringTheFirstPassCancelsTheLoad) {

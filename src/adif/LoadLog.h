@@ -1,0 +1,17 @@
+// One load of a log, as the program's load job and tallyscope-cli dump both run it.
+#pragma once
+
+#include <string>
+
+#include "adif/AdifReader.h"
+
+class IGrid;
+class IJobProgress;
+class IStatusText;
+
+// Reads the ADIF file at `path` into `grid` with the reader's two passes, values without
+// angle brackets; when the grid then holds a log, adds its "Line" column. However the load
+// ends, the grid draws again afterwards. `progress` hears of both passes and may stop the
+// load; the QSO count goes to `statusText` when given. Runs on the calling thread.
+LoadOutcome LoadLog(IGrid& grid, const std::string& path, IJobProgress& progress,
+                    IStatusText* statusText = nullptr);
