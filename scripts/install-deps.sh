@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick
   locales-all time
+  dpkg-dev file desktop-file-utils libxml2-utils appstream shared-mime-info libglib2.0-bin
+  groff-base
 )
 
 missing=()

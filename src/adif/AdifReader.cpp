@@ -135,7 +135,9 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
 
     // Opening. Nothing in the grid changes before the first pass has finished.
     AdifFile file;
-    switch (file.Open(path)) {
+    const AdifFile::OpenResult opened = file.Open(path);
+    m_openError = file.OpenError();
+    switch (opened) {
         case AdifFile::OpenResult::CannotOpen: return LoadOutcome::CannotOpen;
         case AdifFile::OpenResult::Empty: return LoadOutcome::Empty;
         case AdifFile::OpenResult::Opened: break;

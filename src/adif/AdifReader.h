@@ -70,11 +70,15 @@ public:
     // with 0 when the file held no record.
     void ReportQsoCount(int count);
 
+    // Why the last load gave CannotOpen, as AdifFile::OpenError() tells it.
+    int OpenError() const { return m_openError; }
+
 private:
     IGrid* m_pGrid = nullptr;
     IJobProgress* m_pProgressDlg = nullptr;
     bool m_bStripBrackets = false;
     IStatusText* m_pStatusText = nullptr;
+    int m_openError = 0;
     unsigned m_maxThreads = 0;
     std::uint64_t m_minimumPartBytes = 0;
 };

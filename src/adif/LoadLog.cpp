@@ -3,8 +3,8 @@
 #include "adif/LogTable.h"
 #include "table/IGrid.h"
 
-LoadOutcome LoadLog(IGrid& grid, const std::string& path, IJobProgress& progress,
-                    IStatusText* statusText) {
+LoadLogResult LoadLog(IGrid& grid, const std::string& path, IJobProgress& progress,
+                      IStatusText* statusText) {
     CAdifReader reader;
     reader.Attach(&grid, &progress, statusText);
     const LoadOutcome outcome = reader.Load(path, /*stripBrackets=*/true);
@@ -12,5 +12,5 @@ LoadOutcome LoadLog(IGrid& grid, const std::string& path, IJobProgress& progress
     // The reader suspended drawing when it shaped the grid.
     grid.SetRedraw(true, false);
     grid.ResetScrollBars();
-    return outcome;
+    return {outcome, reader.OpenError()};
 }

@@ -105,16 +105,19 @@ bool CMainDlg::Create() {
 }
 
 bool CMainDlg::LoadToolBar() {
-    m_toolBar.setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const CommandInfo& command : kCommands) {
-        QAction* action = m_toolBar.addAction(command.label);
-        action->setObjectName(command.name);
-        action->setData(command.id);
-        action->setToolTip(command.toolTip);
-        const int id = command.id;
+    if (!m_toolBar.LoadThemedToolBar(IDR_TOOLBAR))
+        return false;
+    for (QAction* action : m_toolBar.Buttons()) {
+        const int id = action->data().toInt();
+        for (const CommandInfo& command : kCommands) {
+            if (command.id == id) {
+                action->setObjectName(command.name);
+                action->setText(command.label);
+                action->setToolTip(command.toolTip);
+                break;
+            }
+        }
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        if (command.separatorAfter)
-            m_toolBar.addSeparator();
     }
     return true;
 }

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
-#include <QToolBar>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -18,6 +17,7 @@
 #include "check/ReferenceLists.h"
 #include "grid/GridCtrl.h"
 #include "base/GridTypes.h"
+#include "ui/ThemedToolBar.h"
 
 class CProgressDlg;
 class CFindDlg;
@@ -59,7 +59,7 @@ public:
     void SetStatusText(StatusSlot slot, const std::string& text) override;
 
     CGridCtrl& Grid() { return m_grid; }
-    QToolBar& ToolBar() { return m_toolBar; }
+    CThemedToolBar& ToolBar() { return m_toolBar; }
     QMenu& WindowMenu() { return m_windowMenu; }
     const std::string& FilePath() const { return m_strFilePath; }
     const std::string& ProgramDirectory() const { return m_strProgramDir; }
@@ -85,8 +85,8 @@ public slots:
     void accept() override;
 
 protected:
-    // Fills the toolbar with the commands; false when that fails. Plain text buttons cannot
-    // fail; a toolbar with images can, when its images cannot be loaded.
+    // Fills the toolbar with the commands; false when its resource or its images cannot be
+    // loaded.
     virtual bool LoadToolBar();
 
     void resizeEvent(QResizeEvent* event) override;
@@ -118,7 +118,7 @@ private:
     CGridCtrl m_grid;
     QLabel m_staticInfo;
     QIcon m_hIcon;
-    QToolBar m_toolBar;
+    CThemedToolBar m_toolBar;
     std::int32_t m_bPlacementReset = 0;
     std::int32_t m_bOnTop = 0;
     // Written by the load job, read by the commands.

@@ -57,7 +57,7 @@ void CMainDlg::StartLoad(const std::string& path) {
 // Worker thread.
 void CMainDlg::LoadJob(JobContext& job, const std::string& path,
                        const std::string& previousPath) {
-    const LoadOutcome outcome = LoadLog(m_grid, path, job, this);
+    const LoadOutcome outcome = LoadLog(m_grid, path, job, this).outcome;
     switch (outcome) {
         case LoadOutcome::Loaded:
             m_bLogLoaded = 1;

@@ -18,6 +18,7 @@
 #include "adif/AdifText.h"
 #include "adif/FieldNames.h"
 #include "adif/TagLocator.h"
+#include "adif/LoadFailure.h"
 #include "adif/LogTable.h"
 #include "base/JobProgress.h"
 #include "base/StatusText.h"
@@ -132,19 +133,24 @@ TEST(AdifReader, FailedLoadsLeaveThePreviousTable) {
     const struct {
         std::string path;
         LoadOutcome result;
+        const char* reason;
     } cases[] = {
-        {dir.Path() + "/missing.adi", LoadOutcome::CannotOpen},
-        {dir.File("empty.adi", ""), LoadOutcome::Empty},
-        {dir.Path() + "/folder", LoadOutcome::CannotOpen},
-        {fifo, LoadOutcome::CannotOpen},  // must not wait for a writer
-        {"/dev/zero", LoadOutcome::CannotOpen},
+        {dir.Path() + "/missing.adi", LoadOutcome::CannotOpen, "No such file or directory"},
+        {dir.Path() + "/missing/log.adi", LoadOutcome::CannotOpen, "No such file or directory"},
+        {dir.File("empty.adi", "") + "/log.adi", LoadOutcome::CannotOpen, "Not a directory"},
+        {dir.File("empty.adi", ""), LoadOutcome::Empty, "is empty"},
+        {dir.Path() + "/folder", LoadOutcome::CannotOpen, "is a directory"},
+        {fifo, LoadOutcome::CannotOpen, "is not a regular file"},  // must not wait for a writer
+        {"/dev/zero", LoadOutcome::CannotOpen, "is not a regular file"},
     };
     for (const auto& c : cases) {
         HeadlessGrid grid;
         FillPrevious(grid);
         CAdifReader reader;
         reader.Attach(&grid, nullptr);
-        EXPECT_EQ(reader.Load(c.path, true), c.result) << c.path;
+        const LoadOutcome result = reader.Load(c.path, true);
+        EXPECT_EQ(result, c.result) << c.path;
+        EXPECT_EQ(LoadFailureReason(result, reader.OpenError()), c.reason) << c.path;
         EXPECT_EQ(grid.Cells().Read()->GetItemText(1, 0), "kept") << c.path;
         EXPECT_EQ(grid.Cells().Read()->GetRowCount(), 26) << c.path;
     }
@@ -159,6 +165,7 @@ TEST(AdifReader, UnreadableFileCannotBeOpened) {
     CAdifReader reader;
     reader.Attach(&grid, nullptr);
     EXPECT_EQ(reader.Load(path, true), LoadOutcome::CannotOpen);
+    EXPECT_EQ(LoadFailureReason(LoadOutcome::CannotOpen, reader.OpenError()), "Permission denied");
 }
 
 TEST(AdifReader, NoRecordsShapesAHeaderRowOnlyAndCountsNoQso) {

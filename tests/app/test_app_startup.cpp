@@ -37,6 +37,28 @@ TEST(CommandLine, JoinsTheArgumentsAndDropsQuotes) {
     EXPECT_EQ(FilePathFromArguments(2, argv), "/tmp/a b.adi");
 }
 
+TEST(CommandLine, OnlyALoneFirstHelpOrVersionIsAnOption) {
+    const struct {
+        std::vector<const char*> argv;
+        ProgramOption option;
+    } cases[] = {
+        {{"tallyscope"}, ProgramOption::None},
+        {{"tallyscope", "--help"}, ProgramOption::Help},
+        {{"tallyscope", "--version"}, ProgramOption::Version},
+        {{"tallyscope", "--help", "log.adi"}, ProgramOption::BadUsage},
+        {{"tallyscope", "--version", "--help"}, ProgramOption::BadUsage},
+        {{"tallyscope", "./--help"}, ProgramOption::None},  // the way to open such a log
+        {{"tallyscope", "log.adi", "--help"}, ProgramOption::None},  // "log.adi --help"
+        {{"tallyscope", "-h"}, ProgramOption::None},
+        {{"tallyscope", "--Help"}, ProgramOption::None},
+        {{"tallyscope", "\"--help\""}, ProgramOption::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgramOptionOf(static_cast<int>(c.argv.size()), c.argv.data()), c.option)
+            << c.argv.back();
+    EXPECT_EQ(FilePathFromArguments({"tallyscope", "./--help"}), "./--help");
+}
+
 TEST(AppFolders, ProgramDirIsTheFolderOfTheExecutable) {
     const std::string dir = ProgramDir();
     ASSERT_FALSE(dir.empty());
