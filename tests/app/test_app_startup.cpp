@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 #include "app/AppFolders.h"
 #include "app/CommandLine.h"
 #include "app/WindowPlacement.h"
@@ -91,14 +91,8 @@ TEST(AppFolders, DataDirFallsBackToTheProgramFolder) {
 }
 
 TEST(AppFolders, AFailedCreationIsIgnored) {
-    QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("plain-file"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    ScopedEnvVar xdg("XDG_DATA_HOME", QFile::encodeName(dir.filePath("plain-file")));
-    EXPECT_EQ(DataDir("/opt/prog"),
-              QFile::encodeName(dir.filePath("plain-file/Fieldmark")).toStdString());
+    ScopedUnusableFolder data("XDG_DATA_HOME");
+    EXPECT_EQ(DataDir("/opt/prog"), QFile::encodeName(data.Path() + "/Fieldmark").toStdString());
 }
 
 TEST(AppFolders, DocumentationIsTheInstalledReadmeElseTheSourceTreeOne) {
@@ -167,12 +161,7 @@ TEST(WindowPlacement, ResetForgetsTheSidesButNotOnTop) {
 }
 
 TEST(WindowPlacement, StoringWithoutAUsableFolderFails) {
-    QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("plain-file"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    ScopedEnvVar xdg("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("plain-file/config")));
+    ScopedUnusableFolder config("XDG_CONFIG_HOME");
     EXPECT_FALSE(StoreWindowPlacement({10, 20, 30, 40}, 0));
 }
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <thread>
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ShowsImage.h"
 #include "app/AboutDlg.h"
 #include "app/MainDlg.h"
@@ -47,8 +47,7 @@ protected:
 class MainDlgTest : public ::testing::Test {
 protected:
     ScopedConfigHome m_config;
-    QTemporaryDir m_data;
-    ScopedEnvVar m_dataHome{"XDG_DATA_HOME", QFile::encodeName(m_data.path())};
+    ScopedDataHome m_data;
     std::vector<std::string> m_noFile{"tallyscope"};
 };
 
@@ -280,8 +279,8 @@ TEST_F(MainDlgTest, CommandLineNamesTheFileAndTheFoldersAreFound) {
         EXPECT_TRUE(QFileInfo(QFile::decodeName(dlg.ProgramDirectory().c_str()) + "/test_main_dlg")
                         .isFile());
         EXPECT_EQ(dlg.DataDirectory(),
-                  QFile::encodeName(m_data.filePath("Fieldmark")).toStdString());
-        EXPECT_TRUE(QFileInfo(m_data.filePath("Fieldmark")).isDir());
+                  QFile::encodeName(m_data.FilePath("Fieldmark")).toStdString());
+        EXPECT_TRUE(QFileInfo(m_data.FilePath("Fieldmark")).isDir());
     }
     CMainDlg dlg({"tallyscope", "\"\"", " "});
     ASSERT_TRUE(dlg.Create());

@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
 #include "settings/GridSettings.h"
 #include "settings/RegistryKey.h"
 
@@ -149,11 +150,8 @@ TEST(GridSettings, EachUnusableValueFallsBackAlone) {
 
 TEST(GridSettings, ValuesTypedByHandWithoutTheirPrefixAreTaken) {
     ScopedConfigHome config;
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(config.KeyFile()).absolutePath()));
-    QFile file(config.KeyFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("GridStyle=3\nGridScroll = 1\nGridBackColor=0x00FF8000\nGridFont=Arial,9,700,0\n");
-    file.close();
+    ASSERT_TRUE(WriteFile(config.KeyFile(), "GridStyle=3\nGridScroll = 1\n"
+                                            "GridBackColor=0x00FF8000\nGridFont=Arial,9,700,0\n"));
     const GridSettings s = LoadGridSettings(kSystem);
     EXPECT_EQ(s.style, 3u);
     EXPECT_EQ(s.scroll, 1u);
@@ -210,17 +208,12 @@ TEST(GridSettings, SaveThenReadRoundTrip) {
 }
 
 TEST(GridSettings, SavingWithoutAUsableFolderWritesNothing) {
-    QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("plain-file"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    ScopedEnvVar xdg("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("plain-file/config")));
+    ScopedUnusableFolder config("XDG_CONFIG_HOME");
     GridSettings s;
     s.style = 0;
     SaveVisualSettings(s);  // silently nothing
     ExpectDefaults(LoadGridSettings(kSystem));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+    EXPECT_EQ(QDir(config.Root()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
 }
 
 }  // namespace
