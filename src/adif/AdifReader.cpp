@@ -239,8 +239,9 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
            hadReadError ? ", read error" : "", clock.restart());
     parts.clear();
     file.Close();
-    if (records == 0) return LoadOutcome::NoRecords;
+    // The grid was shaped: its count is told, also when it is 0.
     ReportQsoCount(static_cast<int>(records));
+    if (records == 0) return LoadOutcome::NoRecords;
     progress.SetLabel("Filling the grid ...");
     // The style is read first: sizing takes the store's write lock, which the read lock of
     // the same expression would block for good.

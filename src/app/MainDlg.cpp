@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QWindow>
 
 #include "adif/LogTable.h"
 #include "app/AboutDlg.h"
@@ -134,8 +135,12 @@ void CMainDlg::OnInitDialog() {
     m_strProgramDir = ProgramDir();
     m_strDataDir = DataDir(m_strProgramDir);
     const std::string path = FilePathFromArguments(m_arguments);
-    if (!path.empty())
+    if (!path.empty()) {
+        // The window shows first (where the platform places a new one, unless a stored
+        // placement has placed and shown it), so that the progress dialog stands over it.
+        show();
         StartLoad(path);
+    }
 }
 
 void CMainDlg::CreateWindowMenu() {
@@ -233,9 +238,12 @@ void CMainDlg::LoadWindowPlacement() {
 
 void CMainDlg::ToggleOnTop() {
     m_bOnTop = m_bOnTop ? 0 : 1;
-    const QRect rect = geometry();
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_bOnTop != 0);  // this hides the window
-    setGeometry(rect);
+    // Only the hint changes, on the window as it stands. setWindowFlag() would re-create the
+    // window and hide it on the way, and a hidden dialog ends its exec(): the program with it.
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, m_bOnTop != 0);
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle())
+        window->setFlags(flags);  // tells the window system
     show();
     m_pOnTopAction->setChecked(m_bOnTop != 0);
 }

@@ -98,7 +98,7 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Files dropped on the window (not on the grid, which refuses them).
+    // Files dropped anywhere on the window, the grid included (it passes them on).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -28,8 +28,9 @@ CGridCtrl::CGridCtrl(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted
-    // The grid is always the drop target under the mouse, also when it refuses the drop: a
-    // widget that does not accept drops would let them fall through to the window behind it.
+    // The grid is the drop target under the mouse, also for drops it refuses: a widget that
+    // does not accept drops would let them fall through to the window behind it. Files it
+    // passes on to that window itself (see Decline).
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
@@ -88,12 +89,8 @@ void CGridCtrl::HandleChanges(unsigned changes) {
                          : XOffset(*table);
         }
     }
-    if (changes & CHANGE_SHAPE) {
-        // New rows or columns, or rows in a new order: the old selection means nothing now.
-        if (m_editor) EndEdit(false);
-        m_selection = {};
-        m_focus = m_anchor = {};
-    }
+    // New rows or columns, or rows in a new order: the old selection means nothing now.
+    if (changes & CHANGE_SHAPE) DropSelection();
     if (fullRowMode != m_fullRowMode) {
         m_fullRowMode = fullRowMode;
         ClearSelection();
@@ -332,8 +329,7 @@ void CGridCtrl::OnHeaderCellPress(int row, int column) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool sorted = SortOnHeaderPress(*m_cells.Write(), row, column);
     if (sorted) {
-        m_selection = {};
-        m_focus = m_anchor = {};
+        DropSelection();
         viewport()->update();
     }
     QApplication::restoreOverrideCursor();

@@ -76,11 +76,8 @@ int HexDigit(char c) {
     return -1;
 }
 
-// "dword:" and one to eight hex digits.
-bool ParseDWord(std::string_view value, std::uint32_t& out) {
-    if (!StartsWithNoCase(value, kDWordPrefix))
-        return false;
-    const std::string_view digits = Trim(value.substr(kDWordPrefix.size()));
+// One to eight hex digits.
+bool ParseHex(std::string_view digits, std::uint32_t& out) {
     if (digits.empty() || digits.size() > 8)
         return false;
     std::uint32_t v = 0;
@@ -92,6 +89,36 @@ bool ParseDWord(std::string_view value, std::uint32_t& out) {
     }
     out = v;
     return true;
+}
+
+// Decimal digits that fit 32 bits; with a minus sign, a negative number that fits, stored as
+// its two's complement (as a stored "Left" of -8 is).
+bool ParseDecimal(std::string_view text, std::uint32_t& out) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty())
+        return false;
+    const std::uint64_t limit = negative ? 0x80000000u : 0xFFFFFFFFu;
+    std::uint64_t v = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
+        if (v > limit)
+            return false;
+    }
+    out = static_cast<std::uint32_t>(negative ? (0x100000000u - v) : v);
+    return true;
+}
+
+// A number as written, "dword:" and one to eight hex digits, or as a person may type it: a
+// decimal number or "0x" and hex digits.
+bool ParseDWord(std::string_view value, std::uint32_t& out) {
+    if (StartsWithNoCase(value, kDWordPrefix))
+        return ParseHex(Trim(value.substr(kDWordPrefix.size())), out);
+    if (StartsWithNoCase(value, "0x"))
+        return ParseHex(value.substr(2), out);
+    return ParseDecimal(value, out);
 }
 
 // A quoted text with \\, \", \n and \r escapes, or (as a person may type it) a bare text.

@@ -124,6 +124,23 @@ TEST(AppFolders, AFailedCreationIsIgnored) {
     EXPECT_EQ(DataDir("/opt/prog"), QFile::encodeName(data.Path() + "/Fieldmark").toStdString());
 }
 
+TEST(AppFolders, DocumentationIsTheInstalledReadmeElseTheSourceTreeOne) {
+    QTemporaryDir prefix;
+    const QString bin = prefix.filePath(TALLYSCOPE_INSTALL_BINDIR);
+    const QString doc = prefix.filePath(TALLYSCOPE_INSTALL_DATADIR "/doc/tallyscope");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const std::string source =
+        QFile::encodeName(QFileInfo(TALLYSCOPE_SOURCE_README).canonicalFilePath()).toStdString();
+    EXPECT_EQ(DocumentationFile(QFile::encodeName(bin).toStdString()), source);
+
+    ASSERT_TRUE(QDir().mkpath(doc));
+    QFile readme(doc + "/README.md");
+    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+    readme.close();
+    EXPECT_EQ(DocumentationFile(QFile::encodeName(bin).toStdString()),
+              QFile::encodeName(QFileInfo(readme).canonicalFilePath()).toStdString());
+}
+
 void StoreValues(std::initializer_list<std::pair<const char*, std::int32_t>> values) {
     RegistryKey key;
     ASSERT_TRUE(key.Create(kTallyscopeKey));

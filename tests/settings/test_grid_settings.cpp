@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
 #include "settings/GridSettings.h"
 #include "settings/RegistryKey.h"
 #include "settings/SampleGrid.h"
@@ -202,6 +203,17 @@ TEST(GridSettings, EachUnusableValueFallsBackAlone) {
     EXPECT_EQ(s.backColour, Rgb(1, 2, 3));
     EXPECT_EQ(s.font, "Tahoma,8,400,0");
     EXPECT_EQ(s.linesColour, 0x123456u);
+}
+
+TEST(GridSettings, ValuesTypedByHandWithoutTheirPrefixAreTaken) {
+    ScopedConfigHome config;
+    ASSERT_TRUE(WriteFile(config.KeyFile(), "GridStyle=3\nGridScroll = 1\n"
+                                            "GridBackColor=0x00FF8000\nGridFont=Arial,9,700,0\n"));
+    const GridSettings s = LoadGridSettings(kSystem);
+    EXPECT_EQ(s.style, 3u);
+    EXPECT_EQ(s.scroll, 1u);
+    EXPECT_EQ(s.backColour, Rgb(0, 0x80, 0xFF));
+    EXPECT_EQ(s.font, "Arial,9,700,0");
 }
 
 TEST(GridSettings, SaveThenReadRoundTrip) {
