@@ -29,6 +29,7 @@ targets=(
   "fuzz_png_image||-max_len=2048"
   "fuzz_settings_reader||-max_len=1024"
   "fuzz_grid_font||-max_len=128"
+  "fuzz_find_matcher||-max_len=256"
 )
 wanted=("$@")
 
