@@ -212,7 +212,7 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
             }
             atChunk();
             if (!chunker.Next(chunk)) return;
-            if (!RecordChunker::IsRecord(chunk)) continue;
+            if (!chunker.IsRecord()) continue;
             part.names.CollectFrom(chunk);
             ++part.records;
         }
@@ -271,7 +271,7 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
                         more = false;
                         break;
                     }
-                    if (!RecordChunker::IsRecord(chunk)) continue;
+                    if (!chunker.IsRecord()) continue;
                     const auto& tags = locator.Locate(chunk);
                     for (const auto& tag : tags) {
                         std::string_view value;

@@ -99,7 +99,7 @@ TEST(ExtractField, FindsTheFirstOccurrenceAndReadsItsValue) {
         {"<call:4>w1aw<eor>", "CALL", true, "w1aw"},               // tags in any case, values kept
         {"<QSO_DATE:8:D>20240115<EOR>", "QSO_DATE", true, "20240115"},  // type ignored
         {"<CALL:3>K1A<CALL:4>W1AW<EOR>", "CALL", true, "K1A"},     // first occurrence
-        {"<CALL:6>W1AW<EOR>", "CALL", true, "W1AWE"},              // runs into the marker
+        {"<CALL:6>W1AW<EOR>", "CALL", true, "W1AW"},               // the marker ends it
         {"<CALL:0>W1AW<EOR>", "CALL", true, ""},
         {"<CALL:-2>W1AW<EOR>", "CALL", true, ""},
         {"<CALL:>W1AW<EOR>", "CALL", true, ""},
@@ -109,8 +109,8 @@ TEST(ExtractField, FindsTheFirstOccurrenceAndReadsItsValue) {
         {"<MODE:2>CW<EOR>", "CALL", false, ""},
         {"<CALLSIGN:4>W1AW<EOR>", "CALL", false, ""},  // a name is matched whole
         {"<A:5>x<y>z<EOR>", "A", true, "xyz"},        // brackets removed
-        {"<A:5>a\rb<B:1>x", "A", true, "a\r\nb"},     // CR: one more byte, cut at "<", CR LF
-        {"<A:4>a\rb \r<EOR>", "A", true, "a\r\nb"},   // trailing white space removed
+        {"<A:5>a\rb<B:1>x", "A", true, "a\rb"},       // a CR stays as it is
+        {"<A:4>a\rb \r<EOR>", "A", true, "a\rb "},    // blanks inside the length stay
     };
     CAdifReader reader;
     HeadlessGrid grid;
@@ -121,6 +121,65 @@ TEST(ExtractField, FindsTheFirstOccurrenceAndReadsItsValue) {
         std::string value = "untouched";
         EXPECT_EQ(reader.ExtractField(c.chunk, c.name, value), c.found) << c.chunk;
         EXPECT_EQ(value, c.found ? c.value : "untouched") << c.chunk;
+    }
+}
+
+// How values are cut where writers got lengths or line breaks wrong, and where each mend
+// must leave a value alone. Each log is loaded whole, so line ends reach the values as the
+// file has them.
+TEST(AdifReader, ValuesAreReadAsTheirWritersMeantThem) {
+    using Table = std::vector<std::vector<std::string>>;
+    const struct {
+        const char* what;
+        std::string log;
+        Table table;
+    } cases[] = {
+        // Line ends between the lines of a record stay in it, and lengths count them.
+        {"LF inside a value", "<EOH>\n<ADDRESS:16>1 Main St\nBoston<EOR>\n",
+         {{"ADDRESS"}, {"1 Main St\nBoston"}}},
+        {"CR LF inside a value", "<EOH>\r\n<QSLMSG:13>Thanks\r\n73 OM <EOR>\r\n",
+         {{"QSLMSG"}, {"Thanks\r\n73 OM"}}},
+        {"a lone CR stays a CR", "<A:3>a\rb<EOR>\n", {{"A"}, {"a\rb"}}},
+        {"field per line, LF", "<CALL:4>W1AW\n<BAND:3>20M\n<EOR>\n\n<CALL:5>DL1AB\n<EOR>\n",
+         {{"CALL", "BAND"}, {"W1AW", "20M"}, {"DL1AB", ""}}},
+        {"field per line, CR LF", "<CALL:4>W1AW\r\n<BAND:3>20M\r\n<EOR>\r\n\r\n<CALL:5>DL1AB\r\n<EOR>\r\n",
+         {{"CALL", "BAND"}, {"W1AW", "20M"}, {"DL1AB", ""}}},
+        // A tag inside the bytes of a length ends the value, without the blanks before it.
+        {"length runs into the next tag", "<CALL:8>DL1ABC<BAND:3>20M<EOR>\n",
+         {{"CALL", "BAND"}, {"DL1ABC", "20M"}}},
+        {"blanks before the tag", "<CALL:9>DL1ABC  <BAND:3>20M<EOR>\n", {{"CALL", "BAND"}, {"DL1ABC", "20M"}}},
+        {"a typed tag", "<CALL:9>W1AW <qso_date:8:d>20240115<EOR>\n",
+         {{"CALL", "QSO_DATE"}, {"W1AW", "20240115"}}},
+        {"the record's end", "<CALL:6>W1AW<eor>\n", {{"CALL"}, {"W1AW"}}},
+        {"the next line's tag", "<CALL:7>W1AW\r\n<BAND:3>20M\r\n<EOR>\r\n", {{"CALL", "BAND"}, {"W1AW", "20M"}}},
+        // ... but a "<" that starts no tag is data.
+        {"not a tag: <3", "<COMMENT:5><3 73<EOR>\n", {{"COMMENT"}, {"3 73"}}},
+        {"not a tag: comparison", "<COMMENT:9>SWR < 1.5<EOR>\n", {{"COMMENT"}, {"SWR  1.5"}}},
+        {"not a tag: no digits", "<COMMENT:14>see <RIG:X> ok<EOR>\n", {{"COMMENT", "RIG"}, {"see RIG:X ok", ""}}},
+        // Lengths counted in characters.
+        {"characters, not bytes", "<NAME:6>Jürgen <QTH:7>München<EOR>\n", {{"NAME", "QTH"}, {"Jürgen", "München"}}},
+        {"a character cut in half", "<NAME:2>太郎<EOR>\n", {{"NAME"}, {"太郎"}}},
+        {"characters, field per line", "<NAME:5>Søren\r\n<QTH:6>Tromsø\r\n<EOR>\r\n",
+         {{"NAME", "QTH"}, {"Søren", "Tromsø"}}},
+        // ... never where the bytes end well, the bytes are ASCII, or the characters do not fit.
+        {"bytes that end well", "<NAME:7>Jürgen <QTH:8>München<EOR>\n", {{"NAME", "QTH"}, {"Jürgen", "München"}}},
+        {"right by bytes and by characters", "<NAME:2>é  a<EOR>\n", {{"NAME"}, {"é"}}},
+        {"ASCII before a multi-byte character", "<CALL:4>W1AWü<EOR>\n", {{"CALL"}, {"W1AW"}}},
+        {"ASCII that ends badly", "<CALL:3>W1AW<EOR>\n", {{"CALL"}, {"W1A"}}},
+        {"not UTF-8", "<NAME:3>J\xFCrgen<EOR>\n", {{"NAME"}, {"J\xFCr"}}},
+        {"characters that end badly too", "<NAME:4>Jürgen<EOR>\n", {{"NAME"}, {"Jür"}}},
+        // A line end at the end of a value's length is dropped; blanks are kept.
+        {"length counts the LF", "<CALL:5>W1AW\n<BAND:4>20M\n<EOR>\n", {{"CALL", "BAND"}, {"W1AW", "20M"}}},
+        {"length counts the CR LF", "<CALL:6>W1AW\r\n<EOR>\r\n", {{"CALL"}, {"W1AW"}}},
+        {"counted blanks", "<COMMENT:6>tnx   <EOR>\n", {{"COMMENT"}, {"tnx   "}}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        HeadlessGrid grid;
+        CAdifReader reader;
+        reader.Attach(&grid, nullptr);
+        ASSERT_EQ(reader.Load(dir.File("values.adi", c.log), true), LoadResult::Loaded) << c.what;
+        EXPECT_EQ(TableOf(grid), c.table) << c.what;
     }
 }
 
