@@ -1,13 +1,9 @@
 #include "adif/AdifReader.h"
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <limits>
-#include <mutex>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "adif/AdifFile.h"
@@ -17,6 +13,7 @@
 #include "adif/RecordChunker.h"
 #include "adif/TagLocator.h"
 #include "base/JobProgress.h"
+#include "base/ParallelFor.h"
 #include "base/StatusText.h"
 #include "table/IGrid.h"
 
@@ -29,7 +26,6 @@ constexpr int kRowsPerBatch = 256;
 // The grid's row count is an int and includes the header row.
 constexpr long long kMaxRecords = std::numeric_limits<int>::max() - 2;
 
-constexpr unsigned kMaxThreads = 8;
 constexpr std::uint64_t kMinimumPartBytes = 8u << 20;
 
 // Reports the whole-number percentage of the file read in a pass, each time it grows. The
@@ -81,34 +77,20 @@ void RunParts(std::vector<Part>& parts, PassProgress& progress, Work work) {
         work(part, [&] { progress.Report(part.file->Position()); });
         return;
     }
-    std::mutex mutex;
-    std::condition_variable finished;
-    std::size_t running = parts.size();
-    std::vector<std::thread> threads;
-    threads.reserve(parts.size());
-    for (Part& part : parts) {
-        threads.emplace_back([&, p = &part] {
-            work(*p, [p] { p->bytesRead.store(p->file->Position(), std::memory_order_relaxed); });
-            std::lock_guard<std::mutex> lock(mutex);
-            --running;
-            finished.notify_one();
-        });
-    }
-    const auto reportAll = [&] {
+    ParallelOptions options;
+    options.maxThreads = static_cast<unsigned>(parts.size());
+    options.whileWaiting = [&] {
         std::uint64_t total = 0;
         for (const Part& part : parts) total += part.bytesRead.load(std::memory_order_relaxed);
         progress.Report(total);
     };
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (running > 0) {
-            finished.wait_for(lock, std::chrono::milliseconds(10));
-            lock.unlock();
-            reportAll();
-            lock.lock();
-        }
-    }
-    for (std::thread& thread : threads) thread.join();
+    ParallelFor(
+        parts.size(),
+        [&](std::size_t k, unsigned) {
+            Part* p = &parts[k];
+            work(*p, [p] { p->bytesRead.store(p->file->Position(), std::memory_order_relaxed); });
+        },
+        options);
 }
 
 // The values of a batch of rows, extracted before the store is locked.
@@ -184,7 +166,7 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
     }
     m_bRunning.store(true);
 
-    unsigned threads = m_maxThreads ? m_maxThreads : std::min(kMaxThreads, std::thread::hardware_concurrency());
+    const unsigned threads = m_maxThreads ? m_maxThreads : ParallelThreadLimit();
     std::vector<Part> parts(0);
     {
         const auto segments = SplitAtRecordEnds(file, std::max(threads, 1u),

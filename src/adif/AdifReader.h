@@ -61,7 +61,7 @@ public:
     bool ExtractField(const std::string& chunk, const std::string& name, std::string& value) const;
 
     // Reads files of at least two parts of `minimumPartBytes` on up to `maxThreads` threads
-    // (0 and 0: the defaults, up to 8 threads and parts of 8 MB).
+    // (0 and 0: the defaults, ParallelThreadLimit() threads and parts of 8 MB).
     void SetParallelism(unsigned maxThreads, std::uint64_t minimumPartBytes);
 
     // Sends "   QSOs: %i" to the status text.

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/ProgressDlg.h"
+#include "base/GuiThread.h"
 
 namespace {
 
@@ -84,13 +85,10 @@ bool CJobRunner::Run(CWorkerThread& thread, std::atomic<CWorkerThread*>& busy,
 
 void CJobRunner::JobDone(const CWorkerThread& thread) {
     const std::uint64_t job = thread.Job();
-    QMetaObject::invokeMethod(
-        this,
-        [this, job] {
-            if (job == m_nJob)
-                m_jobDoneTimer.start();
-        },
-        Qt::QueuedConnection);
+    RunOnGuiThread(this, [this, job] {
+        if (job == m_nJob)
+            m_jobDoneTimer.start();
+    });
 }
 
 bool CJobRunner::CallOnGuiThread(std::function<void()> call) {

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QShortcut>
-#include <QThread>
 
 #include "app/AboutDlg.h"
 #include "app/AppFolders.h"
@@ -13,6 +12,7 @@
 #include "app/ProgressDlg.h"
 #include "app/WindowPlacement.h"
 #include "base/DisplayText.h"
+#include "base/GuiThread.h"
 #include "resource.h"
 #include "settings/GridSettings.h"
 #include "ui/SystemLook.h"
@@ -296,10 +296,7 @@ void CMainDlg::SetStatusText(StatusSlot slot, const std::string& text) {
         (slot == StatusSlot::Selection ? m_strSelectionText : m_strQsoCountText) = display;
         ShowStatusText();
     };
-    if (QThread::currentThread() == thread())
-        apply();
-    else
-        QMetaObject::invokeMethod(this, apply, Qt::QueuedConnection);
+    RunOnGuiThread(this, apply);
 }
 
 void CMainDlg::ShowStatusText() {

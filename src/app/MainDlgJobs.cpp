@@ -12,6 +12,7 @@
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
+#include "base/GuiThread.h"
 #include "resource.h"
 #include "base/XdgFolders.h"
 
@@ -80,15 +81,12 @@ void CMainDlg::LoadJob(const std::string& path, const std::string& previousPath)
     }
     m_grid.SetRedraw(true, false);
     m_grid.ResetScrollBars();
-    QMetaObject::invokeMethod(
-        this,
-        [this, result, path, previousPath] {
-            if (result != LoadResult::Stopped)
-                SetTitleFor(result == LoadResult::Loaded ? path : std::string());
-            else if (m_strFilePath == path)  // unless another file was chosen meanwhile
-                m_strFilePath = previousPath;
-        },
-        Qt::QueuedConnection);
+    RunOnGuiThread(this, [this, result, path, previousPath] {
+        if (result != LoadResult::Stopped)
+            SetTitleFor(result == LoadResult::Loaded ? path : std::string());
+        else if (m_strFilePath == path)  // unless another file was chosen meanwhile
+            m_strFilePath = previousPath;
+    });
     m_pLoadThread = nullptr;
     m_jobs.JobDone(m_loadThread);
 }
@@ -146,6 +144,5 @@ void CMainDlg::dropEvent(QDropEvent* event) {
         return;
     event->acceptProposedAction();
     // The load, with its modal dialog, starts once the drop itself has ended.
-    QMetaObject::invokeMethod(
-        this, [this, path] { StartLoad(path); }, Qt::QueuedConnection);
+    PostToGuiThread(this, [this, path] { StartLoad(path); });
 }

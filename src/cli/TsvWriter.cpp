@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "base/ParallelFor.h"
 #include "table/CellTable.h"
 
 namespace {
@@ -13,7 +13,6 @@ namespace {
 // Rows formatted by one thread at a time; a million-row table is formatted on several
 // threads and written in order.
 constexpr int kRowsPerBlock = 16384;
-constexpr unsigned kMaxThreads = 8;
 
 // The escape of each byte that needs one, else null.
 const char* EscapeOf(char c) {
@@ -56,19 +55,19 @@ void FormatRows(const CellTable& table, int firstRow, int endRow, std::string& o
 
 bool WriteTsv(const CellTable& table, std::FILE* out) {
     const int rows = table.GetRowCount();
-    const unsigned threads = std::max(1u, std::min(kMaxThreads, std::thread::hardware_concurrency()));
+    const unsigned threads = ParallelThreadLimit();
     std::vector<std::string> blocks(threads);
     for (int first = 0; first < rows;) {
-        std::vector<std::thread> workers;
-        unsigned used = 0;
-        for (; used < threads && first < rows; ++used) {
-            const int end = std::min(rows, first + kRowsPerBlock);
-            workers.emplace_back(FormatRows, std::cref(table), first, end, std::ref(blocks[used]));
-            first = end;
-        }
-        for (std::thread& worker : workers) worker.join();
-        for (unsigned k = 0; k < used; ++k)
+        // Up to one block per thread, then written in order.
+        const int blocksNow = static_cast<int>(
+            std::min<long long>(threads, (rows - first + kRowsPerBlock - 1) / kRowsPerBlock));
+        ParallelFor(static_cast<std::size_t>(blocksNow), [&](std::size_t k, unsigned) {
+            const int begin = first + static_cast<int>(k) * kRowsPerBlock;
+            FormatRows(table, begin, std::min(rows, begin + kRowsPerBlock), blocks[k]);
+        });
+        for (int k = 0; k < blocksNow; ++k)
             if (std::fwrite(blocks[k].data(), 1, blocks[k].size(), out) != blocks[k].size()) return false;
+        first = std::min(rows, first + blocksNow * kRowsPerBlock);
     }
     return std::fflush(out) == 0;
 }

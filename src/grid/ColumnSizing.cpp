@@ -1,11 +1,11 @@
 #include "grid/ColumnSizing.h"
 
 #include <algorithm>
-#include <atomic>
+#include <memory>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
+#include "base/ParallelFor.h"
 #include "grid/CellText.h"
 #include "grid/GridFonts.h"
 
@@ -85,31 +85,33 @@ std::vector<int> MeasureColumnWidthsOnThreads(const CellTable& table, int first,
     const int columns = last - first + 1;
     const int blocksPerColumn = std::max(1, (rows + kRowsPerBlock - 1) / kRowsPerBlock);
     const int blocks = blocksPerColumn * columns;
-    if (threads == 0) threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-    if (rows <= kRowsPerBlock || threads <= 1) {
+    if (rows <= kRowsPerBlock || ParallelThreadCount(blocks, threads) <= 1) {
         GridFonts fonts;
         fonts.Update(table);
         return MeasureColumnWidths(table, first, last, autoSizeStyle, fonts);
     }
-    // Each block's widest cell; a column's width is the widest of its blocks.
+    // Each block's widest cell; a column's width is the widest of its blocks. Each worker
+    // measures with fonts of its own, made when it takes its first block and freed on its
+    // thread when it has done its last.
     std::vector<int> widest(static_cast<std::size_t>(blocks), -1);
-    std::atomic<int> next{0};
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < std::min<unsigned>(threads, static_cast<unsigned>(blocks)); ++t) {
-        workers.emplace_back([&] {
-            GridFonts fonts;
-            fonts.Update(table);
-            for (int b = next++; b < blocks; b = next++) {
-                const int column = first + b / blocksPerColumn;
-                const int firstRow = (b % blocksPerColumn) * kRowsPerBlock;
-                widest[static_cast<std::size_t>(b)] =
-                    MeasureColumnWidths(table, column, column, autoSizeStyle, fonts, firstRow,
-                                        firstRow + kRowsPerBlock)
-                        .front();
+    std::vector<std::unique_ptr<GridFonts>> fonts(ParallelThreadCount(blocks, threads));
+    ParallelOptions options;
+    options.maxThreads = threads;
+    options.workerEnded = [&](unsigned worker) { fonts[worker].reset(); };
+    ParallelFor(
+        static_cast<std::size_t>(blocks),
+        [&](std::size_t b, unsigned worker) {
+            if (!fonts[worker]) {
+                fonts[worker] = std::make_unique<GridFonts>();
+                fonts[worker]->Update(table);
             }
-        });
-    }
-    for (std::thread& worker : workers) worker.join();
+            const int column = first + static_cast<int>(b) / blocksPerColumn;
+            const int firstRow = (static_cast<int>(b) % blocksPerColumn) * kRowsPerBlock;
+            widest[b] = MeasureColumnWidths(table, column, column, autoSizeStyle, *fonts[worker],
+                                            firstRow, firstRow + kRowsPerBlock)
+                            .front();
+        },
+        options);
     std::vector<int> widths(static_cast<std::size_t>(columns), -1);
     for (int b = 0; b < blocks; ++b) {
         int& width = widths[static_cast<std::size_t>(b / blocksPerColumn)];

@@ -22,8 +22,8 @@ std::vector<int> MeasureColumnWidths(const CellTable& table, int first, int last
                                      int endRow = INT_MAX);
 
 // The same for a table of any size, with fonts of its own: a large table is measured in
-// blocks of rows of one column, shared out among up to `threads` threads (0: as many as the
-// machine has, up to 8), each with its own fonts, as Qt's fonts are not to be shared between
+// blocks of rows of one column, shared out among up to `threads` threads (0:
+// ParallelThreadLimit()), each with its own fonts, as Qt's fonts are not to be shared between
 // threads. The table must not change meanwhile (hold its read lock).
 std::vector<int> MeasureColumnWidthsOnThreads(const CellTable& table, int first, int last,
                                               int autoSizeStyle, unsigned threads = 0);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/GuiThread.h"
 #include "grid/ColumnSizing.h"
 #include "table/FieldSort.h"
 #include "grid/GridPainter.h"
@@ -59,14 +60,6 @@ void CGridCtrl::ApplySystemColours() {
 
 // ---- Store news --------------------------------------------------------------------------------
 
-template <class Work>
-void CGridCtrl::OnGuiThread(Work work) {
-    if (QThread::currentThread() == m_guiThread)
-        work();
-    else
-        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
-}
-
 void CGridCtrl::OnCellStoreChanged(unsigned changes) {
     if (QThread::currentThread() == m_guiThread) {
         HandleChanges(changes | m_pendingChanges.exchange(0));
@@ -74,8 +67,7 @@ void CGridCtrl::OnCellStoreChanged(unsigned changes) {
     }
     // One queued call carries every change made until it runs.
     if (m_pendingChanges.fetch_or(changes) == 0)
-        QMetaObject::invokeMethod(
-            this, [this] { HandleChanges(m_pendingChanges.exchange(0)); }, Qt::QueuedConnection);
+        PostToGuiThread(this, [this] { HandleChanges(m_pendingChanges.exchange(0)); });
 }
 
 void CGridCtrl::HandleChanges(unsigned changes) {
@@ -232,14 +224,14 @@ void CGridCtrl::paintEvent(QPaintEvent*) {
 void CGridCtrl::SetRedraw(bool allowDraw, bool resetScrollBars) {
     m_allowDraw = allowDraw;
     if (!allowDraw) return;
-    OnGuiThread([this, resetScrollBars] {
+    RunOnGuiThread(this, [this, resetScrollBars] {
         if (resetScrollBars) UpdateScrollBars();
         viewport()->update();
     });
 }
 
 void CGridCtrl::ResetScrollBars() {
-    OnGuiThread([this] {
+    RunOnGuiThread(this, [this] {
         UpdateScrollBars();
         if (m_allowDraw) viewport()->update();
     });
@@ -288,7 +280,7 @@ void CGridCtrl::ExpandColumnsToFit(bool includeFixedColumns) {
 }
 
 void CGridCtrl::SetFocus() {
-    OnGuiThread([this] { setFocus(Qt::OtherFocusReason); });
+    RunOnGuiThread(this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
 // ---- Header press ------------------------------------------------------------------------------

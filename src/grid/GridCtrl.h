@@ -155,8 +155,6 @@ private:
     // ---- Store news and scrolling (GridCtrl.cpp) ----
     void OnCellStoreChanged(unsigned changes) override;
     void HandleChanges(unsigned changes);
-    template <class Work>
-    void OnGuiThread(Work work);
     void ApplySystemColours();
     void CacheViewportArea();
     void UpdateScrollBars();

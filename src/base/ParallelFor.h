@@ -1,0 +1,40 @@
+// The one way the program spreads work over threads: the reader's file parts, the widths of
+// columns measured in blocks of rows, the rows of tallyscope-cli dump formatted in blocks.
+//
+//   ParallelFor(blocks, [&](std::size_t block, unsigned worker) { ... });
+//
+// Items are handed out one at a time, in order, to the workers (ParallelThreadCount() of
+// them). A worker runs its items one after the other, so state kept per worker index (a
+// buffer, a set of fonts) needs no lock; `workerEnded`, when given, is called on each
+// worker's own thread after its last item, to free what must die on the thread that made
+// it (Qt's fonts).
+//
+// The calling thread is worker 0 and takes items too, unless `whileWaiting` is given: it
+// then takes none, and calls `whileWaiting` every `interval` while the items run and once
+// more after the last has ended (the reader reports the joint progress of its parts so).
+// ParallelFor returns when every item has ended. An exception thrown by an item stops the
+// handing out; the first one is thrown again on the calling thread once every worker has
+// ended.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+
+// The most threads any parallel loop of the program uses: the machine's, at most 8.
+unsigned ParallelThreadLimit();
+
+// The number of workers ParallelFor uses for `count` items when at most `maxThreads` may
+// run (0: ParallelThreadLimit()); at least 1.
+unsigned ParallelThreadCount(std::size_t count, unsigned maxThreads = 0);
+
+struct ParallelOptions {
+    unsigned maxThreads = 0;  // 0: ParallelThreadLimit()
+    std::function<void()> whileWaiting;
+    std::chrono::milliseconds interval{10};
+    std::function<void(unsigned worker)> workerEnded;
+};
+
+void ParallelFor(std::size_t count,
+                 const std::function<void(std::size_t item, unsigned worker)>& body,
+                 const ParallelOptions& options = {});
