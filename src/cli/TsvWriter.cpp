@@ -14,41 +14,48 @@ namespace {
 // threads and written in order.
 constexpr int kRowsPerBlock = 16384;
 
-// The escape of each byte that needs one, else null.
-const char* EscapeOf(char c) {
-    switch (c) {
-        case '\\': return "\\\\";
-        case '\t': return "\\t";
-        case '\r': return "\\r";
-        case '\n': return "\\n";
-        default: return nullptr;
+// The letter after the backslash of each byte that needs an escape, else 0.
+struct EscapeTable {
+    char letter[256] = {};
+    constexpr EscapeTable() {
+        letter[static_cast<unsigned char>('\\')] = '\\';
+        letter[static_cast<unsigned char>('\t')] = 't';
+        letter[static_cast<unsigned char>('\r')] = 'r';
+        letter[static_cast<unsigned char>('\n')] = 'n';
     }
-}
+};
+constexpr EscapeTable kEscapes;
 
-void AppendEscaped(std::string& out, std::string_view text) {
-    std::size_t plain = 0;  // start of the bytes not yet written
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        // Most bytes are printable and above the four that need an escape.
-        if (static_cast<unsigned char>(text[i]) > '\\' || (text[i] > '\r' && text[i] != '\\')) continue;
-        const char* escape = EscapeOf(text[i]);
-        if (!escape) continue;
-        out.append(text.substr(plain, i - plain));
-        out.append(escape);
-        plain = i + 1;
-    }
-    out.append(text.substr(plain));
-}
-
+// Formats rows [firstRow, endRow) into `out`. The text is written through a pointer into a
+// buffer sized for the worst case of each cell (every byte escaped), which keeps the byte loop
+// free of capacity checks.
 void FormatRows(const CellTable& table, int firstRow, int endRow, std::string& out) {
     out.clear();
     const int columns = table.GetColumnCount();
+    std::size_t used = 0;
     for (int row = firstRow; row < endRow; ++row) {
         for (int column = 0; column < columns; ++column) {
-            if (column > 0) out.push_back('\t');
-            AppendEscaped(out, table.GetItemTextView(row, column));
+            const std::string_view text = table.GetItemTextView(row, column);
+            const std::size_t worst = used + 2 * text.size() + 2;
+            if (worst > out.size()) out.resize(std::max(worst, 2 * out.size() + 4096));
+            char* const begin = out.data();
+            char* at = begin + used;
+            if (column > 0) *at++ = '\t';
+            for (const char c : text) {
+                const char letter = kEscapes.letter[static_cast<unsigned char>(c)];
+                if (letter) {
+                    *at++ = '\\';
+                    *at++ = letter;
+                } else {
+                    *at++ = c;
+                }
+            }
+            used = static_cast<std::size_t>(at - begin);
         }
-        out.push_back('\n');
+        if (used + 1 > out.size()) out.resize(2 * out.size() + 4096);
+        out[used++] = '\n';
     }
+    out.resize(used);
 }
 
 }  // namespace
