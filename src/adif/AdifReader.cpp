@@ -206,7 +206,7 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
             m_bReadError = readError();
             return LoadResult::Stopped;
         }
-        for (const std::string& name : part.names.Names()) names.Add(name, 0);
+        for (const std::string& name : part.names.Names()) names.Add(name);
         part.firstRow = static_cast<int>(records + 1);
         part.records = std::min(part.records, kMaxRecords - records);
         records += part.records;
@@ -233,9 +233,8 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
     if (records > 0 && columns > 0) {
         PassProgress reading(file.Length(), m_pProgressDlg, nullptr);
         RunParts(parts, reading, [&](Part& part, const auto& atChunk) {
-            FieldNames partNames = names;  // the lookup hints are per thread
             RecordChunker chunker(*part.file, /*firstPass=*/false);
-            TagLocator locator(partNames);
+            TagLocator locator(names);
             std::string scratch;
             RowBatch batch;
             std::string_view chunk;

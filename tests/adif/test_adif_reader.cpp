@@ -461,8 +461,8 @@ TEST(TagLocator, FindsWhatExtractFieldFinds) {
         for (int i = 0; i < n; ++i) chunk += pieces[random() % std::size(pieces)];
         FieldNames names;
         names.CollectFrom(chunk);
-        names.Add("NOTE", 99);
-        names.Add("ABSENT", 99);
+        names.Add("NOTE");
+        names.Add("ABSENT");
         TagLocator locator(names);
         const auto& tags = locator.Locate(chunk);
         for (std::size_t i = 0; i < names.Count(); ++i) {
