@@ -1,23 +1,8 @@
 #include "adif/FieldNames.h"
 
-#include <cstdint>
-
 #include "adif/AdifText.h"
 
 namespace {
-
-// Field names differ in their length or their first, middle or last letter nearly always;
-// the few that do not share a slot chain.
-std::size_t HashOf(std::string_view name) {
-    if (name.empty()) return 0;
-    const auto letter = [&](std::size_t i) {
-        return static_cast<std::size_t>(static_cast<unsigned char>(adif::AsciiUpper(name[i])));
-    };
-    std::uint32_t hash = static_cast<std::uint32_t>(name.size() | letter(0) << 8 |
-                                                    letter(name.size() / 2) << 16 | letter(name.size() - 1) << 24);
-    hash = (hash ^ (hash >> 15)) * 0x2C1B3C6Du;
-    return hash ^ (hash >> 12);
-}
 
 bool IsMarkerName(std::string_view name) {
     if (name.size() != 3 || adif::AsciiUpper(name[0]) != 'E' || adif::AsciiUpper(name[1]) != 'O')
@@ -31,25 +16,6 @@ bool IsMarkerName(std::string_view name) {
 void FieldNames::Clear() {
     m_names.clear();
     m_table.clear();
-}
-
-bool FieldNames::MatchesAt(std::string_view name, int index) const {
-    if (index < 0) return false;
-    const std::string& listed = m_names[static_cast<std::size_t>(index)];
-    if (listed.size() != name.size()) return false;
-    if (listed.compare(name) == 0) return true;  // most tags are written in upper case
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (name[i] != listed[i] && adif::AsciiUpper(name[i]) != listed[i]) return false;
-    return true;
-}
-
-int FieldNames::Find(std::string_view name) const {
-    if (m_table.empty()) return -1;
-    const std::size_t mask = m_table.size() - 1;
-    for (std::size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
-        const int index = m_table[slot];
-        if (index < 0 || MatchesAt(name, index)) return index;
-    }
 }
 
 void FieldNames::Insert(int index) {

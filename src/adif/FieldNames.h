@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,14 @@ public:
     void Clear();
 
     // Index of the name (compared after ASCII upper-casing `name`), -1 when not listed.
-    int Find(std::string_view name) const;
+    int Find(std::string_view name) const {
+        if (m_table.empty()) return -1;
+        const std::size_t mask = m_table.size() - 1;
+        for (std::size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
+            const int index = m_table[slot];
+            if (index < 0 || MatchesAt(name, index)) return index;
+        }
+    }
     // Appends the upper-cased name unless it is listed already or is "EOR" or "EOH".
     void Add(std::string_view name);
 
@@ -27,7 +36,36 @@ public:
     void CollectFrom(std::string_view chunk);
 
 private:
-    bool MatchesAt(std::string_view name, int index) const;
+    // Field names differ in their length or their first, middle or last letter nearly
+    // always; the few that do not share a slot chain.
+    static std::size_t HashOf(std::string_view name) {
+        if (name.empty()) return 0;
+        const auto letter = [&](std::size_t i) {
+            const unsigned char c = static_cast<unsigned char>(name[i]);
+            return static_cast<std::uint32_t>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        };
+        std::uint32_t hash = static_cast<std::uint32_t>(name.size()) | letter(0) << 8 |
+                             letter(name.size() / 2) << 16 | letter(name.size() - 1) << 24;
+        hash = (hash ^ (hash >> 15)) * 0x2C1B3C6Du;
+        return hash ^ (hash >> 12);
+    }
+    bool MatchesAt(std::string_view name, int index) const {
+        const std::string& listed = m_names[static_cast<std::size_t>(index)];
+        if (listed.size() != name.size()) return false;
+        // Most tags are written in upper case: compare eight bytes at a time until they differ.
+        std::size_t i = 0;
+        for (; i + 8 <= name.size(); i += 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, name.data() + i, 8);
+            std::memcpy(&b, listed.data() + i, 8);
+            if (a != b) break;
+        }
+        for (; i < name.size(); ++i) {
+            const char c = name[i];
+            if (c != listed[i] && !(c >= 'a' && c <= 'z' && c - 32 == listed[i])) return false;
+        }
+        return true;
+    }
     void Insert(int index);
 
     std::vector<std::string> m_names;
