@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +22,7 @@ namespace {
 
 // Rows written under one lock: large enough to make locking cheap, small enough that a
 // repaint never waits long.
-constexpr int kRowsPerBatch = 256;
+constexpr int kRowsPerBatch = 2048;
 
 // The grid's row count is an int and includes the header row.
 constexpr long long kMaxRecords = std::numeric_limits<int>::max() - 2;
@@ -92,31 +93,6 @@ void RunParts(std::vector<Part>& parts, PassProgress& progress, Work work) {
         },
         options);
 }
-
-// The values of a batch of rows, extracted before the store is locked.
-struct RowBatch {
-    std::string bytes;
-    std::vector<std::size_t> ends;  // end of each cell's text in `bytes`, row after row
-    int rows = 0;
-
-    void Clear() {
-        bytes.clear();
-        ends.clear();
-        rows = 0;
-    }
-    void Write(CellTable& table, int firstRow, int columns) {
-        texts.resize(ends.size());
-        std::size_t begin = 0;
-        for (std::size_t cell = 0; cell < ends.size(); ++cell) {
-            texts[cell] = std::string_view(bytes).substr(begin, ends[cell] - begin);
-            begin = ends[cell];
-        }
-        table.SetItemTexts(firstRow, 0, rows, columns, texts.data());
-    }
-
-private:
-    std::vector<std::string_view> texts;
-};
 
 }  // namespace
 
@@ -236,13 +212,16 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
             RecordChunker chunker(*part.file, /*firstPass=*/false);
             TagLocator locator(names);
             std::string scratch;
-            RowBatch batch;
+            // The values are stored outside the lock; a batch of rows is placed under it.
+            const std::unique_ptr<TextArena::Writer> writer = m_pGrid->Cells().Write()->NewTextWriter();
+            std::vector<CellRef> refs;
             std::string_view chunk;
             long long done = 0;
             bool more = true;
             while (more && done < part.records) {
-                batch.Clear();
-                while (batch.rows < kRowsPerBatch && done + batch.rows < part.records) {
+                refs.clear();
+                int rows = 0;
+                while (rows < kRowsPerBatch && done + rows < part.records) {
                     if (!m_bRunning.load(std::memory_order_relaxed)) {
                         more = false;
                         break;
@@ -258,13 +237,13 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
                         std::string_view value;
                         if (tag.pos != std::string_view::npos)
                             adif::ValueAt(chunk, tag.pos, tag.keyLength, m_bStripBrackets, scratch, value);
-                        batch.bytes.append(value);
-                        batch.ends.push_back(batch.bytes.size());
+                        refs.push_back(writer->Store(value));
                     }
-                    ++batch.rows;
+                    ++rows;
                 }
-                batch.Write(*m_pGrid->Cells().Write(), part.firstRow + static_cast<int>(done), columns);
-                done += batch.rows;
+                m_pGrid->Cells().Write()->SetItemRefs(part.firstRow + static_cast<int>(done), 0, rows, columns,
+                                                      refs.data(), *writer);
+                done += rows;
             }
         });
     }
