@@ -67,6 +67,18 @@ std::string_view WithoutBrackets(std::string_view text, std::string& scratch) {
     return scratch;
 }
 
+// What a value's bytes hold that needs more than taking them.
+enum : unsigned char { kOpens = 1, kBracket = 2, kWide = 4 };
+struct ByteMarks {
+    unsigned char of[256] = {};
+    constexpr ByteMarks() {
+        of[static_cast<unsigned char>('<')] = kOpens | kBracket;
+        of[static_cast<unsigned char>('>')] = kBracket;
+        for (int c = 0x80; c < 0x100; ++c) of[c] = kWide;
+    }
+};
+constexpr ByteMarks kMarks;
+
 constexpr bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // A byte of a field name in a tag that ends a value: printable ASCII other than the tag's own
@@ -187,19 +199,15 @@ bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, 
                                    : static_cast<std::size_t>(declared));
 
     // What the bytes hold decides which checks they need; most values need none.
-    bool opens = false, brackets = false, wide = false;
-    for (std::size_t i = start; i < end; ++i) {
-        const char c = chunk[i];
-        opens |= c == '<';
-        brackets |= c == '<' || c == '>';
-        wide |= static_cast<unsigned char>(c) >= 0x80;
-    }
+    unsigned marks = 0;
+    for (std::size_t i = start; i < end; ++i) marks |= kMarks.of[static_cast<unsigned char>(chunk[i])];
+    bool brackets = marks & kBracket;
     // A tag inside the value's bytes ends the value: the writer's length was too long.
-    const std::size_t tag = opens ? FirstTagIn(chunk, start, end) : std::string_view::npos;
+    const std::size_t tag = (marks & kOpens) ? FirstTagIn(chunk, start, end) : std::string_view::npos;
     if (tag != std::string_view::npos) {
         end = tag;
         while (end > start && IsWhite(chunk[end - 1])) --end;
-    } else if (wide && !EndsWell(chunk, end)) {
+    } else if ((marks & kWide) && !EndsWell(chunk, end)) {
         // The length may count UTF-8 characters instead of bytes.
         const std::size_t byChars = EndOfCharacters(chunk, start, end - start);
         if (byChars != std::string_view::npos && EndsWell(chunk, byChars) &&

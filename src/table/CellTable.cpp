@@ -202,12 +202,16 @@ bool CellTable::SetItemRefs(int row, int column, int rows, int columns, CellRef*
     const std::size_t count = rows > 0 && columns > 0 ? static_cast<std::size_t>(rows) * columns : 0;
     m_texts.Adopt(writer, refs, count);
     if (count == 0) return true;
+    std::vector<std::uint32_t> storageRows(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) storageRows[static_cast<std::size_t>(r)] = StorageRow(row + r);
     for (int c = 0; c < columns; ++c) {
-        auto& cells = m_columns[static_cast<std::size_t>(column + c)].cells;
-        for (int r = 0; r < rows; ++r) {
-            CellRef& ref = cells[StorageRow(row + r)];
-            m_texts.Release(ref);
-            ref = refs[static_cast<std::size_t>(r) * columns + c];
+        CellRef* const cells = m_columns[static_cast<std::size_t>(column + c)].cells.data();
+        const CellRef* from = refs + c;
+        for (std::uint32_t storageRow : storageRows) {
+            CellRef& ref = cells[storageRow];
+            if (m_texts.TakesSpace(ref)) m_texts.Release(ref);
+            ref = *from;
+            from += columns;
         }
     }
     if (m_sortColumn >= column && m_sortColumn < column + columns) ResetSortColumn();

@@ -5,9 +5,6 @@
 
 #include "base/LargeAllocator.h"
 
-// Short texts are read from the bytes of the reference that follow its lowest byte.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "CellRef keeps short texts in its upper bytes");
-
 namespace {
 
 constexpr std::uint32_t kLongMark = 2;  // (bits & 3) == 2: a long text, by slot (or writer index)
@@ -26,13 +23,6 @@ TextArena::TextArena() : m_shared(std::make_unique<Shared>()) {}
 TextArena::~TextArena() = default;
 TextArena::TextArena(TextArena&&) noexcept = default;
 TextArena& TextArena::operator=(TextArena&&) noexcept = default;
-
-CellRef TextArena::InRef(std::string_view text) {
-    std::uint32_t bits = 1u | static_cast<std::uint32_t>(text.size()) << 1;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * (i + 1));
-    return CellRef{bits};
-}
 
 std::size_t TextArena::EntrySize(std::size_t length) { return (HeaderSize(length) + length + 3) & ~std::size_t{3}; }
 
@@ -123,9 +113,7 @@ TextArena::Writer::Writer(TextArena& arena) : m_shared(*arena.m_shared) { m_shar
 
 TextArena::Writer::~Writer() { m_shared.writers.fetch_sub(1); }
 
-CellRef TextArena::Writer::Store(std::string_view text) {
-    if (text.empty()) return {};
-    if (text.size() <= kMaxRefText) return InRef(text);
+CellRef TextArena::Writer::StoreInArena(std::string_view text) {
     if (text.size() <= kMaxInlineText) {
         const CellRef ref = StoreInBlock(m_shared, m_cursor, text);
         if (!ref.IsEmpty()) {

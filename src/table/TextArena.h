@@ -23,6 +23,9 @@
 #include <string_view>
 #include <vector>
 
+// Short texts are read from the bytes of the reference that follow its lowest byte.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "CellRef keeps short texts in its upper bytes");
+
 struct CellRef {
     std::uint32_t bits = 0;  // 0: the empty text
     bool IsEmpty() const { return bits == 0; }
@@ -63,6 +66,8 @@ public:
     }
     // Marks a text as no longer referenced (its bytes become garbage).
     void Release(CellRef ref);
+    // Whether a text holds space in the arena (so that releasing it counts).
+    static bool TakesSpace(CellRef ref) { return ref.bits != 0 && !(ref.bits & 1u); }
 
     // Takes over the long texts that `writer` stored (references it gave with a mark of its
     // own) and counts its bytes; then `refs` are references of this arena.
@@ -90,7 +95,12 @@ private:
         std::size_t used = kBlockSize;
     };
 
-    static CellRef InRef(std::string_view text);
+    static CellRef InRef(std::string_view text) {
+        std::uint32_t bits = 1u | static_cast<std::uint32_t>(text.size()) << 1;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * (i + 1));
+        return CellRef{bits};
+    }
     static std::size_t EntrySize(std::size_t length);
     // Stores a text of at most kMaxInlineText bytes at the cursor, starting a block when it
     // does not fit; an empty reference when the arena has no more blocks to give.
@@ -116,10 +126,15 @@ public:
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    CellRef Store(std::string_view text);
+    CellRef Store(std::string_view text) {
+        if (text.size() <= kMaxRefText) return text.empty() ? CellRef{} : InRef(text);
+        return StoreInArena(text);
+    }
 
 private:
     friend class TextArena;
+    CellRef StoreInArena(std::string_view text);
+
     Shared& m_shared;
     Cursor m_cursor;
     std::vector<std::string> m_longTexts;  // given as references marked 2, by index
