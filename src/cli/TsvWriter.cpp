@@ -32,10 +32,12 @@ constexpr EscapeTable kEscapes;
 void FormatRows(const CellTable& table, int firstRow, int endRow, std::string& out) {
     out.clear();
     const int columns = table.GetColumnCount();
+    std::vector<std::string_view> texts(static_cast<std::size_t>(columns));
     std::size_t used = 0;
     for (int row = firstRow; row < endRow; ++row) {
+        table.GetRowTextViews(row, texts.data());
         for (int column = 0; column < columns; ++column) {
-            const std::string_view text = table.GetItemTextView(row, column);
+            const std::string_view text = texts[static_cast<std::size_t>(column)];
             const std::size_t worst = used + 2 * text.size() + 2;
             if (worst > out.size()) out.resize(std::max(worst, 2 * out.size() + 4096));
             char* const begin = out.data();

@@ -87,6 +87,12 @@ public:
     bool SetItemRefs(int row, int column, int rows, int columns, CellRef* refs, TextArena::Writer& writer);
     // A writer of this table's texts; the table keeps its text blocks while one is open.
     std::unique_ptr<TextArena::Writer> NewTextWriter() { return std::make_unique<TextArena::Writer>(m_texts); }
+    // The texts of every column of a valid row into `texts` (GetColumnCount() of them), as
+    // GetItemTextView gives them.
+    void GetRowTextViews(int row, std::string_view* texts) const {
+        const std::uint32_t storageRow = StorageRow(row);
+        for (const Column& column : m_columns) *texts++ = m_texts.View(column.cells[storageRow]);
+    }
     // Empty text for an invalid cell.
     std::string GetItemText(int row, int column) const;
     // The same without a copy; valid until the next change of the table.
