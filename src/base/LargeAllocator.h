@@ -30,9 +30,14 @@ struct LargeAllocator {
 };
 
 // Zeroed memory for large arrays: fresh pages from the system (which come zeroed, and cost
-// nothing until first touched) for sizes of several megabytes, calloc below that.
+// nothing until first touched) from two megabytes on, calloc below that.
 void* AllocateZeroed(std::size_t bytes);
 void FreeZeroed(void* memory, std::size_t bytes) noexcept;
+// Makes the pages of memory from AllocateZeroed present and writable now, where the system
+// can: an array that is read before it is written (each cell's old text is looked at before
+// a new one is set) would otherwise take a second fault on every page, and one that
+// interrupts every other thread of the process.
+void PopulateZeroed(void* memory, std::size_t bytes) noexcept;
 
 // A growable array of a trivially copyable type whose new elements are all zero bytes. Growing
 // it to millions of elements writes nothing: the pages are zeroed as they are first written.
@@ -90,6 +95,7 @@ public:
 private:
     void Reallocate(std::size_t capacity) {
         T* data = capacity ? static_cast<T*>(AllocateZeroed(capacity * sizeof(T))) : nullptr;
+        if (data) PopulateZeroed(data, capacity * sizeof(T));
         const std::size_t kept = m_size < capacity ? m_size : capacity;
         if (kept) std::memcpy(static_cast<void*>(data), m_data, kept * sizeof(T));
         if (m_data) FreeZeroed(m_data, m_capacity * sizeof(T));

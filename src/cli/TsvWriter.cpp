@@ -1,6 +1,8 @@
 #include "cli/TsvWriter.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,19 +66,24 @@ void FormatRows(const CellTable& table, int firstRow, int endRow, std::string& o
 
 bool WriteTsv(const CellTable& table, std::FILE* out) {
     const int rows = table.GetRowCount();
-    const unsigned threads = ParallelThreadLimit();
-    std::vector<std::string> blocks(threads);
-    for (int first = 0; first < rows;) {
-        // Up to one block per thread, then written in order.
-        const int blocksNow = static_cast<int>(
-            std::min<long long>(threads, (rows - first + kRowsPerBlock - 1) / kRowsPerBlock));
-        ParallelFor(static_cast<std::size_t>(blocksNow), [&](std::size_t k, unsigned) {
-            const int begin = first + static_cast<int>(k) * kRowsPerBlock;
-            FormatRows(table, begin, std::min(rows, begin + kRowsPerBlock), blocks[k]);
-        });
-        for (int k = 0; k < blocksNow; ++k)
-            if (std::fwrite(blocks[k].data(), 1, blocks[k].size(), out) != blocks[k].size()) return false;
-        first = std::min(rows, first + blocksNow * kRowsPerBlock);
-    }
-    return std::fflush(out) == 0;
+    const std::size_t blocks = static_cast<std::size_t>((rows + kRowsPerBlock - 1) / kRowsPerBlock);
+    // Each worker formats the blocks it is handed into a buffer of its own and writes them when
+    // their turn comes. Blocks are handed out in order, so the next block to be written is
+    // always being formatted, and no worker waits for one that is not.
+    std::vector<std::string> buffers(ParallelThreadCount(blocks));
+    std::mutex mutex;
+    std::condition_variable turn;
+    std::size_t next = 0;
+    bool written = true;
+    ParallelFor(blocks, [&](std::size_t block, unsigned worker) {
+        std::string& text = buffers[worker];
+        const int begin = static_cast<int>(block) * kRowsPerBlock;
+        FormatRows(table, begin, std::min(rows, begin + kRowsPerBlock), text);
+        std::unique_lock<std::mutex> lock(mutex);
+        turn.wait(lock, [&] { return next == block; });
+        if (written) written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        ++next;
+        turn.notify_all();
+    });
+    return written && std::fflush(out) == 0;
 }
