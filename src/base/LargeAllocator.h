@@ -30,7 +30,7 @@ struct LargeAllocator {
 };
 
 // Zeroed memory for large arrays: fresh pages from the system (which come zeroed, and cost
-// nothing until first touched) from two megabytes on, calloc below that.
+// nothing until first touched) from 64 kB on, calloc below that.
 void* AllocateZeroed(std::size_t bytes);
 void FreeZeroed(void* memory, std::size_t bytes) noexcept;
 // Makes the pages of memory from AllocateZeroed present and writable now, where the system

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Times `tallyscope-cli dump LOG > /dev/null` against the floor (one pass that counts "<EOR>"
+# markers, ../shared/bench/floor_eor.c) in the same run, on logs of the shared generator:
+# all cores, pinned to two CPUs, pinned to one CPU, and the peak resident memory against the
+# file's size. Each figure is the best of RUNS runs (default 5), because other work on the
+# machine only ever makes a run slower.
+#
+#   bench/reader_vs_floor.sh [build-dir] [QSOS...]      (default: 100000 1000000 3000000)
+#
+# Needs python3 (the generator), a C compiler (the floor), taskset and GNU time. The logs are
+# written once into build-dir/bench-data (3M QSOs make a 1 GB file).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$top/build}
+shift || true
+sizes=("$@")
+[[ ${#sizes[@]} -gt 0 ]] || sizes=(100000 1000000 3000000)
+shared=${TALLYSCOPE_SHARED:-$top/../shared/bench}
+[[ -f $shared/gen_adif.py ]] || shared=/work/shared/bench
+runs=${RUNS:-5}
+data=$build/bench-data
+cli=$build/src/cli/tallyscope-cli
+mkdir -p "$data"
+command -v /usr/bin/time >/dev/null || { echo "needs GNU time (Debian package 'time')" >&2; exit 1; }
+[[ -x $cli ]] || { echo "build first: scripts/build.sh $build" >&2; exit 1; }
+floor=$data/floor_eor
+[[ $floor -nt $shared/floor_eor.c ]] || cc -O2 -o "$floor" "$shared/floor_eor.c"
+
+cpus=$(nproc)
+two="0,1"
+[[ $cpus -ge 2 ]] || two="0"
+
+best() {  # best() CPUS CMD...: prints "seconds peak-kB" of the fastest of $runs runs
+  local cpus=$1 best="" line start end pin=()
+  shift
+  [[ $cpus == all ]] || pin=(taskset -c "$cpus")
+  for ((i = 0; i < runs; ++i)); do
+    start=$(date +%s%N)
+    "${pin[@]}" /usr/bin/time -o "$data/time.txt" -f "%M" "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    line="$(awk -v d=$((end - start)) 'BEGIN{printf "%.3f", d / 1e9}') $(tail -1 "$data/time.txt")"
+    if [[ -z $best ]] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN{exit !(a<b)}'; then best=$line; fi
+  done
+  echo "$best"
+}
+
+echo "machine: $cpus CPUs, load $(cut -d' ' -f1-3 /proc/loadavg); best of $runs runs"
+printf '%9s %8s | %-22s | %-22s | %-22s | %9s %8s\n' QSOs "file MB" "all CPUs: s, x floor" \
+  "CPUs $two: s, x floor" "CPU 0: s, x floor" "peak MB" "peak/file"
+for n in "${sizes[@]}"; do
+  log=$data/gen-$n.adi
+  [[ -f $log ]] || python3 "$shared/gen_adif.py" "$n" -o "$log" >/dev/null
+  bytes=$(stat -L -c %s "$log")
+  row=()
+  for where in all "$two" 0; do
+    read -r floor_s _ < <(best "$where" "$floor" "$log")
+    read -r dump_s dump_kb < <(best "$where" "$cli" dump "$log")
+    row+=("$floor_s" "$dump_s")
+    [[ $where == all ]] && peak_kb=$dump_kb
+  done
+  awk -v n="$n" -v b="$bytes" -v k="$peak_kb" -v r="${row[*]}" 'BEGIN {
+    split(r, t, " ")
+    printf "%9d %8.1f |", n, b / 1e6
+    for (i = 1; i <= 6; i += 2)
+      printf " %5.2f s = %5.2f x %5.3f |", t[i + 1], (t[i] > 0 ? t[i + 1] / t[i] : 0), t[i]
+    printf " %9.1f %8.2f\n", k / 1024, k * 1024 / b
+    printf "%9s %8s   all CPUs %.2f ms/MB, one CPU %.2f ms/MB\n", "", "", t[2] * 1e9 / b, t[6] * 1e9 / b }'
+done
+echo "(x floor: the dump's time over the floor's in the same setting; the floor's time follows it)"
