@@ -44,12 +44,28 @@ best() {  # best() CPUS CMD...: prints "seconds peak-kB" of the fastest of $runs
   echo "$best"
 }
 
+# The generator writes at most 2M QSOs a file: larger logs are pieces of different seeds, the
+# later ones without their header.
+generate() {
+  local n=$1 log=$2 seed=1 piece
+  rm -f "$log.tmp"
+  while ((n > 0)); do
+    piece=$((n < 2000000 ? n : 2000000))
+    python3 "$shared/gen_adif.py" "$piece" --seed "$seed" -o "$log.piece" >/dev/null
+    if ((seed == 1)); then cat "$log.piece" >>"$log.tmp"; else sed '1,/<EOH>/d' "$log.piece" >>"$log.tmp"; fi
+    n=$((n - piece))
+    seed=$((seed + 1))
+  done
+  rm -f "$log.piece" "$log.piece.meta.json"
+  mv "$log.tmp" "$log"
+}
+
 echo "machine: $cpus CPUs, load $(cut -d' ' -f1-3 /proc/loadavg); best of $runs runs"
 printf '%9s %8s | %-22s | %-22s | %-22s | %9s %8s\n' QSOs "file MB" "all CPUs: s, x floor" \
   "CPUs $two: s, x floor" "CPU 0: s, x floor" "peak MB" "peak/file"
 for n in "${sizes[@]}"; do
   log=$data/gen-$n.adi
-  [[ -f $log ]] || python3 "$shared/gen_adif.py" "$n" -o "$log" >/dev/null
+  [[ -f $log ]] || generate "$n" "$log"
   bytes=$(stat -L -c %s "$log")
   row=()
   for where in all "$two" 0; do
