@@ -39,8 +39,7 @@ void FieldNames::Add(std::string_view name) {
 
 void FieldNames::CollectFrom(std::string_view chunk) {
     adif::ForEachByte(chunk, '<', [&](std::size_t open) {
-        std::size_t q = open + 1;
-        while (q < chunk.size() && chunk[q] != ':' && chunk[q] != '>' && chunk[q] != '<') ++q;
+        const std::size_t q = adif::FindNameEnd(chunk, open + 1);
         // A name still being collected when the chunk ends is dropped; a "<" drops it too
         // and starts the next one, which the scan visits next.
         if (q == chunk.size()) return false;

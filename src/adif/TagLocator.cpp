@@ -8,8 +8,7 @@ const std::vector<TagLocator::Tag>& TagLocator::Locate(std::string_view chunk) {
     // A key "<NAME:" can start only at a "<" whose text up to the first ":" holds no "<" or
     // ">" (no field name holds them), and that text is the only name that can match there.
     adif::ForEachByte(chunk, '<', [&](std::size_t open) {
-        std::size_t q = open + 1;
-        while (q < chunk.size() && chunk[q] != ':' && chunk[q] != '<' && chunk[q] != '>') ++q;
+        const std::size_t q = adif::FindNameEnd(chunk, open + 1);
         if (q < chunk.size() && chunk[q] == ':') {
             const std::string_view name = chunk.substr(open + 1, q - open - 1);
             const int index = m_names.Find(name);
