@@ -40,10 +40,9 @@ private:
     // always; the few that do not share a slot chain.
     static std::size_t HashOf(std::string_view name) {
         if (name.empty()) return 0;
-        const auto letter = [&](std::size_t i) {
-            const unsigned char c = static_cast<unsigned char>(name[i]);
-            return static_cast<std::uint32_t>(c >= 'a' && c <= 'z' ? c - 32 : c);
-        };
+        // Clearing bit 5 makes a letter upper case (and changes other bytes alike, which a
+        // hash may do).
+        const auto letter = [&](std::size_t i) { return static_cast<std::uint32_t>(name[i] & 0xDF); };
         std::uint32_t hash = static_cast<std::uint32_t>(name.size()) | letter(0) << 8 |
                              letter(name.size() / 2) << 16 | letter(name.size() - 1) << 24;
         hash = (hash ^ (hash >> 15)) * 0x2C1B3C6Du;
