@@ -31,7 +31,7 @@ void BM_LoadLog(benchmark::State& state) {
         SetupEmptyLogTable(*grid.Cells().Write());
         CAdifReader reader;
         reader.Attach(&grid, nullptr);
-        if (reader.Load(path, true) != LoadResult::Loaded) state.SkipWithError("load failed");
+        if (reader.Load(path, true) != LoadOutcome::Loaded) state.SkipWithError("load failed");
         AddLineNumberColumn(grid);
         benchmark::DoNotOptimize(grid.Cells().Read()->GetRowCount());
     }

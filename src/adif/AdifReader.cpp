@@ -29,30 +29,6 @@ constexpr long long kMaxRecords = std::numeric_limits<int>::max() - 2;
 
 constexpr std::uint64_t kMinimumPartBytes = 8u << 20;
 
-// Reports the whole-number percentage of the file read in a pass, each time it grows. The
-// first report of a pass may set a label too.
-class PassProgress {
-public:
-    PassProgress(std::uint64_t length, IJobProgress* dialog, const char* firstLabel)
-        : m_length(length), m_dialog(dialog), m_firstLabel(firstLabel) {}
-
-    void Report(std::uint64_t bytesRead) {
-        if (!m_dialog) return;
-        const int percent = static_cast<int>(std::min(bytesRead, m_length) * 100 / m_length);
-        if (percent <= m_highest) return;
-        m_highest = percent;
-        m_dialog->SetPosition(percent);
-        if (m_firstLabel) m_dialog->SetLabel(m_firstLabel);
-        m_firstLabel = nullptr;
-    }
-
-private:
-    std::uint64_t m_length;
-    IJobProgress* m_dialog;
-    const char* m_firstLabel;
-    int m_highest = 0;
-};
-
 // One part of the file and what a pass learns from it.
 struct Part {
     std::unique_ptr<AdifFile> file;
@@ -67,7 +43,7 @@ struct Part {
 // chunk. One part runs on this thread and reports its progress at every chunk; several run
 // on threads of their own while this thread reports their joint progress.
 template <class Work>
-void RunParts(std::vector<Part>& parts, PassProgress& progress, Work work) {
+void RunParts(std::vector<Part>& parts, PercentProgress& progress, Work work) {
     for (Part& part : parts) {
         part.file->Rewind();
         part.bytesRead.store(0);
@@ -100,7 +76,6 @@ void CAdifReader::Attach(IGrid* pGrid, IJobProgress* pProgressDlg, IStatusText* 
     m_pGrid = pGrid;
     m_pProgressDlg = pProgressDlg;
     m_pStatusText = pStatusText;
-    m_bRunning.store(false);
     m_bStripBrackets = false;
 }
 
@@ -109,15 +84,15 @@ void CAdifReader::SetParallelism(unsigned maxThreads, std::uint64_t minimumPartB
     m_minimumPartBytes = minimumPartBytes;
 }
 
-bool CAdifReader::ExtractField(const std::string& chunk, const std::string& name,
-                               std::string& value) const {
+bool ExtractField(std::string_view chunk, const std::string& name, bool stripBrackets,
+                  std::string& value) {
     const std::string upper = adif::AsciiUpperCopy(chunk);
     const std::string key = "<" + name + ":";
     const std::size_t pos = upper.find(key);
     if (pos == std::string::npos) return false;
     std::string scratch;
     std::string_view found;
-    if (!adif::ValueAt(chunk, pos, key.size(), m_bStripBrackets, scratch, found)) return false;
+    if (!adif::ValueAt(chunk, pos, key.size(), stripBrackets, scratch, found)) return false;
     value.assign(found);
     return true;
 }
@@ -129,19 +104,20 @@ void CAdifReader::ReportQsoCount(int count) {
     m_pStatusText->SetStatusText(StatusSlot::QsoCount, text);
 }
 
-LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
+LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     m_bStripBrackets = stripBrackets;
-    m_bReadError = false;
+    NoJobProgress unwatched;
+    IJobProgress& progress = m_pProgressDlg ? *m_pProgressDlg : unwatched;
 
     // Opening. Nothing in the grid changes before the first pass has finished.
     AdifFile file;
-    switch (file.Open(path)) {
-        case AdifFile::OpenResult::CannotOpen: return LoadResult::CannotOpen;
-        case AdifFile::OpenResult::Empty: return LoadResult::Empty;
+    const AdifFile::OpenResult opened = file.Open(path);
+    m_openError = file.OpenError();
+    switch (opened) {
+        case AdifFile::OpenResult::CannotOpen: return LoadOutcome::CannotOpen;
+        case AdifFile::OpenResult::Empty: return LoadOutcome::Empty;
         case AdifFile::OpenResult::Opened: break;
     }
-    m_bRunning.store(true);
-
     const unsigned threads = m_maxThreads ? m_maxThreads : ParallelThreadLimit();
     std::vector<Part> parts(0);
     {
@@ -159,12 +135,12 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
     };
 
     // First pass: field names and record count. A stop here cancels the load.
-    PassProgress collecting(file.Length(), m_pProgressDlg, "Collecting tags ...");
+    PercentProgress collecting(progress, file.Length(), "Collecting tags ...");
     RunParts(parts, collecting, [&](Part& part, const auto& atChunk) {
         RecordChunker chunker(*part.file, /*firstPass=*/true);
         std::string_view chunk;
         for (;;) {
-            if (!m_bRunning.load(std::memory_order_relaxed)) {
+            if (progress.StopRequested()) {
                 part.stopped = true;
                 return;
             }
@@ -178,10 +154,7 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
     FieldNames names;
     long long records = 0;
     for (Part& part : parts) {
-        if (part.stopped) {
-            m_bReadError = readError();
-            return LoadResult::Stopped;
-        }
+        if (part.stopped) return LoadOutcome::Stopped;
         for (const std::string& name : part.names.Names()) names.Add(name);
         part.firstRow = static_cast<int>(records + 1);
         part.records = std::min(part.records, kMaxRecords - records);
@@ -189,10 +162,8 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
     }
 
     // Shaping the grid.
-    if (m_pProgressDlg) {
-        m_pProgressDlg->SetLabel("Reading file ...");
-        m_pProgressDlg->SetPosition(0);
-    }
+    progress.SetLabel("Reading file ...");
+    progress.SetPosition(0);
     m_pGrid->SetRedraw(false, false);
     const int columns = static_cast<int>(names.Count());
     {
@@ -207,7 +178,7 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
     // Second pass: filling the cells. A stop keeps the rows filled so far; each part fills
     // no more rows than the first pass counted in it.
     if (records > 0 && columns > 0) {
-        PassProgress reading(file.Length(), m_pProgressDlg, nullptr);
+        PercentProgress reading(progress, file.Length());
         RunParts(parts, reading, [&](Part& part, const auto& atChunk) {
             RecordChunker chunker(*part.file, /*firstPass=*/false);
             TagLocator locator(names);
@@ -222,7 +193,7 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
                 refs.clear();
                 int rows = 0;
                 while (rows < kRowsPerBatch && done + rows < part.records) {
-                    if (!m_bRunning.load(std::memory_order_relaxed)) {
+                    if (progress.StopRequested()) {
                         more = false;
                         break;
                     }
@@ -249,16 +220,16 @@ LoadResult CAdifReader::Load(const std::string& path, bool stripBrackets) {
     }
 
     // Ending.
-    m_bReadError = readError();
+    const bool hadReadError = readError();
     parts.clear();
     file.Close();
-    if (records == 0) return LoadResult::NoRecords;
+    if (records == 0) return LoadOutcome::NoRecords;
     ReportQsoCount(static_cast<int>(records));
-    if (m_pProgressDlg) m_pProgressDlg->SetLabel("Filling the grid ...");
+    progress.SetLabel("Filling the grid ...");
     // The style is read first: sizing takes the store's write lock, which the read lock of
     // the same expression would block for good.
     const int autoSizeStyle = m_pGrid->Cells().Read()->GetAutoSizeStyle();
     m_pGrid->AutoSizeColumns(autoSizeStyle);
     if (columns <= 10) m_pGrid->ExpandColumnsToFit(true);
-    return LoadResult::Loaded;
+    return hadReadError ? LoadOutcome::ReadError : LoadOutcome::Loaded;
 }

@@ -5,8 +5,8 @@
 // Reading takes two passes. The first collects the field names and counts the records; the
 // grid is then shaped (a header row plus a row per record); the second pass fills the cells.
 // Both cut the file into record chunks the same way (RecordChunker) and stop at the next
-// chunk once RequestStop() was called. A large file is read in parts on several threads
-// (FileSegments); the table is the same as when it is read in one go.
+// chunk once the progress object asks for a stop. A large file is read in parts on several
+// threads (FileSegments); the table is the same as when it is read in one go.
 //
 // A field is a tag "<NAME:LENGTH[:TYPE]>" followed by its data. The reader is tolerant:
 //  - names are everything between a "<" and the first ":" or ">", so a "<" inside a value
@@ -28,37 +28,45 @@
 //    tag, so end markers such as "<APP_LoTW_EOF>" or a trailing summary add no row.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class IGrid;
 class IJobProgress;
 class IStatusText;
 
-enum class LoadResult {
+// How a load ended: with a log in the grid (Loaded, ReadError) or without one, and why.
+enum class LoadOutcome {
     Loaded,      // at least one record was read; the grid holds the log
+    ReadError,   // as Loaded, but the file could not be read to its end (or it shrank while
+                 // it was read): the grid holds the records read up to there
     CannotOpen,  // the path cannot be opened or is no regular file; the grid is untouched
     Empty,       // the file is empty; the grid is untouched
     NoRecords,   // no record: the grid is shaped with a header row and no data rows
     Stopped,     // stopped before the grid was shaped; the grid is untouched
 };
 
+// Loaded or ReadError: the grid holds a log.
+inline bool IsLoaded(LoadOutcome outcome) {
+    return outcome == LoadOutcome::Loaded || outcome == LoadOutcome::ReadError;
+}
+
+// Finds the first occurrence of the field `name` (upper case) in `chunk` and stores its
+// value, with every "<" and ">" removed when `stripBrackets` is set; false, leaving `value`
+// untouched, when the field is not there.
+bool ExtractField(std::string_view chunk, const std::string& name, bool stripBrackets,
+                  std::string& value);
+
 class CAdifReader {
 public:
-    // Stores the grid and the progress dialog (may be null) and clears both flags. Status
+    // Stores the grid and the progress object (may be null: no reports, no stop). Status
     // texts (the QSO count) go to `statusText` when given.
     void Attach(IGrid* pGrid, IJobProgress* pProgressDlg, IStatusText* pStatusText = nullptr);
 
-    // Reads the file into the grid. Runs on a worker thread.
-    LoadResult Load(const std::string& path, bool stripBrackets);
-
-    // Asks a running load to stop at its next chunk; harmless when none runs. Any thread.
-    void RequestStop() { m_bRunning.store(false); }
-
-    // Finds the first occurrence of the field `name` (upper case) in `chunk` and stores its
-    // value; false, leaving `value` untouched, when the field is not there.
-    bool ExtractField(const std::string& chunk, const std::string& name, std::string& value) const;
+    // Reads the file into the grid. Runs on a worker thread; stops at the next chunk once
+    // the progress object asks for a stop.
+    LoadOutcome Load(const std::string& path, bool stripBrackets);
 
     // Reads files of at least two parts of `minimumPartBytes` on up to `maxThreads` threads
     // (0 and 0: the defaults, ParallelThreadLimit() threads and parts of 8 MB).
@@ -67,17 +75,15 @@ public:
     // Sends "   QSOs: %i" to the status text.
     void ReportQsoCount(int count);
 
-    // The last load met a read error, or the file shrank while it was read: the table holds
-    // what was read up to there.
-    bool HadReadError() const { return m_bReadError; }
+    // Why the last load gave CannotOpen, as AdifFile::OpenError() tells it.
+    int OpenError() const { return m_openError; }
 
 private:
     IGrid* m_pGrid = nullptr;
     IJobProgress* m_pProgressDlg = nullptr;
-    std::atomic<bool> m_bRunning{false};
     bool m_bStripBrackets = false;
     IStatusText* m_pStatusText = nullptr;
-    bool m_bReadError = false;
+    int m_openError = 0;
     unsigned m_maxThreads = 0;
     std::uint64_t m_minimumPartBytes = 0;
 };

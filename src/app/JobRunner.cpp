@@ -1,104 +1,115 @@
 #include "app/JobRunner.h"
 
-#include <chrono>
+#include <algorithm>
 
+#include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "base/GuiThread.h"
 
-namespace {
+// ---- CWorkerThread -----------------------------------------------------------------------------
 
-constexpr auto kStopRepeat = std::chrono::milliseconds(5);
-
-}  // namespace
-
-CWorkerThread::~CWorkerThread() {
+void CWorkerThread::Start(std::function<void()> routine) {
     Wait();
+    m_thread = std::thread(std::move(routine));
 }
 
-void CWorkerThread::Start(std::uint64_t job, std::function<void()> routine) {
-    Wait();
-    m_nJob = job;
-    m_bEnded = false;
-    m_thread = std::thread([this, routine = std::move(routine)] {
-        routine();
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_bEnded = true;
-        }
-        m_cvEnded.notify_all();
-    });
+void CWorkerThread::Wait() {
+    if (m_thread.joinable()) m_thread.join();
 }
 
-void CWorkerThread::Wait(const std::function<void()>& requestStop) {
-    if (!m_thread.joinable())
-        return;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_bEnded) {
-        if (requestStop) {
-            lock.unlock();
-            requestStop();
-            lock.lock();
-        }
-        m_cvEnded.wait_for(lock, kStopRepeat, [this] { return m_bEnded; });
-    }
-    lock.unlock();
-    m_thread.join();
+// ---- JobContext --------------------------------------------------------------------------------
+
+JobContext::JobContext(CJobRunner& runner, JobKind& kind, std::uint64_t job)
+    : m_runner(runner), m_kind(kind), m_nJob(job) {}
+
+bool JobContext::IsCurrent() const {
+    return m_runner.m_nJob.load() == m_nJob;
 }
 
-CJobRunner::CJobRunner(CProgressDlg& dialog, QTimer& jobDoneTimer, QObject* parent)
-    : QObject(parent), m_dialog(dialog), m_jobDoneTimer(jobDoneTimer) {
+void JobContext::SetLabel(const std::string& text) {
+    if (IsCurrent()) m_runner.m_dialog.SetLabel(text);
+}
+
+void JobContext::SetPosition(int percent) {
+    if (IsCurrent()) m_runner.m_dialog.SetPosition(percent);
+}
+
+bool JobContext::StopRequested() const {
+    return m_kind.running.load(std::memory_order_relaxed) == 0;
+}
+
+bool JobContext::CallOnGuiThread(std::function<void()> call) {
+    return m_runner.m_guiCalls.Call(std::move(call));
+}
+
+void JobContext::ShowMessage(const QString& text, QMessageBox::Icon icon) {
+    QWidget* owner = &m_runner.m_owner;
+    CallOnGuiThread([owner, text, icon] { CMessageBox::Show(owner, text, icon); });
+}
+
+void JobContext::CloseProgress() {
+    if (m_bProgressClosed) return;
+    m_bProgressClosed = true;
+    m_kind.running = 0;
+    m_runner.StartJobDoneTimer(m_nJob);
+}
+
+void JobContext::End() {
+    m_kind.running = 0;
+    m_kind.busy = nullptr;
+    if (!m_bProgressClosed) m_runner.StartJobDoneTimer(m_nJob);
+}
+
+// ---- CJobRunner --------------------------------------------------------------------------------
+
+CJobRunner::CJobRunner(QWidget& owner, CProgressDlg& dialog, QTimer& jobDoneTimer,
+                       QObject* parent)
+    : QObject(parent), m_owner(owner), m_dialog(dialog), m_jobDoneTimer(jobDoneTimer) {
     m_guiCalls.Open();
     // Before the dialog lets a waiting worker go on, so that the worker sees the stop at its
     // next check.
     connect(&m_dialog, &CProgressDlg::Stopping, this, [this] {
-        if (m_requestStop)
-            m_requestStop();
+        if (m_pShowing) m_pShowing->running = 0;
     });
 }
 
 CJobRunner::~CJobRunner() = default;
 
-bool CJobRunner::Run(CWorkerThread& thread, std::atomic<CWorkerThread*>& busy,
-                     std::function<void()> routine, std::function<void()> requestStop) {
-    if (busy.load() || m_dialog.isVisible())
-        return false;
+bool CJobRunner::Run(JobKind& kind, std::function<void(JobContext&)> procedure) {
+    if (kind.busy.load() || m_dialog.isVisible()) return false;
+    if (std::find(m_kinds.begin(), m_kinds.end(), &kind) == m_kinds.end())
+        m_kinds.push_back(&kind);
+    // The kind's last procedure has returned; let its thread end before the flags change.
+    kind.thread.Wait();
+    const std::uint64_t job = ++m_nJob;
     // A timer an earlier job started must not end this job's dialog.
-    ++m_nJob;
     m_jobDoneTimer.stop();
-    bool known = false;
-    for (auto& entry : m_threads) {
-        if (entry.first == &thread) {
-            entry.second = requestStop;
-            known = true;
-        }
-    }
-    if (!known)
-        m_threads.emplace_back(&thread, requestStop);
-
-    busy = &thread;
-    thread.Start(m_nJob, std::move(routine));
-    m_requestStop = std::move(requestStop);
+    kind.running = 1;
+    kind.busy = &kind.thread;
+    m_dialog.KeepReportsUntilShown();
+    m_pShowing = &kind;
+    kind.thread.Start([this, &kind, job, procedure = std::move(procedure)] {
+        JobContext context(*this, kind, job);
+        procedure(context);
+        context.End();
+    });
     m_dialog.exec();
-    m_requestStop = nullptr;
+    m_pShowing = nullptr;
     return true;
 }
 
-void CJobRunner::JobDone(const CWorkerThread& thread) {
-    const std::uint64_t job = thread.Job();
+void CJobRunner::StartJobDoneTimer(std::uint64_t job) {
     RunOnGuiThread(this, [this, job] {
-        if (job == m_nJob)
-            m_jobDoneTimer.start();
+        if (job == m_nJob.load()) m_jobDoneTimer.start();
     });
-}
-
-bool CJobRunner::CallOnGuiThread(std::function<void()> call) {
-    return m_guiCalls.Call(std::move(call));
 }
 
 void CJobRunner::StopAndWait() {
     m_guiCalls.Close();
     m_dialog.OnStop();
-    for (auto& [thread, requestStop] : m_threads)
-        thread->Wait(requestStop);
+    for (JobKind* kind : m_kinds) {
+        kind->running = 0;
+        kind->thread.Wait();
+    }
     m_guiCalls.Open();
 }

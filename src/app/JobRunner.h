@@ -1,96 +1,174 @@
-// The protocol the background jobs share: load, content check, statistics.
+// The protocol every background job follows (load, content check, statistics), written once.
 //
-// A command starts a job with Run(): the job's routine runs on the worker thread of its kind
-// while the progress dialog shows modally on the GUI thread. The kind's busy marker points at
-// that thread from the start until the routine clears it; while it is set, no job of the kind
-// starts. When the dialog ends (the user's Stop, or the end-of-job timer) the job is asked to
-// stop, which is harmless once it has ended. Every way out of a routine ends with clearing
-// its busy marker and calling JobDone(), which starts the end-of-job timer (IDT_JOB_DONE) on
-// the GUI thread; the timer's handler ends the dialog.
+// A command starts a job with CJobRunner::Run(kind, procedure). The procedure holds only the
+// job's own work and runs on the kind's worker thread with a JobContext; the runner does the
+// rest:
 //
-// A worker touches no widget: what must run on the GUI thread (a message box) goes through
-// CallOnGuiThread(), which waits until it has run. StopAndWait() ends the jobs and waits for
-// them without risk of a deadlock: it first closes those calls and ends the progress dialog,
-// which answers every worker that waits for the GUI thread, and only then waits.
+//   GUI thread                                  worker thread
+//   Run(kind, procedure)
+//     busy marker := thread, running flag := 1
+//     start the worker ------------------------> procedure(job)
+//     progress dialog, modal:                      job.SetLabel, job.SetPosition, or a
+//       label and bar <--------- hand-over ---     PercentProgress over job
+//       Stop: running flag := 0 ------------->     job.StopRequested() before each record/row
+//       message box, result dialog <- waits ---    job.ShowMessage, job.CallOnGuiThread
+//                                                  (job.CloseProgress(): see below)
+//                                                procedure returns:
+//                                                  running flag := 0, busy marker := null,
+//       end-of-job timer (IDT_JOB_DONE) <-----     the timer is started
+//     200 ms later the timer's handler ends the dialog
+//   Run returns
+//
+// - The busy marker (m_pLoadThread, m_pJobThread) is set from the start until the procedure
+//   has returned; while it is set, no job of the kind starts.
+// - The running flag is set before the worker starts, so a Stop can never come too early to
+//   be seen; it is cleared when the dialog ends (by the user's Stop or by the timer) and when
+//   the job ends.
+// - The timer is started on every way out of a job, at most once. A job that must keep its
+//   slot while it still waits for something calls job.CloseProgress() first: the statistics
+//   job closes the progress dialog so, then shows its result dialog through
+//   job.CallOnGuiThread(), and its slot is emptied only when the procedure returns after the
+//   result dialog has closed.
+// - Reports: the progress dialog takes what a job reports before it shows (kept for its
+//   showing, CProgressDlg::KeepReportsUntilShown) and while it shows; reports of a job whose
+//   dialog has ended, or of an earlier job, are dropped.
+// - A worker touches no widget: message boxes and dialogs run on the GUI thread through
+//   job.CallOnGuiThread(), which waits until they have closed (CHandOvers).
+//
+// So a check job is its row loop and its messages, and a statistics job its counting, its
+// CloseProgress() and its result dialog:
+//
+//   void CMainDlg::ContentCheckJob(JobContext& job) {
+//       PercentProgress progress(job, rows, "Checking QSOs ...");
+//       for (int row = 1; row < rows && !job.StopRequested(); ++row) { progress.Report(row); ... }
+//       job.ShowMessage("A content scan has completed. ...", QMessageBox::Information);
+//   }
+//
+// StopAndWait() ends the jobs and waits for them without risk of a deadlock: it first
+// answers every worker that waits for the GUI thread and ends the progress dialog, and only
+// then waits.
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "app/HandOvers.h"
+#include "base/JobProgress.h"
 
 class CProgressDlg;
+class CJobRunner;
 
-// The worker thread of one kind of job; it runs one routine at a time.
+// The worker thread of one kind of job; it runs one procedure at a time.
 class CWorkerThread {
 public:
     CWorkerThread() = default;
-    ~CWorkerThread();
+    ~CWorkerThread() { Wait(); }
     CWorkerThread(const CWorkerThread&) = delete;
     CWorkerThread& operator=(const CWorkerThread&) = delete;
 
-    // Waits for the last routine to return, calling `requestStop` (when given) every few
-    // milliseconds meanwhile: a stop asked for before the job has set its running flag would
-    // otherwise be lost.
-    void Wait(const std::function<void()>& requestStop = {});
-
-    // The number Run() gave the job it runs (or ran last).
-    std::uint64_t Job() const { return m_nJob; }
+    // Waits for the last procedure to return.
+    void Wait();
 
 private:
     friend class CJobRunner;
-    void Start(std::uint64_t job, std::function<void()> routine);
+    void Start(std::function<void()> routine);
 
     std::thread m_thread;
-    std::uint64_t m_nJob = 0;
-    std::mutex m_mutex;
-    std::condition_variable m_cvEnded;
-    bool m_bEnded = true;
+};
+
+// One kind of job (the load; the check or the statistics): its worker thread, its busy
+// marker and its running flag. At most one job of a kind runs at a time.
+struct JobKind {
+    const char* name;  // for the log: "load", "check or statistics"
+    CWorkerThread& thread;
+    std::atomic<CWorkerThread*>& busy;
+    std::atomic<std::int32_t>& running;
+};
+
+// What a job's procedure gets from the runner. It lives on the worker's stack for the length
+// of the procedure.
+class JobContext final : public IJobProgress {
+public:
+    JobContext(const JobContext&) = delete;
+    JobContext& operator=(const JobContext&) = delete;
+
+    // To the progress dialog (see the protocol above).
+    void SetLabel(const std::string& text) override;
+    void SetPosition(int percent) override;
+    // The running flag has been cleared: the user's Stop, the window closing.
+    bool StopRequested() const override;
+
+    // Runs `call` on the GUI thread and waits until it has run. False when it did not run to
+    // its end because the window closes meanwhile. `call` must own what it uses (capture by
+    // value), as it may outlive this wait (CHandOvers).
+    bool CallOnGuiThread(std::function<void()> call);
+    // A message box owned by the main window, captioned "Tallyscope", with an OK button;
+    // the job waits until it has been closed.
+    void ShowMessage(const QString& text, QMessageBox::Icon icon);
+
+    // The job's work is over: the running flag goes off and the end-of-job timer starts, so
+    // the progress dialog closes 200 ms later; the busy marker stays set until the procedure
+    // returns. Returning does the same without this; a job calls it only to keep its slot
+    // while it waits for something more (the statistics dialog).
+    void CloseProgress();
+
+private:
+    friend class CJobRunner;
+    JobContext(CJobRunner& runner, JobKind& kind, std::uint64_t job);
+    // The last thing of every job: the running flag off, the busy marker emptied, then the
+    // timer, unless CloseProgress() started it.
+    void End();
+    bool IsCurrent() const;
+
+    CJobRunner& m_runner;
+    JobKind& m_kind;
+    const std::uint64_t m_nJob;
+    bool m_bProgressClosed = false;
 };
 
 class CJobRunner : public QObject {
     Q_OBJECT
 
 public:
-    // `jobDoneTimer` is the owner's single-shot end-of-job timer.
-    CJobRunner(CProgressDlg& dialog, QTimer& jobDoneTimer, QObject* parent = nullptr);
+    // `owner` owns the jobs' message boxes; `jobDoneTimer` is its single-shot end-of-job
+    // timer, whose handler ends `dialog`.
+    CJobRunner(QWidget& owner, CProgressDlg& dialog, QTimer& jobDoneTimer,
+               QObject* parent = nullptr);
     ~CJobRunner() override;
 
-    // GUI thread. Unless a job of this kind runs (`busy` is set) or the dialog already shows:
-    // sets `busy`, starts `routine` on `thread`, shows the progress dialog modally and returns
-    // once it has ended. `requestStop` is called when the dialog ends (Stop, the end-of-job
-    // timer) and by StopAndWait().
-    // False when nothing was started.
-    bool Run(CWorkerThread& thread, std::atomic<CWorkerThread*>& busy,
-             std::function<void()> routine, std::function<void()> requestStop);
+    // GUI thread. Unless a job of this kind runs or the dialog already shows: runs
+    // `procedure` as a job of `kind` while the progress dialog shows modally, and returns
+    // once the dialog has ended (the job may still be ending after a Stop). False when
+    // nothing was started.
+    bool Run(JobKind& kind, std::function<void(JobContext&)> procedure);
 
-    // Worker, last thing of every way out of a job: starts the end-of-job timer on the GUI
-    // thread, unless a later job has started meanwhile.
-    void JobDone(const CWorkerThread& thread);
-
-    // Worker (or GUI thread): runs `call` on the GUI thread and waits until it has run. False
-    // when it did not run to its end because StopAndWait() came first. See CHandOvers.
-    bool CallOnGuiThread(std::function<void()> call);
-
-    // GUI thread: ends the progress dialog, asks every job to stop and waits until all
+    // GUI thread: ends the progress dialog, stops every job and waits until all of their
     // threads have ended.
     void StopAndWait();
 
 private:
+    friend class JobContext;
+    // Worker: starts the end-of-job timer on the GUI thread, unless a later job has started
+    // meanwhile.
+    void StartJobDoneTimer(std::uint64_t job);
+
+    QWidget& m_owner;
     CProgressDlg& m_dialog;
     QTimer& m_jobDoneTimer;
     CHandOvers m_guiCalls;
-    std::uint64_t m_nJob = 0;
-    // The stop request of the job whose dialog shows.
-    std::function<void()> m_requestStop;
-    // Every thread that ran a job, with the stop request of its last job.
-    std::vector<std::pair<CWorkerThread*, std::function<void()>>> m_threads;
+    // The number of the latest job; a job's reports and its timer count only while it is
+    // the latest.
+    std::atomic<std::uint64_t> m_nJob{0};
+    // The kind whose job's dialog shows.
+    JobKind* m_pShowing = nullptr;
+    // Every kind that ran a job.
+    std::vector<JobKind*> m_kinds;
 };

@@ -43,7 +43,7 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
       m_arguments(std::move(arguments)),
       m_windowMenu(this),
       m_jobDoneTimer(this),
-      m_jobs(*m_pProgressDlg, m_jobDoneTimer) {
+      m_jobs(*this, *m_pProgressDlg, m_jobDoneTimer) {
     setObjectName("IDD_MAIN");
     setWindowTitle("Tallyscope");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -72,7 +72,6 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
     connect(&m_grid, &CGridCtrl::NmClick, this, [this](int row, int) { m_nFindRow = row; });
     connect(&m_grid, &CGridCtrl::NmRClick, this, [this](int row, int) { m_nFindRow = row; });
     setAcceptDrops(true);
-    m_reader.Attach(&m_grid, m_pProgressDlg, this);
 }
 
 CMainDlg::~CMainDlg() {
@@ -105,16 +104,19 @@ bool CMainDlg::Create() {
 }
 
 bool CMainDlg::LoadToolBar() {
-    m_toolBar.setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const CommandInfo& command : kCommands) {
-        QAction* action = m_toolBar.addAction(command.label);
-        action->setObjectName(command.name);
-        action->setData(command.id);
-        action->setToolTip(command.toolTip);
-        const int id = command.id;
+    if (!m_toolBar.LoadThemedToolBar(IDR_TOOLBAR))
+        return false;
+    for (QAction* action : m_toolBar.Buttons()) {
+        const int id = action->data().toInt();
+        for (const CommandInfo& command : kCommands) {
+            if (command.id == id) {
+                action->setObjectName(command.name);
+                action->setText(command.label);
+                action->setToolTip(command.toolTip);
+                break;
+            }
+        }
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        if (command.separatorAfter)
-            m_toolBar.addSeparator();
     }
     return true;
 }

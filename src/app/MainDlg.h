@@ -6,20 +6,18 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QTimer>
-#include <QToolBar>
 #include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "adif/AdifReader.h"
 #include "app/JobRunner.h"
 #include "base/StatusText.h"
 #include "check/ReferenceLists.h"
 #include "grid/GridCtrl.h"
 #include "base/GridTypes.h"
+#include "ui/ThemedToolBar.h"
 
 class CProgressDlg;
 class CFindDlg;
@@ -61,7 +59,7 @@ public:
     void SetStatusText(StatusSlot slot, const std::string& text) override;
 
     CGridCtrl& Grid() { return m_grid; }
-    QToolBar& ToolBar() { return m_toolBar; }
+    CThemedToolBar& ToolBar() { return m_toolBar; }
     QMenu& WindowMenu() { return m_windowMenu; }
     const std::string& FilePath() const { return m_strFilePath; }
     const std::string& ProgramDirectory() const { return m_strProgramDir; }
@@ -87,8 +85,8 @@ public slots:
     void accept() override;
 
 protected:
-    // Fills the toolbar with the commands; false when that fails. Plain text buttons cannot
-    // fail; a toolbar with images can, when its images cannot be loaded.
+    // Fills the toolbar with the commands; false when its resource or its images cannot be
+    // loaded.
     virtual bool LoadToolBar();
 
     void resizeEvent(QResizeEvent* event) override;
@@ -112,9 +110,7 @@ private:
     void OnOpen();
     void LaunchRecaster();
     void OnJobDone();
-    void LoadJob(const std::string& path, const std::string& previousPath);
-    // A message box of a job, shown on the GUI thread while the worker waits.
-    void JobMessageBox(const QString& text, QMessageBox::Icon icon);
+    void LoadJob(JobContext& job, const std::string& path, const std::string& previousPath);
     void SetTitleFor(const std::string& path);
     // Ends a running job and waits for it: before the window closes.
     void StopJobsAndWait();
@@ -122,13 +118,14 @@ private:
     CGridCtrl m_grid;
     QLabel m_staticInfo;
     QIcon m_hIcon;
-    QToolBar m_toolBar;
+    CThemedToolBar m_toolBar;
     std::int32_t m_bPlacementReset = 0;
     std::int32_t m_bOnTop = 0;
     // Written by the load job, read by the commands.
     std::atomic<std::int32_t> m_bLogLoaded{0};
+    // Running flags: cleared to stop the load, the check or statistics job.
+    std::atomic<std::int32_t> m_bLoadRunning{0};
     std::atomic<std::int32_t> m_bJobRunning{0};
-    CAdifReader m_reader;
     CFindDlg* m_pFindDlg = nullptr;
     CProgressDlg* m_pProgressDlg;  // a child of the window, created with it
     // Busy markers: the thread of the running load, of the running check or statistics job.
@@ -151,6 +148,8 @@ private:
     QTimer m_jobDoneTimer;  // IDT_JOB_DONE
     CWorkerThread m_loadThread;
     CWorkerThread m_jobThread;
+    JobKind m_loadJobs{"load", m_loadThread, m_pLoadThread, m_bLoadRunning};
+    JobKind m_checkJobs{"check or statistics", m_jobThread, m_pJobThread, m_bJobRunning};
     CJobRunner m_jobs;
     // The two texts IDC_INFO shows: the selection's while there is one, else the QSO count.
     QString m_strSelectionText;

@@ -8,9 +8,8 @@
 #include <QProcess>
 #include <QUrl>
 
-#include "adif/LogTable.h"
+#include "adif/LoadLog.h"
 #include "app/MainDlg.h"
-#include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "base/GuiThread.h"
 #include "resource.h"
@@ -50,49 +49,43 @@ void CMainDlg::OnOpen() {
 void CMainDlg::StartLoad(const std::string& path) {
     const std::string previousPath = m_strFilePath;
     m_strFilePath = path;
-    m_jobs.Run(
-        m_loadThread, m_pLoadThread, [this, path, previousPath] { LoadJob(path, previousPath); },
-        [this] { m_reader.RequestStop(); });
+    m_jobs.Run(m_loadJobs, [this, path, previousPath](JobContext& job) {
+        LoadJob(job, path, previousPath);
+    });
 }
 
 // Worker thread.
-void CMainDlg::LoadJob(const std::string& path, const std::string& previousPath) {
-    const LoadResult result = m_reader.Load(path, true);
-    switch (result) {
-        case LoadResult::Loaded:
-            AddLineNumberColumn(m_grid);
+void CMainDlg::LoadJob(JobContext& job, const std::string& path,
+                       const std::string& previousPath) {
+    const LoadOutcome outcome = LoadLog(m_grid, path, job, this).outcome;
+    switch (outcome) {
+        case LoadOutcome::Loaded:
             m_bLogLoaded = 1;
-            if (m_reader.HadReadError())
-                JobMessageBox(
-                    "The file could not be read to its end. The table shows the QSOs read up "
-                    "to there.",
-                    QMessageBox::Warning);
             break;
-        case LoadResult::CannotOpen:
-        case LoadResult::Empty:
-        case LoadResult::NoRecords:
-            JobMessageBox("No valid entries found.", QMessageBox::Warning);
+        case LoadOutcome::ReadError:
+            m_bLogLoaded = 1;
+            job.ShowMessage(
+                "The file could not be read to its end. The table shows the QSOs read up to "
+                "there.",
+                QMessageBox::Warning);
+            break;
+        case LoadOutcome::CannotOpen:
+        case LoadOutcome::Empty:
+        case LoadOutcome::NoRecords:
+            job.ShowMessage("No valid entries found.", QMessageBox::Warning);
             m_bLogLoaded = 0;
             break;
-        case LoadResult::Stopped:
+        case LoadOutcome::Stopped:
             // Stopped before the grid changed: the load is cancelled, the previous log and
             // file stay.
             break;
     }
-    m_grid.SetRedraw(true, false);
-    m_grid.ResetScrollBars();
-    RunOnGuiThread(this, [this, result, path, previousPath] {
-        if (result != LoadResult::Stopped)
-            SetTitleFor(result == LoadResult::Loaded ? path : std::string());
+    RunOnGuiThread(this, [this, outcome, path, previousPath] {
+        if (outcome != LoadOutcome::Stopped)
+            SetTitleFor(IsLoaded(outcome) ? path : std::string());
         else if (m_strFilePath == path)  // unless another file was chosen meanwhile
             m_strFilePath = previousPath;
     });
-    m_pLoadThread = nullptr;
-    m_jobs.JobDone(m_loadThread);
-}
-
-void CMainDlg::JobMessageBox(const QString& text, QMessageBox::Icon icon) {
-    m_jobs.CallOnGuiThread([this, text, icon] { CMessageBox::Show(this, text, icon); });
 }
 
 void CMainDlg::SetTitleFor(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "app/TextProgressCtrl.h"
+#include "base/GuiThread.h"
 #include "resource.h"
 #include "ui/DialogUnits.h"
 #include "ui/PngButton.h"
@@ -44,12 +45,37 @@ void CProgressDlg::setVisible(bool visible) {
     if (visible && !isVisible()) {
         OnInitDialog();
         QDialog::setVisible(true);
+        std::lock_guard<std::mutex> lock(m_keptMutex);
+        const int showing = ++m_nShowing;
+        // Applied from the event loop, as a worker's report is: a report may lead to a Stop,
+        // which must not end the dialog before its modal loop runs.
+        if (m_keptLabel || m_keptPosition) {
+            PostToGuiThread(this, [this, showing, label = m_keptLabel, position = m_keptPosition] {
+                if (showing != m_nShowing || !isVisible()) return;
+                if (label) m_pLabel->setText(QString::fromStdString(*label));
+                if (position) m_pBar->SetPos(*position);
+            });
+        }
+        ResetKept(false);
+        // Under the lock: a report that finds the keeping over finds the hand-overs open, and
+        // is served after the kept ones, which were queued first.
         m_handOvers.Open();
         return;
     }
-    if (!visible)
+    if (!visible) {
+        {
+            std::lock_guard<std::mutex> lock(m_keptMutex);
+            ResetKept(false);
+        }
         m_handOvers.Close();
+    }
     QDialog::setVisible(visible);
+}
+
+void CProgressDlg::ResetKept(bool keeping) {
+    m_bKeeping = keeping;
+    m_keptLabel.reset();
+    m_keptPosition.reset();
 }
 
 void CProgressDlg::OnStop() {
@@ -59,10 +85,29 @@ void CProgressDlg::OnStop() {
     QDialog::done(QDialog::Rejected);
 }
 
+void CProgressDlg::KeepReportsUntilShown() {
+    std::lock_guard<std::mutex> lock(m_keptMutex);
+    ResetKept(!isVisible());
+}
+
 void CProgressDlg::SetLabel(const std::string& text) {
+    {
+        std::lock_guard<std::mutex> lock(m_keptMutex);
+        if (m_bKeeping) {
+            m_keptLabel = text;
+            return;
+        }
+    }
     m_handOvers.Call([this, text] { m_pLabel->setText(QString::fromStdString(text)); });
 }
 
 void CProgressDlg::SetPosition(int percent) {
+    {
+        std::lock_guard<std::mutex> lock(m_keptMutex);
+        if (m_bKeeping) {
+            m_keptPosition = percent;
+            return;
+        }
+    }
     m_handOvers.Call([this, percent] { m_pBar->SetPos(percent); });
 }

@@ -6,7 +6,10 @@
 //
 // Threads. SetLabel and SetPosition may be called from any thread. From a worker they are
 // hand-overs (CHandOvers): the worker waits until the GUI thread's event loop has applied them.
-// On the GUI thread they apply at once. While the dialog is not shown they are dropped.
+// On the GUI thread they apply at once. While the dialog is not shown they are dropped, but
+// for those that come after KeepReportsUntilShown(): the last label and the last position
+// are kept, without waiting, and the next showing starts from them. A job runner calls it
+// before it starts a job, whose first reports may come before the dialog is up.
 //
 // Ending the dialog answers every hand-over that is still waiting and drops all later ones.
 // So a job runner that has to wait on the GUI thread for its worker (for example when the
@@ -17,25 +20,29 @@
 #pragma once
 
 #include <QDialog>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "app/HandOvers.h"
-#include "base/JobProgress.h"
 #include "base/GridTypes.h"
 
 class QLabel;
 class CPngButton;
 class CTextProgressCtrl;
 
-class CProgressDlg : public QDialog, public IJobProgress {
+class CProgressDlg : public QDialog {
     Q_OBJECT
 
 public:
     explicit CProgressDlg(QWidget* parent = nullptr);
     ~CProgressDlg() override;
 
-    void SetLabel(const std::string& text) override;
-    void SetPosition(int percent) override;
+    void SetLabel(const std::string& text);
+    // The bar's position, 0 to 100 (WM_JOB_PROGRESS).
+    void SetPosition(int percent);
+    // GUI thread: keeps the reports that come from now until the next showing for it.
+    void KeepReportsUntilShown();
 
     void setVisible(bool visible) override;
 
@@ -54,6 +61,8 @@ signals:
 
 private:
     void OnInitDialog();
+    // Under m_keptMutex: forgets what was kept, and keeps from now on or not.
+    void ResetKept(bool keeping);
 
     QLabel* m_pLabel;
     CPngButton* m_pStop;
@@ -62,4 +71,10 @@ private:
     const COLORREF m_crBarSecond = Rgb(151, 151, 251);
     // Open while the dialog shows.
     CHandOvers m_handOvers;
+    // What KeepReportsUntilShown() keeps, under m_keptMutex.
+    std::mutex m_keptMutex;
+    bool m_bKeeping = false;
+    std::optional<std::string> m_keptLabel;
+    std::optional<int> m_keptPosition;
+    int m_nShowing = 0;  // counts the showings
 };

@@ -3,7 +3,9 @@
 #include <clocale>
 #include <cstdio>
 
+#include "app/CommandLine.h"
 #include "app/ViewerApp.h"
+#include "base/Version.h"
 
 namespace {
 
@@ -19,6 +21,19 @@ bool HasDisplay() {
 int main(int argc, char** argv) {
     // Lower-casing and the display of texts follow the user's locale.
     std::setlocale(LC_ALL, "");
+    // The program's own options need no display.
+    switch (ProgramOptionOf(argc, argv)) {
+        case ProgramOption::Help:
+            std::fputs(ProgramUsage().c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        case ProgramOption::Version:
+            std::printf("tallyscope %s\n", kTallyscopeVersion);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        case ProgramOption::BadUsage:
+            std::fputs(ProgramUsage().c_str(), stderr);
+            return 2;
+        case ProgramOption::None: break;
+    }
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "tallyscope: no display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"

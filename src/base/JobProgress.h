@@ -1,8 +1,10 @@
-// How a background job reports to the progress dialog. Both calls are synchronous hand-overs
-// to the GUI thread and are dropped while the dialog is not shown, so a job may call them at
-// any time, and a job without a dialog simply passes no progress object.
+// How a background job reports its progress and learns that it is to stop. The jobs are
+// headless functions of the table (the load, the check, the statistics) that the window runs
+// on a worker with a JobContext (the progress dialog and the job's running flag) and that
+// tallyscope-cli runs with NoJobProgress. Every call may come from any thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class IJobProgress {
@@ -11,4 +13,33 @@ public:
     virtual void SetLabel(const std::string& text) = 0;
     // The bar's position, 0 to 100 (WM_JOB_PROGRESS).
     virtual void SetPosition(int percent) = 0;
+    // True once the job is to stop (the user's Stop, the window closing). A job asks before
+    // each record or row and then ends as it would at its last one.
+    virtual bool StopRequested() const = 0;
+};
+
+// For a job that nobody watches: reports go nowhere and it never stops.
+class NoJobProgress final : public IJobProgress {
+public:
+    void SetLabel(const std::string&) override {}
+    void SetPosition(int) override {}
+    bool StopRequested() const override { return false; }
+};
+
+// A job's steps as the whole-number percentage done, reported only when it grows, so at most
+// about 100 reports per pass. The first report also sets `firstLabel` (when given), after
+// the position. Each pass of a job takes a new object and so starts from 0.
+class PercentProgress {
+public:
+    PercentProgress(IJobProgress& progress, std::uint64_t total, const char* firstLabel = nullptr)
+        : m_progress(progress), m_total(total), m_firstLabel(firstLabel) {}
+
+    // `done` of the total steps are done; more than the total counts as the total.
+    void Report(std::uint64_t done);
+
+private:
+    IJobProgress& m_progress;
+    std::uint64_t m_total;
+    const char* m_firstLabel;
+    int m_highest = 0;
 };

@@ -125,9 +125,8 @@ void CGridCtrl::UpdateScrollBars() {
     ScrollPlan plan;
     {
         auto table = m_cells.Read();
-        m_fonts.Update(*table);
         plan = PlanScrollBars(*table, QSize(m_areaWidth, m_areaHeight), m_barWidth, m_barHeight,
-                              m_fonts.MinRowHeight());
+                              CurrentMinRowHeight(*table));
     }
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, plan.verticalMax);
@@ -163,9 +162,14 @@ int CGridCtrl::XOffset(const CellTable& table) const {
     return ColumnStartAtOrAfter(table, value);
 }
 
-GridLayout CGridCtrl::MakeLayout(const CellTable& table) const {
+int CGridCtrl::CurrentMinRowHeight(const CellTable& table) const {
+    m_fonts.Update(table);
+    return m_fonts.MinRowHeight();
+}
+
+GridLayout CGridCtrl::CurrentLayout(const CellTable& table) const {
     return GridLayout(table, viewport()->size(), TopRow(table), XOffset(table),
-                      m_fonts.MinRowHeight());
+                      CurrentMinRowHeight(table));
 }
 
 void CGridCtrl::scrollContentsBy(int, int) {
@@ -185,6 +189,14 @@ void CGridCtrl::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     CacheViewportArea();
     UpdateScrollBars();
+}
+
+// Laid out and shown: the size now is the one on screen (a window shown for the first time
+// sends its children their sizes just before this).
+void CGridCtrl::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    m_shown = true;
+    FitIfAsked();
 }
 
 void CGridCtrl::changeEvent(QEvent* event) {
@@ -212,8 +224,7 @@ void CGridCtrl::paintEvent(QPaintEvent*) {
     state.buttonShadow = colours.color(QPalette::Dark);
 
     auto table = m_cells.Read();
-    m_fonts.Update(*table);
-    const GridLayout layout = MakeLayout(*table);
+    const GridLayout layout = CurrentLayout(*table);
     m_shownTopRow = TopRow(*table);
     m_shownXOffset = XOffset(*table);
     PaintGrid(painter, *table, layout, m_fonts, state);
@@ -225,6 +236,7 @@ void CGridCtrl::SetRedraw(bool allowDraw, bool resetScrollBars) {
     m_allowDraw = allowDraw;
     if (!allowDraw) return;
     RunOnGuiThread(this, [this, resetScrollBars] {
+        FitIfAsked();
         if (resetScrollBars) UpdateScrollBars();
         viewport()->update();
     });
@@ -254,7 +266,11 @@ void CGridCtrl::AutoSize(int first, int last, int autoSizeStyle) {
     }
 }
 
-void CGridCtrl::AutoSizeColumns(int autoSizeStyle) { AutoSize(0, INT_MAX, autoSizeStyle); }
+// New widths for every column: a fit still waiting was asked for on the old ones.
+void CGridCtrl::AutoSizeColumns(int autoSizeStyle) {
+    m_askedFit = kNoFit;
+    AutoSize(0, INT_MAX, autoSizeStyle);
+}
 
 void CGridCtrl::AutoSizeColumn(int column, int autoSizeStyle, bool resetScrollBars) {
     if (column < 0) return;
@@ -263,6 +279,19 @@ void CGridCtrl::AutoSizeColumn(int column, int autoSizeStyle, bool resetScrollBa
 }
 
 void CGridCtrl::ExpandColumnsToFit(bool includeFixedColumns) {
+    m_askedFit = includeFixedColumns ? 1 : 0;
+    FitIfAsked();
+}
+
+// Makes the fit last asked for, once the grid is shown and draws; on the asking thread or on
+// the GUI thread, whichever finds both true first.
+void CGridCtrl::FitIfAsked() {
+    if (!m_shown || !m_allowDraw) return;
+    const int asked = m_askedFit.exchange(kNoFit);
+    if (asked != kNoFit) FitColumns(asked != 0);
+}
+
+void CGridCtrl::FitColumns(bool includeFixedColumns) {
     auto table = m_cells.Write();
     GridFonts fonts;
     fonts.Update(*table);

@@ -41,6 +41,10 @@ public:
     void SetRedraw(bool allowDraw, bool resetScrollBars) override;
     void AutoSizeColumns(int autoSizeStyle) override;
     void AutoSizeColumn(int column, int autoSizeStyle, bool resetScrollBars) override;
+    // Fits the columns to the width the grid has on screen, and to the columns it shows: asked
+    // for before the grid was first shown, or while its drawing is suspended (a load adds the
+    // "Line" column after the reader has fitted), the fit is made once the grid has been shown
+    // and draws again, unless AutoSizeColumns comes first.
     void ExpandColumnsToFit(bool includeFixedColumns) override;
     void ResetScrollBars() override;
 
@@ -136,6 +140,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -161,8 +166,15 @@ private:
     void OnHorizontalAction(int action);
     int TopRow(const CellTable& table) const;
     int XOffset(const CellTable& table) const;
-    GridLayout MakeLayout(const CellTable& table) const;
+    // The view's layout, with the fonts first brought up to date with the store's default
+    // cells: painting and every geometry question (cell rectangles, hit tests, drag targets,
+    // scroll ranges) are answered from it, so none sees the rows of an older font.
+    GridLayout CurrentLayout(const CellTable& table) const;
+    // The least height of a shown row in the store's current fonts.
+    int CurrentMinRowHeight(const CellTable& table) const;
     void AutoSize(int first, int last, int autoSizeStyle);
+    void FitColumns(bool includeFixedColumns);
+    void FitIfAsked();
 
     // ---- Selection, keys, mouse, editing, drops (GridCtrlInput.cpp) ----
     void SelectionChanged();
@@ -181,11 +193,15 @@ private:
     QThread* const m_guiThread;
     std::atomic<unsigned> m_pendingChanges{0};
     std::atomic<bool> m_allowDraw{true};
+    std::atomic<bool> m_shown{false};  // shown once: the viewport has its size on screen
+    // A fit waiting for the grid to be shown and to draw: kNoFit, or its includeFixedColumns.
+    static constexpr int kNoFit = -1;
+    std::atomic<int> m_askedFit{kNoFit};
     // The viewport without scroll bars and the bars' extents, for fitting from any thread.
     std::atomic<int> m_areaWidth{0}, m_areaHeight{0}, m_barWidth{0}, m_barHeight{0};
 
     // GUI thread only.
-    GridFonts m_fonts;
+    mutable GridFonts m_fonts;  // follows the store's fonts; see CurrentLayout
     CellRange m_selection;
     CellId m_focus;
     CellId m_anchor;

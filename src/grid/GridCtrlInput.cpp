@@ -122,9 +122,8 @@ void CGridCtrl::EnsureVisible(int row, int column) {
     int vertical, horizontal;
     {
         auto table = m_cells.Read();
-        m_fonts.Update(*table);
         vertical = VerticalValueShowing(*table, row, verticalScrollBar()->value(),
-                                        viewport()->height(), m_fonts.MinRowHeight());
+                                        viewport()->height(), CurrentMinRowHeight(*table));
         horizontal = HorizontalValueShowing(*table, column, XOffset(*table), viewport()->width());
     }
     verticalScrollBar()->setValue(vertical);
@@ -138,11 +137,11 @@ void CGridCtrl::CopySelection() const {
 }
 
 QRect CGridCtrl::GetCellRect(int row, int column) const {
-    return MakeLayout(*m_cells.Read()).CellRect(row, column);
+    return CurrentLayout(*m_cells.Read()).CellRect(row, column);
 }
 
 CellId CGridCtrl::GetCellFromPoint(QPoint point) const {
-    return MakeLayout(*m_cells.Read()).CellAt(point);
+    return CurrentLayout(*m_cells.Read()).CellAt(point);
 }
 
 // ---- Mouse -------------------------------------------------------------------------------------
@@ -156,8 +155,7 @@ void CGridCtrl::mousePressEvent(QMouseEvent* event) {
     GridFlags flags;
     {
         auto table = m_cells.Read();
-        m_fonts.Update(*table);
-        const GridLayout layout = MakeLayout(*table);
+        const GridLayout layout = CurrentLayout(*table);
         cell = layout.CellAt(point);
         border = layout.ColumnBorderAt(point, kBorderTolerance);
         borderWidth = table->GetColumnWidth(border);
@@ -212,7 +210,7 @@ void CGridCtrl::mousePressEvent(QMouseEvent* event) {
 // or column beyond it, so that dragging out of the view scrolls.
 CellId CGridCtrl::DragTarget(QPoint point) const {
     auto table = m_cells.Read();
-    const GridLayout layout = MakeLayout(*table);
+    const GridLayout layout = CurrentLayout(*table);
     const auto& rows = layout.ScrollRows();
     const auto& columns = layout.ScrollColumns();
     if (rows.empty() || columns.empty()) return {};
@@ -258,8 +256,8 @@ void CGridCtrl::mouseMoveEvent(QMouseEvent* event) {
             return;
         case MouseMode::None: {
             auto table = m_cells.Read();
-            m_fonts.Update(*table);
-            const bool onBorder = MakeLayout(*table).ColumnBorderAt(point, kBorderTolerance) >= 0;
+            const bool onBorder =
+                CurrentLayout(*table).ColumnBorderAt(point, kBorderTolerance) >= 0;
             if (onBorder)
                 viewport()->setCursor(Qt::SplitHCursor);
             else
@@ -290,8 +288,7 @@ void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
         bool editable;
         {
             auto table = m_cells.Read();
-            m_fonts.Update(*table);
-            const GridLayout layout = MakeLayout(*table);
+            const GridLayout layout = CurrentLayout(*table);
             border = layout.ColumnBorderAt(point, kBorderTolerance);
             cell = layout.CellAt(point);
             style = table->GetAutoSizeStyle();
@@ -546,12 +543,11 @@ bool CGridCtrl::viewportEvent(QEvent* event) {
     {
         auto table = m_cells.Read();
         if (table->GetFlags().titleTips) {
-            m_fonts.Update(*table);
-            const GridLayout layout = MakeLayout(*table);
+            const GridLayout layout = CurrentLayout(*table);
             const CellId cell = layout.CellAt(help->pos());
             cellRect = layout.CellRect(cell.row, cell.column);
             if (cell.IsValid() &&
-                IsCellTextClipped(*table, m_fonts, cell.row, cell.column, cellRect.size()))
+                IsCellTextClipped(*table, m_fonts, cell.row, cell.column, cellRect))
                 text = TextFromBytes(table->GetItemTextView(cell.row, cell.column));
         }
     }

@@ -3,21 +3,11 @@
 #include <png.h>
 
 #include <QByteArray>
-#include <QFile>
-#include <QString>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 
-// The resources live in a static library: registering them here pulls them into every
-// program that loads an image. Q_INIT_RESOURCE must be used outside any namespace.
-static void RegisterPngResources() {
-    static const bool s_bRegistered = [] {
-        Q_INIT_RESOURCE(images);
-        return true;
-    }();
-    (void)s_bRegistered;
-}
+#include "ui/ImageResources.h"
 
 namespace {
 
@@ -179,11 +169,7 @@ std::optional<PngImage> DecodePng(const unsigned char* data, std::size_t size, P
 }
 
 std::optional<PngImage> LoadPngResource(int id, PngVariant variant) {
-    RegisterPngResources();
-    QFile file(QStringLiteral(":/png/%1.png").arg(id));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ImageResourceBytes("png", id);
     return DecodePng(reinterpret_cast<const unsigned char*>(bytes.constData()),
                      static_cast<std::size_t>(bytes.size()), variant);
 }

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -18,10 +17,13 @@
 #include "adif/AdifText.h"
 #include "adif/FieldNames.h"
 #include "adif/TagLocator.h"
+#include "adif/LoadFailure.h"
 #include "adif/LogTable.h"
 #include "base/JobProgress.h"
 #include "base/StatusText.h"
 #include "table/HeadlessGrid.h"
+#include "support/TableRows.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +41,7 @@ struct RecordingProgress : IJobProgress {
     std::vector<std::string> labels;
     std::vector<std::vector<int>> positions{{}};  // one list per label change
     std::function<void()> onPosition;
+    bool stop = false;
     void SetLabel(const std::string& text) override {
         labels.push_back(text);
         positions.emplace_back();
@@ -47,38 +50,13 @@ struct RecordingProgress : IJobProgress {
         positions.back().push_back(percent);
         if (onPosition) onPosition();
     }
+    bool StopRequested() const override { return stop; }
 };
 
 struct RecordingStatus : IStatusText {
     std::vector<std::pair<StatusSlot, std::string>> texts;
     void SetStatusText(StatusSlot slot, const std::string& text) override { texts.emplace_back(slot, text); }
 };
-
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/tallyscope-test-XXXXXX";
-        m_path = mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(m_path); }
-    std::string File(const std::string& name, const std::string& content) const {
-        const std::string path = m_path + "/" + name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-std::vector<std::vector<std::string>> TableOf(IGrid& grid) {
-    auto t = grid.Cells().Read();
-    std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(t->GetRowCount()));
-    for (int r = 0; r < t->GetRowCount(); ++r)
-        for (int c = 0; c < t->GetColumnCount(); ++c) rows[static_cast<std::size_t>(r)].push_back(t->GetItemText(r, c));
-    return rows;
-}
 
 // A grid as the main window sets it up, holding a previous log.
 void FillPrevious(IGrid& grid) {
@@ -112,27 +90,24 @@ TEST(ExtractField, FindsTheFirstOccurrenceAndReadsItsValue) {
         {"<A:5>a\rb<B:1>x", "A", true, "a\rb"},       // a CR stays as it is
         {"<A:4>a\rb \r<EOR>", "A", true, "a\rb "},    // blanks inside the length stay
     };
-    CAdifReader reader;
-    HeadlessGrid grid;
-    reader.Attach(&grid, nullptr);
-    TempDir dir;
-    reader.Load(dir.File("x.adi", "<A:1>x<EOR>"), /*stripBrackets=*/true);
     for (const auto& c : cases) {
         std::string value = "untouched";
-        EXPECT_EQ(reader.ExtractField(c.chunk, c.name, value), c.found) << c.chunk;
+        EXPECT_EQ(ExtractField(c.chunk, c.name, /*stripBrackets=*/true, value), c.found) << c.chunk;
         EXPECT_EQ(value, c.found ? c.value : "untouched") << c.chunk;
     }
+    std::string kept;
+    EXPECT_TRUE(ExtractField("<A:5>x<y>z<EOR>", "A", /*stripBrackets=*/false, kept));
+    EXPECT_EQ(kept, "x<y>z");
 }
 
 // How values are cut where writers got lengths or line breaks wrong, and where each mend
 // must leave a value alone. Each log is loaded whole, so line ends reach the values as the
 // file has them.
 TEST(AdifReader, ValuesAreReadAsTheirWritersMeantThem) {
-    using Table = std::vector<std::vector<std::string>>;
     const struct {
         const char* what;
         std::string log;
-        Table table;
+        TextRows table;
     } cases[] = {
         // Line ends between the lines of a record stay in it, and lengths count them.
         {"LF inside a value", "<EOH>\n<ADDRESS:16>1 Main St\nBoston<EOR>\n",
@@ -178,8 +153,8 @@ TEST(AdifReader, ValuesAreReadAsTheirWritersMeantThem) {
         HeadlessGrid grid;
         CAdifReader reader;
         reader.Attach(&grid, nullptr);
-        ASSERT_EQ(reader.Load(dir.File("values.adi", c.log), true), LoadResult::Loaded) << c.what;
-        EXPECT_EQ(TableOf(grid), c.table) << c.what;
+        ASSERT_EQ(reader.Load(dir.File("values.adi", c.log), true), LoadOutcome::Loaded) << c.what;
+        EXPECT_EQ(RowsOf(*grid.Cells().Read()), c.table) << c.what;
     }
 }
 
@@ -190,20 +165,25 @@ TEST(AdifReader, FailedLoadsLeaveThePreviousTable) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::string path;
-        LoadResult result;
+        LoadOutcome result;
+        const char* reason;
     } cases[] = {
-        {dir.Path() + "/missing.adi", LoadResult::CannotOpen},
-        {dir.File("empty.adi", ""), LoadResult::Empty},
-        {dir.Path() + "/folder", LoadResult::CannotOpen},
-        {fifo, LoadResult::CannotOpen},  // must not wait for a writer
-        {"/dev/zero", LoadResult::CannotOpen},
+        {dir.Path() + "/missing.adi", LoadOutcome::CannotOpen, "No such file or directory"},
+        {dir.Path() + "/missing/log.adi", LoadOutcome::CannotOpen, "No such file or directory"},
+        {dir.File("empty.adi", "") + "/log.adi", LoadOutcome::CannotOpen, "Not a directory"},
+        {dir.File("empty.adi", ""), LoadOutcome::Empty, "is empty"},
+        {dir.Path() + "/folder", LoadOutcome::CannotOpen, "is a directory"},
+        {fifo, LoadOutcome::CannotOpen, "is not a regular file"},  // must not wait for a writer
+        {"/dev/zero", LoadOutcome::CannotOpen, "is not a regular file"},
     };
     for (const auto& c : cases) {
         HeadlessGrid grid;
         FillPrevious(grid);
         CAdifReader reader;
         reader.Attach(&grid, nullptr);
-        EXPECT_EQ(reader.Load(c.path, true), c.result) << c.path;
+        const LoadOutcome result = reader.Load(c.path, true);
+        EXPECT_EQ(result, c.result) << c.path;
+        EXPECT_EQ(LoadFailureReason(result, reader.OpenError()), c.reason) << c.path;
         EXPECT_EQ(grid.Cells().Read()->GetItemText(1, 0), "kept") << c.path;
         EXPECT_EQ(grid.Cells().Read()->GetRowCount(), 26) << c.path;
     }
@@ -217,7 +197,8 @@ TEST(AdifReader, UnreadableFileCannotBeOpened) {
     HeadlessGrid grid;
     CAdifReader reader;
     reader.Attach(&grid, nullptr);
-    EXPECT_EQ(reader.Load(path, true), LoadResult::CannotOpen);
+    EXPECT_EQ(reader.Load(path, true), LoadOutcome::CannotOpen);
+    EXPECT_EQ(LoadFailureReason(LoadOutcome::CannotOpen, reader.OpenError()), "Permission denied");
 }
 
 TEST(AdifReader, NoRecordsShapesAHeaderRowOnly) {
@@ -227,7 +208,7 @@ TEST(AdifReader, NoRecordsShapesAHeaderRowOnly) {
     CAdifReader reader;
     reader.Attach(&grid, nullptr);
     EXPECT_EQ(reader.Load(dir.File("h.adi", "Banner\n<ADIF_VER:5>3.1.4<EOH>\n  \n"), true),
-              LoadResult::NoRecords);
+              LoadOutcome::NoRecords);
     auto t = grid.Cells().Read();
     EXPECT_EQ(t->GetRowCount(), 1);
     EXPECT_EQ(t->GetColumnCount(), 0);
@@ -247,10 +228,10 @@ TEST(AdifReader, ShapesTheGridAndReportsTheCount) {
     CAdifReader reader;
     reader.Attach(&grid, nullptr, &status);
     ASSERT_EQ(reader.Load(dir.File("a.adi", "<CALL:4>W1AW<MODE:2>CW<EOR>\n<CALL:5>DL1AB<EOR>\n<EOR>\n"), true),
-              LoadResult::Loaded);
+              LoadOutcome::Loaded);
     const std::vector<std::vector<std::string>> expected = {
         {"CALL", "MODE"}, {"W1AW", "CW"}, {"DL1AB", ""}, {"", ""}};
-    EXPECT_EQ(TableOf(grid), expected);
+    EXPECT_EQ(RowsOf(*grid.Cells().Read()), expected);
     auto t = grid.Cells().Read();
     EXPECT_EQ(t->GetFixedColumnCount(), 0);
     EXPECT_EQ(t->GetItemBkColour(1, 1), CLR_NO_COLOUR);
@@ -268,7 +249,7 @@ TEST(AdifReader, ElevenColumnsKeepTheirFittedWidths) {
     RecordingGrid grid;
     CAdifReader reader;
     reader.Attach(&grid, nullptr);
-    ASSERT_EQ(reader.Load(dir.File("wide.adi", record + "<EOR>\n"), true), LoadResult::Loaded);
+    ASSERT_EQ(reader.Load(dir.File("wide.adi", record + "<EOR>\n"), true), LoadOutcome::Loaded);
     EXPECT_EQ(grid.calls, (std::vector<std::string>{"redraw off", "autosize"}));
 }
 
@@ -285,7 +266,7 @@ TEST(AdifReader, ProgressGrowsPerPassWithTheLabelsInOrder) {
     RecordingProgress progress;
     CAdifReader reader;
     reader.Attach(&grid, &progress);
-    ASSERT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadResult::Loaded);
+    ASSERT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadOutcome::Loaded);
     EXPECT_EQ(progress.labels,
               (std::vector<std::string>{"Collecting tags ...", "Reading file ...", "Filling the grid ..."}));
     // Before the first label: the first report; then the rest of the first pass; after
@@ -310,8 +291,8 @@ TEST(AdifReader, StopInTheFirstPassCancelsTheLoad) {
     RecordingProgress progress;
     CAdifReader reader;
     reader.Attach(&grid, &progress);
-    progress.onPosition = [&] { reader.RequestStop(); };
-    EXPECT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadResult::Stopped);
+    progress.onPosition = [&] { progress.stop = true; };
+    EXPECT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadOutcome::Stopped);
     EXPECT_EQ(grid.Cells().Read()->GetItemText(1, 0), "kept");
     EXPECT_EQ(grid.Cells().Read()->GetRowCount(), 26);
 }
@@ -323,9 +304,10 @@ TEST(AdifReader, StopInTheSecondPassKeepsTheRowsFilledSoFar) {
     CAdifReader reader;
     reader.Attach(&grid, &progress);
     progress.onPosition = [&] {
-        if (progress.labels.size() == 2 && progress.positions.back().size() == 10) reader.RequestStop();
+        if (progress.labels.size() == 2 && progress.positions.back().size() == 10)
+            progress.stop = true;
     };
-    ASSERT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadResult::Loaded);
+    ASSERT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadOutcome::Loaded);
     auto t = grid.Cells().Read();
     EXPECT_EQ(t->GetRowCount(), 3001);
     EXPECT_EQ(t->GetItemText(1, 0), "DL1000");
@@ -346,8 +328,7 @@ TEST(AdifReader, AFileThatShrinksBetweenThePassesEndsAsAReadError) {
             ASSERT_EQ(truncate(path.c_str(), 1000), 0);
         }
     };
-    ASSERT_EQ(reader.Load(path, true), LoadResult::Loaded);
-    EXPECT_TRUE(reader.HadReadError());
+    ASSERT_EQ(reader.Load(path, true), LoadOutcome::ReadError);
     auto t = grid.Cells().Read();
     EXPECT_EQ(t->GetRowCount(), 3001);
     EXPECT_EQ(t->GetItemText(1, 0), "DL1000");
@@ -356,8 +337,7 @@ TEST(AdifReader, AFileThatShrinksBetweenThePassesEndsAsAReadError) {
     HeadlessGrid other;
     CAdifReader again;
     again.Attach(&other, nullptr);
-    ASSERT_EQ(again.Load(path, true), LoadResult::Loaded);
-    EXPECT_FALSE(again.HadReadError());
+    ASSERT_EQ(again.Load(path, true), LoadOutcome::Loaded);
 }
 
 TEST(AdifReader, BadInputNeverCrashes) {
@@ -378,8 +358,8 @@ TEST(AdifReader, BadInputNeverCrashes) {
         HeadlessGrid grid;
         CAdifReader reader;
         reader.Attach(&grid, nullptr);
-        const LoadResult result = reader.Load(dir.File("bad.adi", content), true);
-        EXPECT_TRUE(result == LoadResult::Loaded || result == LoadResult::NoRecords);
+        const LoadOutcome result = reader.Load(dir.File("bad.adi", content), true);
+        EXPECT_TRUE(result == LoadOutcome::Loaded || result == LoadOutcome::NoRecords);
     }
 }
 
@@ -390,7 +370,7 @@ TEST(AdifReader, OneLongLineStillSplitsIntoItsRecords) {
     HeadlessGrid grid;
     CAdifReader reader;
     reader.Attach(&grid, nullptr);
-    ASSERT_EQ(reader.Load(dir.File("line.adi", line), true), LoadResult::Loaded);
+    ASSERT_EQ(reader.Load(dir.File("line.adi", line), true), LoadOutcome::Loaded);
     auto t = grid.Cells().Read();
     EXPECT_EQ(t->GetRowCount(), 20001);
     EXPECT_EQ(t->GetItemText(20000, 0), "K29999");
@@ -398,7 +378,7 @@ TEST(AdifReader, OneLongLineStillSplitsIntoItsRecords) {
 
 // The result and table of a load with the given parallelism.
 struct Loaded {
-    LoadResult result;
+    LoadOutcome result;
     std::vector<std::vector<std::string>> table;
 };
 Loaded LoadWith(const std::string& path, unsigned threads, std::uint64_t minimumPartBytes) {
@@ -406,8 +386,8 @@ Loaded LoadWith(const std::string& path, unsigned threads, std::uint64_t minimum
     CAdifReader reader;
     reader.Attach(&grid, nullptr);
     reader.SetParallelism(threads, minimumPartBytes);
-    const LoadResult result = reader.Load(path, true);
-    return {result, TableOf(grid)};
+    const LoadOutcome result = reader.Load(path, true);
+    return {result, RowsOf(*grid.Cells().Read())};
 }
 
 // A file read in parts on several threads gives the table of reading it in one go.
@@ -437,8 +417,8 @@ TEST(AdifReader, NoPartStartsAfterABlankLine) {
     TempDir dir;
     const std::string path = dir.File("blank.adi", text);
     const Loaded whole = LoadWith(path, 1, 1), inParts = LoadWith(path, 2, 52);
-    ASSERT_EQ(whole.result, LoadResult::Loaded);
-    ASSERT_EQ(inParts.result, LoadResult::Loaded);
+    ASSERT_EQ(whole.result, LoadOutcome::Loaded);
+    ASSERT_EQ(inParts.result, LoadOutcome::Loaded);
     EXPECT_EQ(whole.table[0], (std::vector<std::string>{"A", "B\t"}));
     EXPECT_EQ(whole.table, inParts.table);
 }
@@ -450,11 +430,6 @@ TEST(TagLocator, FindsWhatExtractFieldFinds) {
                             ">", ":", "<RST:", "5>", "599 ", "<NOTE:9>", "x\ry", " ", "<MODE:",
                             "<A:B:1>", "<A:", "<QSO_DATE:8:D>", "20240115", "<Call:12>", "\r"};
     std::mt19937 random(11);
-    TempDir dir;
-    CAdifReader reader;
-    HeadlessGrid grid;
-    reader.Attach(&grid, nullptr);
-    reader.Load(dir.File("x.adi", "<A:1>x<EOR>"), /*stripBrackets=*/true);
     for (int round = 0; round < 2000; ++round) {
         std::string chunk;
         const int n = static_cast<int>(random() % 40);
@@ -467,7 +442,7 @@ TEST(TagLocator, FindsWhatExtractFieldFinds) {
         const auto& tags = locator.Locate(chunk);
         for (std::size_t i = 0; i < names.Count(); ++i) {
             std::string expected;
-            const bool found = reader.ExtractField(chunk, names.Name(i), expected);
+            const bool found = ExtractField(chunk, names.Name(i), /*stripBrackets=*/true, expected);
             std::string scratch;
             std::string_view value;
             const bool located = tags[i].pos != std::string_view::npos &&

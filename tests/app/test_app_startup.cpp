@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 #include "app/AppFolders.h"
 #include "app/CommandLine.h"
 #include "app/WindowPlacement.h"
@@ -35,6 +35,28 @@ TEST(CommandLine, JoinsTheArgumentsAndDropsQuotes) {
 
     const char* argv[] = {"/usr/bin/tallyscope", "\"/tmp/a b.adi\""};
     EXPECT_EQ(FilePathFromArguments(2, argv), "/tmp/a b.adi");
+}
+
+TEST(CommandLine, OnlyALoneFirstHelpOrVersionIsAnOption) {
+    const struct {
+        std::vector<const char*> argv;
+        ProgramOption option;
+    } cases[] = {
+        {{"tallyscope"}, ProgramOption::None},
+        {{"tallyscope", "--help"}, ProgramOption::Help},
+        {{"tallyscope", "--version"}, ProgramOption::Version},
+        {{"tallyscope", "--help", "log.adi"}, ProgramOption::BadUsage},
+        {{"tallyscope", "--version", "--help"}, ProgramOption::BadUsage},
+        {{"tallyscope", "./--help"}, ProgramOption::None},  // the way to open such a log
+        {{"tallyscope", "log.adi", "--help"}, ProgramOption::None},  // "log.adi --help"
+        {{"tallyscope", "-h"}, ProgramOption::None},
+        {{"tallyscope", "--Help"}, ProgramOption::None},
+        {{"tallyscope", "\"--help\""}, ProgramOption::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgramOptionOf(static_cast<int>(c.argv.size()), c.argv.data()), c.option)
+            << c.argv.back();
+    EXPECT_EQ(FilePathFromArguments({"tallyscope", "./--help"}), "./--help");
 }
 
 TEST(AppFolders, ProgramDirIsTheFolderOfTheExecutable) {
@@ -69,14 +91,8 @@ TEST(AppFolders, DataDirFallsBackToTheProgramFolder) {
 }
 
 TEST(AppFolders, AFailedCreationIsIgnored) {
-    QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("plain-file"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    ScopedEnvVar xdg("XDG_DATA_HOME", QFile::encodeName(dir.filePath("plain-file")));
-    EXPECT_EQ(DataDir("/opt/prog"),
-              QFile::encodeName(dir.filePath("plain-file/Fieldmark")).toStdString());
+    ScopedUnusableFolder data("XDG_DATA_HOME");
+    EXPECT_EQ(DataDir("/opt/prog"), QFile::encodeName(data.Path() + "/Fieldmark").toStdString());
 }
 
 void StoreValues(std::initializer_list<std::pair<const char*, std::int32_t>> values) {
@@ -128,12 +144,7 @@ TEST(WindowPlacement, ResetForgetsTheSidesButNotOnTop) {
 }
 
 TEST(WindowPlacement, StoringWithoutAUsableFolderFails) {
-    QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("plain-file"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    ScopedEnvVar xdg("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("plain-file/config")));
+    ScopedUnusableFolder config("XDG_CONFIG_HOME");
     EXPECT_FALSE(StoreWindowPlacement({10, 20, 30, 40}, 0));
 }
 

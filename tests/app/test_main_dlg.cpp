@@ -12,7 +12,8 @@
 #include <functional>
 #include <thread>
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ShowsImage.h"
 #include "app/AboutDlg.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
@@ -46,8 +47,7 @@ protected:
 class MainDlgTest : public ::testing::Test {
 protected:
     ScopedConfigHome m_config;
-    QTemporaryDir m_data;
-    ScopedEnvVar m_dataHome{"XDG_DATA_HOME", QFile::encodeName(m_data.path())};
+    ScopedDataHome m_data;
     std::vector<std::string> m_noFile{"tallyscope"};
 };
 
@@ -132,6 +132,42 @@ TEST_F(MainDlgTest, ToolbarHoldsTheSevenCommandsWithTheLogOnesDisabled) {
     }
     EXPECT_TRUE(dlg.findChild<CGridCtrl*>("IDC_GRID"));
     EXPECT_TRUE(dlg.findChild<QLabel*>("IDC_INFO"));
+}
+
+TEST_F(MainDlgTest, LogButtonsShowGreyImagesUntilALoadAndTheOthersSendTheirCommands) {
+    const auto showsList = [](CMainDlg& dlg, int index, int list) {
+        QWidget* button = dlg.ToolBar().widgetForAction(dlg.ToolBar().Buttons()[index]);
+        return ShowsImage(*button, dlg.ToolBar().Images().GetList(list)[index]);
+    };
+    const bool needsLog[] = {false, true, true, true, true, false, true};
+    {
+        RecordingMainDlg dlg(m_noFile);
+        ASSERT_TRUE(dlg.Create());
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        for (int i = 0; i < 7; ++i) {
+            const int list = needsLog[i] ? ToolBarImageSet::DisabledList
+                                         : ToolBarImageSet::NormalList;
+            EXPECT_TRUE(showsList(dlg, i, list)) << i;
+        }
+        const struct {
+            int index;
+            int id;
+        } clicks[] = {{0, ID_ADIF_OPEN}, {5, ID_VISUAL_SETTINGS}};
+        for (const auto& click : clicks) {
+            dlg.ids.clear();
+            QTest::mouseClick(dlg.ToolBar().widgetForAction(dlg.ToolBar().Buttons()[click.index]),
+                              Qt::LeftButton);
+            EXPECT_EQ(dlg.ids, std::vector<int>{click.id});
+        }
+    }
+    CMainDlg dlg({"tallyscope", QString(TALLYSCOPE_FIXTURES).toStdString() + "/app/two_qsos.adi"});
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.IsLogLoaded());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(showsList(dlg, i, ToolBarImageSet::NormalList)) << i;
 }
 
 TEST_F(MainDlgTest, AToolbarThatCannotLoadEndsTheCreation) {
@@ -243,8 +279,8 @@ TEST_F(MainDlgTest, CommandLineNamesTheFileAndTheFoldersAreFound) {
         EXPECT_TRUE(QFileInfo(QFile::decodeName(dlg.ProgramDirectory().c_str()) + "/test_main_dlg")
                         .isFile());
         EXPECT_EQ(dlg.DataDirectory(),
-                  QFile::encodeName(m_data.filePath("Fieldmark")).toStdString());
-        EXPECT_TRUE(QFileInfo(m_data.filePath("Fieldmark")).isDir());
+                  QFile::encodeName(m_data.FilePath("Fieldmark")).toStdString());
+        EXPECT_TRUE(QFileInfo(m_data.FilePath("Fieldmark")).isDir());
     }
     CMainDlg dlg({"tallyscope", "\"\"", " "});
     ASSERT_TRUE(dlg.Create());

@@ -12,19 +12,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
 #include <functional>
 #include <string>
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "app/TextProgressCtrl.h"
+#include "base/XdgFolders.h"
 #include "resource.h"
 #include "ui/PngButton.h"
 
@@ -48,27 +52,20 @@ std::string MakeLog(int count) {
     return log;
 }
 
-std::string Bytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-void WriteFile(const QString& path, const std::string& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())),
-              static_cast<qint64>(bytes.size()));
-}
-
-// Counts how often a widget is shown.
+// Counts how often a widget is shown, and runs `onShow` (when set) as it is being shown.
 class ShowCounter : public QObject {
 public:
     explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
     int count = 0;
+    std::function<void()> onShow;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show) {
             ++count;
+            if (onShow)
+                onShow();
+        }
         return false;
     }
 };
@@ -172,7 +169,7 @@ protected:
     // A log of `count` generated QSOs under `name`; its path.
     std::string GeneratedLog(const QString& name, int count) {
         WriteFile(FilePath(name), MakeLog(count));
-        return Bytes(FilePath(name));
+        return PathBytes(FilePath(name));
     }
 
     // Waits until the window's load has ended (after a Stop, StartLoad returns before it).
@@ -182,10 +179,9 @@ protected:
     }
 
     ScopedConfigHome m_config;
-    QTemporaryDir m_data;
-    ScopedEnvVar m_dataHome{"XDG_DATA_HOME", QFile::encodeName(m_data.path())};
+    ScopedDataHome m_data;
     QTemporaryDir m_files;
-    const std::string m_twoQsos = Bytes(kFixtures + "/app/two_qsos.adi");
+    const std::string m_twoQsos = PathBytes(kFixtures + "/app/two_qsos.adi");
 };
 
 void ExpectTwoQsos(CMainDlg& dlg) {
@@ -233,7 +229,7 @@ TEST_F(MainJobsTest, CommandLineLoadFillsTheGridAndEnablesTheButtons) {
 
 TEST_F(MainJobsTest, ALogWithoutFieldsStillLoads) {
     WriteFile(FilePath("no-fields.adi"), "header <EOH>\n<EOR>\n<EOR>\n");
-    CMainDlg dlg({"tallyscope", Bytes(FilePath("no-fields.adi"))});
+    CMainDlg dlg({"tallyscope", PathBytes(FilePath("no-fields.adi"))});
     ASSERT_TRUE(dlg.Create());
     EXPECT_TRUE(dlg.IsLogLoaded());
     EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + FilePath("no-fields.adi"));
@@ -319,10 +315,10 @@ TEST_F(MainJobsTest, AFailedLoadWarnsAndSwitchesTheLogCommandsOff) {
         std::string path;
         bool shaped;  // the grid was shaped to the file's header row, with no data rows
     } cases[] = {
-        {Bytes(FilePath("missing.adi")), false},
-        {Bytes(FilePath("empty.adi")), false},
-        {Bytes(m_files.path()), false},
-        {Bytes(kFixtures + "/adif/header-only.adi"), true},
+        {PathBytes(FilePath("missing.adi")), false},
+        {PathBytes(FilePath("empty.adi")), false},
+        {PathBytes(m_files.path()), false},
+        {PathBytes(kFixtures + "/adif/header-only.adi"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -373,11 +369,37 @@ TEST_F(MainJobsTest, AMessageBoxOfAJobShowsOnTheGuiThreadWithItsWarningIcon) {
         EXPECT_EQ(box->parentWidget(), &dlg);
         box->accept();
     });
-    dlg.StartLoad(Bytes(FilePath("missing.adi")));
+    dlg.StartLoad(PathBytes(FilePath("missing.adi")));
     EXPECT_EQ(text, "No valid entries found.");
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(progressShows);  // the box shows over the dialog, which ends after it
     EXPECT_FALSE(dlg.IsLoadRunning());
+}
+
+// What the load reports before its progress dialog has opened reaches the dialog when it
+// opens: here the dialog opens only once the grid has been shaped, after "Collecting tags
+// ..." and "Reading file ..." were sent, and shows the job's latest label, not "Loading ...".
+TEST_F(MainJobsTest, TheProgressDialogOpensWithWhatTheLoadReportedBeforeIt) {
+    const int qsos = 20000;
+    const std::string big = GeneratedLog("big.adi", qsos);
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    Progress progress(dlg);
+    ShowCounter shown(progress.dialog);
+    shown.onShow = [&] {
+        // Hold the showing, serving nothing, until the worker has shaped the grid.
+        for (int i = 0; i < 10000 && dlg.Grid().GetRowCount() != qsos + 1; ++i)
+            QThread::msleep(1);
+    };
+    QString labelAtFirstPosition;
+    ProgressHook hook(dlg, [](const QString&, int position) { return position > 0; },
+                      [&] { labelAtFirstPosition = progress.label->text(); });
+    dlg.StartLoad(big);
+    EXPECT_TRUE(hook.fired);
+    EXPECT_TRUE(labelAtFirstPosition == "Reading file ..." ||
+                labelAtFirstPosition == "Filling the grid ...")
+        << labelAtFirstPosition.toStdString();
+    EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "W1AW");
 }
 
 TEST_F(MainJobsTest, StopDuringTheFirstPassCancelsTheLoad) {
@@ -408,6 +430,41 @@ TEST_F(MainJobsTest, StopDuringTheFirstPassCancelsTheLoad) {
         EXPECT_EQ(dlg.FilePath(), loadedBefore ? m_twoQsos : std::string());
         EXPECT_TRUE(CMessageBox::Records().empty());
     }
+}
+
+// What a first start with a log on the command line shows: the load runs before the window
+// is shown and laid out, yet the columns fill the grid's width on screen, and still do after
+// Reload, with no horizontal scroll bar while every column shows.
+TEST_F(MainJobsTest, ColumnsFillTheGridOnScreenAfterACommandLineLoadAndAReload) {
+    CMainDlg dlg({"tallyscope", m_twoQsos});  // a fresh key: no stored placement
+    ASSERT_TRUE(dlg.Create());
+    CGridCtrl& grid = dlg.Grid();
+    auto expectColumnsFillTheGrid = [&](const char* when) {
+        QApplication::processEvents();
+        const auto cells = grid.Cells().Read();
+        ASSERT_EQ(cells->GetColumnCount(), 7) << when;
+        int sum = 0;
+        for (int c = 0; c < cells->GetColumnCount(); ++c) {
+            EXPECT_GT(cells->GetColumnWidth(c), 50) << when << ": column " << c;
+            sum += cells->GetColumnWidth(c);
+        }
+        EXPECT_GT(grid.viewport()->width(), 600) << when;
+        EXPECT_EQ(sum, grid.viewport()->width()) << when;
+        EXPECT_FALSE(grid.horizontalScrollBar()->isVisible()) << when;
+    };
+    bool checked = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        expectColumnsFillTheGrid("shown");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return LogButtonsEnabled(dlg); }, 5000));
+        Button(dlg, ID_ADIF_RELOAD)->trigger();  // returns once the reload has ended
+        WaitForTheLoad(dlg);
+        expectColumnsFillTheGrid("reloaded");
+        checked = true;
+        dlg.reject();
+    });
+    dlg.exec();
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(MainJobsTest, StopDuringTheSecondPassKeepsTheRowsReadSoFar) {
@@ -495,10 +552,10 @@ TEST_F(MainJobsTest, RecasterGetsTheFileAsOneArgumentWithoutAShell) {
     WriteFile(recaster,
               "#!/bin/sh\n"
               "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> \"" +
-                  Bytes(record) +
+                  PathBytes(record) +
                   ".part\"\n"
                   "mv \"" +
-                  Bytes(record) + ".part\" \"" + Bytes(record) + "\"\n");
+                  PathBytes(record) + ".part\" \"" + PathBytes(record) + "\"\n");
     ASSERT_TRUE(
         QFile::setPermissions(recaster, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString logPath = FilePath("my log; $(touch x) 'q'.adi");
@@ -506,9 +563,9 @@ TEST_F(MainJobsTest, RecasterGetsTheFileAsOneArgumentWithoutAShell) {
 
     CMainDlg dlg({"tallyscope"});
     ASSERT_TRUE(dlg.Create());
-    dlg.SetProgramDirectory(Bytes(programDir.path()));
+    dlg.SetProgramDirectory(PathBytes(programDir.path()));
     dlg.OnCommand(ID_ADIF_RECASTER);  // nothing loaded: nothing starts
-    dlg.StartLoad(Bytes(logPath));
+    dlg.StartLoad(PathBytes(logPath));
     ASSERT_TRUE(dlg.IsLogLoaded());
     dlg.OnCommand(ID_ADIF_RECASTER);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
@@ -598,7 +655,7 @@ TEST_F(MainJobsTest, ClosingWhileAJobShowsAMessageEndsTheJob) {
         closedDuringTheBox = !dlg.IsLoadRunning();
         box->accept();
     });
-    dlg.StartLoad(Bytes(FilePath("missing.adi")));
+    dlg.StartLoad(PathBytes(FilePath("missing.adi")));
     EXPECT_TRUE(closedDuringTheBox);
     EXPECT_FALSE(dlg.isVisible());
 }
@@ -608,7 +665,7 @@ TEST_F(MainJobsTest, TheWindowLoadsTheReferenceListsFromItsFolders) {
     CMainDlg dlg({"tallyscope"});
     ASSERT_TRUE(dlg.Create());
     EXPECT_TRUE(dlg.GetReferenceLists().bands.empty());
-    dlg.SetProgramDirectory(Bytes(programDir.path()));
+    dlg.SetProgramDirectory(PathBytes(programDir.path()));
     ASSERT_TRUE(QFile::copy(kFixtures + "/pe/lists32.dll", programDir.filePath("Templates.dll")));
     WriteFile(QFile::decodeName(dlg.DataDirectory().c_str()) + "/modes.fk", "cw\nSSB\n");
     dlg.LoadReferenceLists();

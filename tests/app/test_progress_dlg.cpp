@@ -83,7 +83,7 @@ TEST(ProgressDlg, EnterEscapeAndCloseEndNothingStopDoes) {
 // A worker that reports as fast as it can until it is told to stop.
 class Reporter {
 public:
-    explicit Reporter(IJobProgress& progress)
+    explicit Reporter(CProgressDlg& progress)
         : m_ended(m_done.get_future()), m_thread([this, &progress] {
               for (int n = 0; !m_bStop; ++n) {
                   progress.SetLabel("Filling the grid ... " + std::to_string(n));

@@ -2,8 +2,8 @@
 #   cmake -DSRC=<src folder> -P check_layers.cmake
 #
 # The layers, lowest first: base <- table <- adif, check, settings <- grid <- ui <- app.
-# tallyscope-cli (cli/) uses the headless layers only. In ui/, the PNG decoding and blending
-# are headless and may use base only.
+# tallyscope-cli (cli/) uses the headless layers only. In ui/, the image decoding, blending and
+# resources and the toolbar's bitmap looks are headless and may use base only.
 set(allowed_base     base)
 set(allowed_table    base table)
 set(allowed_adif     base table adif)
@@ -19,7 +19,7 @@ file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
 set(faults "")
 foreach(file IN LISTS files)
   string(REGEX MATCH "^[^/]+" layer "${file}")
-  if(file MATCHES "^ui/(PngImage|AlphaBlend)\\.")
+  if(file MATCHES "^ui/(PngImage|AlphaBlend|ImageResources|StripLooks|ToolBarResource)\\.")
     set(layer images)
   endif()
   if(NOT DEFINED allowed_${layer})

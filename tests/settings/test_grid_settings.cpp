@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 #include "settings/GridSettings.h"
 #include "settings/RegistryKey.h"
 
@@ -196,17 +196,12 @@ TEST(GridSettings, SaveThenReadRoundTrip) {
 }
 
 TEST(GridSettings, SavingWithoutAUsableFolderWritesNothing) {
-    QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("plain-file"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    ScopedEnvVar xdg("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("plain-file/config")));
+    ScopedUnusableFolder config("XDG_CONFIG_HOME");
     GridSettings s;
     s.style = 0;
     SaveVisualSettings(s);  // silently nothing
     ExpectDefaults(LoadGridSettings(kSystem));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+    EXPECT_EQ(QDir(config.Root()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
 }
 
 }  // namespace

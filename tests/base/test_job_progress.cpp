@@ -1,0 +1,62 @@
+// PercentProgress: only growing whole percentages are reported, the first with its label.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/JobProgress.h"
+
+namespace {
+
+struct Recorded : IJobProgress {
+    std::vector<std::string> calls;
+    void SetLabel(const std::string& text) override { calls.push_back(text); }
+    void SetPosition(int percent) override { calls.push_back(std::to_string(percent)); }
+    bool StopRequested() const override { return false; }
+};
+
+TEST(PercentProgress, ReportsGrowingPercentagesAndTheLabelAfterTheFirst) {
+    const struct {
+        const char* name;
+        std::uint64_t total;
+        std::vector<std::uint64_t> done;
+        const char* label;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"thirds", 3, {0, 1, 1, 2, 3}, "Checking QSOs ...",
+         {"33", "Checking QSOs ...", "66", "100"}},
+        {"no label", 4, {1, 2, 3, 4}, nullptr, {"25", "50", "75", "100"}},
+        {"never backwards", 10, {5, 3, 5, 6}, nullptr, {"50", "60"}},
+        {"past the end", 10, {25}, "x", {"100", "x"}},
+        {"nothing to do", 0, {0, 1}, "x", {}},
+        {"below one percent", 1000, {9, 10}, "x", {"1", "x"}},
+    };
+    for (const auto& c : cases) {
+        Recorded recorded;
+        PercentProgress progress(recorded, c.total, c.label);
+        for (std::uint64_t done : c.done) progress.Report(done);
+        EXPECT_EQ(recorded.calls, c.calls) << c.name;
+    }
+}
+
+// A row loop over 1000 QSO rows of a table of 1001 rows: the first report, 1, at row 11, the
+// last, 99, at row 991, 99 in all.
+TEST(PercentProgress, ARowLoopReportsAtMost99Times) {
+    Recorded recorded;
+    PercentProgress progress(recorded, 1001);
+    int first = 0, last = 0;
+    for (int row = 1; row < 1001; ++row) {
+        const std::size_t before = recorded.calls.size();
+        progress.Report(static_cast<std::uint64_t>(row));
+        if (recorded.calls.size() == before) continue;
+        if (!first) first = row;
+        last = row;
+    }
+    EXPECT_EQ(first, 11);
+    EXPECT_EQ(last, 991);
+    ASSERT_EQ(recorded.calls.size(), 99u);
+    EXPECT_EQ(recorded.calls.front(), "1");
+    EXPECT_EQ(recorded.calls.back(), "99");
+}
+
+}  // namespace
