@@ -33,7 +33,10 @@ bool RecordChunker::Next(std::string_view& chunk) {
     m_breaks.clear();  // the carry-over is the rest of one line
     m_eorScanned = ResumePoint(m_text.size(), 0);  // the carry-over holds no record end...
     m_eohScanned = 0;                              // ...but it may hold a header end
+    const std::string_view carriedLineEnd = m_text.empty() ? std::string_view() : m_file.LastLineEnd();
+    const std::size_t carried = m_text.size();
     bool more = m_file.AppendLine(m_text);
+    if (more && !m_firstPass && !carriedLineEnd.empty()) m_breaks.push_back({carried, carriedLineEnd});
     if (!more && m_text.empty()) return false;
     if (more && m_firstPass) m_text.resize(adif::TrimRight(m_text).size());
 

@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "adif/AdifReader.h"
+#include "adif/AdifFile.h"
 #include "adif/AdifText.h"
 #include "adif/FieldNames.h"
 #include "adif/TagLocator.h"
 #include "adif/LoadFailure.h"
 #include "adif/LogTable.h"
+#include "adif/RecordChunker.h"
 #include "base/JobProgress.h"
 #include "base/StatusText.h"
 #include "table/HeadlessGrid.h"
@@ -115,6 +117,8 @@ TEST(AdifReader, ValuesAreReadAsTheirWritersMeantThem) {
         {"CR LF inside a value", "<EOH>\r\n<QSLMSG:13>Thanks\r\n73 OM <EOR>\r\n",
          {{"QSLMSG"}, {"Thanks\r\n73 OM"}}},
         {"a lone CR stays a CR", "<A:3>a\rb<EOR>\n", {{"A"}, {"a\rb"}}},
+        {"after another record on its line", "<A:1>x<EOR><ADDRESS:16>1 Main St\nBoston<EOR>\n",
+         {{"A", "ADDRESS"}, {"x", ""}, {"", "1 Main St\nBoston"}}},
         {"field per line, LF", "<CALL:4>W1AW\n<BAND:3>20M\n<EOR>\n\n<CALL:5>DL1AB\n<EOR>\n",
          {{"CALL", "BAND"}, {"W1AW", "20M"}, {"DL1AB", ""}}},
         {"field per line, CR LF", "<CALL:4>W1AW\r\n<BAND:3>20M\r\n<EOR>\r\n\r\n<CALL:5>DL1AB\r\n<EOR>\r\n",
@@ -405,6 +409,38 @@ TEST(AdifReader, ReadingInPartsGivesTheSameTable) {
         const Loaded whole = LoadWith(path, 1, 1), inParts = LoadWith(path, 6, 16);
         ASSERT_EQ(whole.result, inParts.result) << text;
         ASSERT_EQ(whole.table, inParts.table) << text;
+    }
+}
+
+// The second pass keeps the line ends inside its chunks, yet must see the records the first
+// pass counted, also where a line end falls inside a marker or a tag; and its chunks are the
+// bytes of the file.
+TEST(RecordChunker, BothPassesSeeTheSameRecords) {
+    // No white space but line ends: the first pass trims the line that starts a record, so a
+    // marker split by trailing white space and a line end is one there and none in the second.
+    const char* pieces[] = {"<CALL:4>W1AW", "<EO", "R>", "<E", "OH>", "<EOR>", "<eoh>", "\n", "\r\n",
+                            "<", ":1>", "x", "<A", "<EOR>\r\n", "<B:2>\r\ny"};
+    std::mt19937 random(17);
+    TempDir dir;
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const int n = static_cast<int>(random() % 60);
+        for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
+        const std::string path = dir.File("chunks.adi", text);
+        std::vector<std::vector<bool>> records(2);
+        for (const bool firstPass : {true, false}) {
+            AdifFile file;
+            if (file.Open(path) != AdifFile::OpenResult::Opened) break;
+            RecordChunker chunker(file, firstPass);
+            std::string_view chunk;
+            while (chunker.Next(chunk)) {
+                records[firstPass ? 0 : 1].push_back(chunker.IsRecord());
+                if (!firstPass && !chunk.empty()) {
+                    ASSERT_NE(text.find(chunk), std::string::npos) << text << " / " << chunk;
+                }
+            }
+        }
+        ASSERT_EQ(records[0], records[1]) << text;
     }
 }
 
