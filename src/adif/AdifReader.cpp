@@ -27,7 +27,7 @@ constexpr int kRowsPerBatch = 2048;
 // The grid's row count is an int and includes the header row.
 constexpr long long kMaxRecords = std::numeric_limits<int>::max() - 2;
 
-constexpr std::uint64_t kMinimumPartBytes = 8u << 20;
+constexpr std::uint64_t kMinimumPartBytes = 4u << 20;
 
 // One part of the file and what a pass learns from it.
 struct Part {
@@ -185,12 +185,15 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
             std::string scratch;
             // The values are stored outside the lock; a batch of rows is placed under it.
             const std::unique_ptr<TextArena::Writer> writer = m_pGrid->Cells().Write()->NewTextWriter();
-            std::vector<CellRef> refs;
+            // A batch's references, column after column.
+            std::vector<CellRef> refs(static_cast<std::size_t>(columns) * kRowsPerBatch);
+            std::vector<CellRef*> columnRefs(static_cast<std::size_t>(columns));
+            for (int i = 0; i < columns; ++i)
+                columnRefs[static_cast<std::size_t>(i)] = refs.data() + static_cast<std::size_t>(i) * kRowsPerBatch;
             std::string_view chunk;
             long long done = 0;
             bool more = true;
             while (more && done < part.records) {
-                refs.clear();
                 int rows = 0;
                 while (rows < kRowsPerBatch && done + rows < part.records) {
                     if (progress.StopRequested()) {
@@ -204,16 +207,16 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
                     }
                     if (!chunker.IsRecord()) continue;
                     const auto& tags = locator.Locate(chunk);
-                    for (const auto& tag : tags) {
+                    for (std::size_t i = 0; i < tags.size(); ++i) {
                         std::string_view value;
-                        if (tag.pos != std::string_view::npos)
-                            adif::ValueAt(chunk, tag.pos, tag.keyLength, m_bStripBrackets, scratch, value);
-                        refs.push_back(writer->Store(value));
+                        if (tags[i].pos != std::string_view::npos)
+                            adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, m_bStripBrackets, scratch, value);
+                        columnRefs[i][rows] = writer->Store(value);
                     }
                     ++rows;
                 }
                 m_pGrid->Cells().Write()->SetItemRefs(part.firstRow + static_cast<int>(done), 0, rows, columns,
-                                                      refs.data(), *writer);
+                                                      columnRefs.data(), *writer);
                 done += rows;
             }
         });

@@ -28,11 +28,11 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscapes;
 
-// Formats rows [firstRow, endRow) into `out`. The text is written through a pointer into a
-// buffer sized for the worst case of each cell (every byte escaped), which keeps the byte loop
-// free of capacity checks.
-void FormatRows(const CellTable& table, int firstRow, int endRow, std::string& out) {
-    out.clear();
+// Formats rows [firstRow, endRow) into `out` and returns the length of the text. The text is
+// written through a pointer into a buffer sized for the worst case of each cell (every byte
+// escaped), which keeps the byte loop free of capacity checks; the buffer keeps its size from
+// block to block, so it is zeroed only when it grows.
+std::size_t FormatRows(const CellTable& table, int firstRow, int endRow, std::string& out) {
     const int columns = table.GetColumnCount();
     std::vector<std::string_view> texts(static_cast<std::size_t>(columns));
     std::size_t used = 0;
@@ -59,7 +59,7 @@ void FormatRows(const CellTable& table, int firstRow, int endRow, std::string& o
         if (used + 1 > out.size()) out.resize(2 * out.size() + 4096);
         out[used++] = '\n';
     }
-    out.resize(used);
+    return used;
 }
 
 }  // namespace
@@ -78,10 +78,10 @@ bool WriteTsv(const CellTable& table, std::FILE* out) {
     ParallelFor(blocks, [&](std::size_t block, unsigned worker) {
         std::string& text = buffers[worker];
         const int begin = static_cast<int>(block) * kRowsPerBlock;
-        FormatRows(table, begin, std::min(rows, begin + kRowsPerBlock), text);
+        const std::size_t length = FormatRows(table, begin, std::min(rows, begin + kRowsPerBlock), text);
         std::unique_lock<std::mutex> lock(mutex);
         turn.wait(lock, [&] { return next == block; });
-        if (written) written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        if (written) written = std::fwrite(text.data(), 1, length, out) == length;
         ++next;
         turn.notify_all();
     });

@@ -1,6 +1,7 @@
 #include "table/CellTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -195,23 +196,37 @@ bool CellTable::SetItemTexts(int row, int column, int rows, int columns, const s
     return true;
 }
 
-bool CellTable::SetItemRefs(int row, int column, int rows, int columns, CellRef* refs,
+bool CellTable::SetItemRefs(int row, int column, int rows, int columns, CellRef* const* refs,
                             TextArena::Writer& writer) {
-    if (rows > 0 && columns > 0 && (!IsValid(row, column) || !IsValid(row + rows - 1, column + columns - 1)))
-        return false;
-    const std::size_t count = rows > 0 && columns > 0 ? static_cast<std::size_t>(rows) * columns : 0;
-    m_texts.Adopt(writer, refs, count);
-    if (count == 0) return true;
-    std::vector<std::uint32_t> storageRows(static_cast<std::size_t>(rows));
-    for (int r = 0; r < rows; ++r) storageRows[static_cast<std::size_t>(r)] = StorageRow(row + r);
+    if (rows <= 0 || columns <= 0) {
+        m_texts.Adopt(writer, nullptr, 0);
+        writer.Placed();
+        return true;
+    }
+    if (!IsValid(row, column) || !IsValid(row + rows - 1, column + columns - 1)) return false;
+    const std::size_t count = static_cast<std::size_t>(rows);
+    for (int c = 0; c < columns; ++c) m_texts.Adopt(writer, refs[c], count);
+    writer.Placed();
+    // Rows that a load fills lie side by side in storage: their references are copied whole.
+    const std::uint32_t first = StorageRow(row);
+    bool together = true;
+    for (int r = 1; r < rows && together; ++r) together = StorageRow(row + r) == first + static_cast<std::uint32_t>(r);
     for (int c = 0; c < columns; ++c) {
         CellRef* const cells = m_columns[static_cast<std::size_t>(column + c)].cells.data();
-        const CellRef* from = refs + c;
-        for (std::uint32_t storageRow : storageRows) {
-            CellRef& ref = cells[storageRow];
-            if (m_texts.TakesSpace(ref)) m_texts.Release(ref);
-            ref = *from;
-            from += columns;
+        const CellRef* const from = refs[c];
+        if (together) {
+            CellRef* const to = cells + first;
+            bool held = false;
+            for (std::size_t r = 0; r < count; ++r) held |= TextArena::TakesSpace(to[r]);
+            if (held)
+                for (std::size_t r = 0; r < count; ++r) m_texts.Release(to[r]);
+            std::memcpy(static_cast<void*>(to), from, count * sizeof(CellRef));
+            continue;
+        }
+        for (int r = 0; r < rows; ++r) {
+            CellRef& ref = cells[StorageRow(row + r)];
+            m_texts.Release(ref);
+            ref = from[r];
         }
     }
     if (m_sortColumn >= column && m_sortColumn < column + columns) ResetSortColumn();

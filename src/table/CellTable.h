@@ -83,8 +83,9 @@ public:
     // its rows quickly: the cells are written column by column, where they lie side by side.
     bool SetItemTexts(int row, int column, int rows, int columns, const std::string_view* texts);
     // The same with texts that a thread stored outside the lock through `writer` (see
-    // TextArena::Writer): `refs` are every reference it gave since its last placement.
-    bool SetItemRefs(int row, int column, int rows, int columns, CellRef* refs, TextArena::Writer& writer);
+    // TextArena::Writer), given column after column: refs[c] holds the `rows` references of
+    // column `column + c`. They are every reference the writer gave since its last placement.
+    bool SetItemRefs(int row, int column, int rows, int columns, CellRef* const* refs, TextArena::Writer& writer);
     // A writer of this table's texts; the table keeps its text blocks while one is open.
     std::unique_ptr<TextArena::Writer> NewTextWriter() { return std::make_unique<TextArena::Writer>(m_texts); }
     // The texts of every column of a valid row into `texts` (GetColumnCount() of them), as

@@ -103,7 +103,6 @@ void TextArena::Release(CellRef ref) {
 void TextArena::Adopt(Writer& writer, CellRef* refs, std::size_t count) {
     for (std::size_t i = 0; i < count && !writer.m_longTexts.empty(); ++i)
         if ((refs[i].bits & 3u) == kLongMark) refs[i] = StoreLong(writer.m_longTexts[refs[i].bits >> 2]);
-    writer.m_longTexts.clear();
     m_liveBytes += writer.m_storedBytes;
     m_heldBytes += writer.m_storedBytes;
     writer.m_storedBytes = 0;

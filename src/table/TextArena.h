@@ -69,8 +69,9 @@ public:
     // Whether a text holds space in the arena (so that releasing it counts).
     static bool TakesSpace(CellRef ref) { return ref.bits != 0 && !(ref.bits & 1u); }
 
-    // Takes over the long texts that `writer` stored (references it gave with a mark of its
-    // own) and counts its bytes; then `refs` are references of this arena.
+    // Takes over the long texts among `refs` that `writer` stored (references it gave with a
+    // mark of its own) and counts the bytes it stored since; then `refs` are references of this
+    // arena. Called for every reference the writer gave, then Writer::Placed.
     void Adopt(Writer& writer, CellRef* refs, std::size_t count);
 
     std::size_t LiveBytes() const { return m_liveBytes; }
@@ -130,6 +131,8 @@ public:
         if (text.size() <= kMaxRefText) return text.empty() ? CellRef{} : InRef(text);
         return StoreInArena(text);
     }
+    // The references given so far were adopted: the long texts kept for them can go.
+    void Placed() { m_longTexts.clear(); }
 
 private:
     friend class TextArena;

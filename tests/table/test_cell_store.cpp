@@ -193,7 +193,8 @@ TEST(CellTable, TextsOfEverySizeReadBackFromTableAndWriter) {
         ASSERT_TRUE(t.SetItemText(r, 0, texts[static_cast<std::size_t>(r)]));
         refs.push_back(writer->Store(texts[static_cast<std::size_t>(r)]));
     }
-    ASSERT_TRUE(t.SetItemRefs(0, 1, n, 1, refs.data(), *writer));
+    CellRef* const column[] = {refs.data()};
+    ASSERT_TRUE(t.SetItemRefs(0, 1, n, 1, column, *writer));
     writer.reset();
     for (int r = 0; r < n; ++r) {
         EXPECT_EQ(t.GetItemTextView(r, 0), texts[static_cast<std::size_t>(r)]) << r;
@@ -224,12 +225,13 @@ TEST(CellStore, WritersStoreTextsOutsideTheLock) {
         threads.emplace_back([&, k] {
             auto writer = store.Write()->NewTextWriter();
             for (int first = k * kRowsEach; first < (k + 1) * kRowsEach; first += 100) {
-                std::vector<CellRef> refs;
+                std::vector<CellRef> names, others;
                 for (int r = first; r < first + 100; ++r) {
-                    refs.push_back(writer->Store("row " + std::to_string(r)));
-                    refs.push_back(writer->Store(r % 500 == 0 ? std::string(70000, 'L') : "ok"));
+                    names.push_back(writer->Store("row " + std::to_string(r)));
+                    others.push_back(writer->Store(r % 500 == 0 ? std::string(70000, 'L') : "ok"));
                 }
-                ASSERT_TRUE(store.Write()->SetItemRefs(first, 0, 100, 2, refs.data(), *writer));
+                CellRef* const columns[] = {names.data(), others.data()};
+                ASSERT_TRUE(store.Write()->SetItemRefs(first, 0, 100, 2, columns, *writer));
             }
             --running;
         });
