@@ -14,7 +14,7 @@ namespace {
 
 // Rows formatted by one thread at a time; a million-row table is formatted on several
 // threads and written in order.
-constexpr int kRowsPerBlock = 16384;
+constexpr int kRowsPerBlock = 4096;
 
 // The letter after the backslash of each byte that needs an escape, else 0.
 struct EscapeTable {
