@@ -7,7 +7,8 @@
 #
 #   bench/reader_vs_floor.sh [build-dir] [QSOS...]      (default: 100000 1000000 3000000)
 #
-# Needs python3 (the generator), a C compiler (the floor), taskset and GNU time. The logs are
+# Needs python3 (the generator), a C compiler (the floor), taskset and GNU time; the shared
+# generator and floor are looked for in ../shared/bench (or $TALLYSCOPE_SHARED). The logs are
 # written once into build-dir/bench-data (3M QSOs make a 1 GB file).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -83,3 +84,13 @@ for n in "${sizes[@]}"; do
     printf "%9s %8s   all CPUs %.2f ms/MB, one CPU %.2f ms/MB\n", "", "", t[2] * 1e9 / b, t[6] * 1e9 / b }'
 done
 echo "(x floor: the dump's time over the floor's in the same setting; the floor's time follows it)"
+
+# The window: the same log from the load command to the painted grid with sized columns,
+# against the dump's time on all CPUs (the last size measured).
+window=$build/bench/bench_load_window
+if [[ -x $window ]]; then
+  painted=$("$window" "$n" "$runs" "$log" 2>/dev/null | awk '/^load and paint:/ { if (!best || $4 < best) best = $4 } END { print best }')
+  moved=$("$window" "$n" 1 "$log" 2>/dev/null | grep -m1 '^  bar:' || true)
+  awk -v p="$painted" -v d="${row[1]}" -v m="$moved" 'BEGIN {
+    printf "window, %s QSOs: load to painted grid %.2f s = %.2f x the dump on all CPUs\n%s\n", "'"$n"'", p / 1000, p / 1000 / d, m }'
+fi
