@@ -39,7 +39,7 @@ std::size_t MappedBytes(std::size_t bytes) {
 
 }  // namespace
 
-void* AllocateZeroed(std::size_t bytes) {
+void* AllocateZeroed(std::size_t bytes, bool hugePages) {
     if (bytes < kMapped) {
         void* memory = std::calloc(1, bytes ? bytes : 1);
         if (!memory) throw std::bad_alloc();
@@ -49,7 +49,7 @@ void* AllocateZeroed(std::size_t bytes) {
     void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) throw std::bad_alloc();
 #if defined(MADV_HUGEPAGE)
-    if (bytes >= kHugePage) ::madvise(memory, size, MADV_HUGEPAGE);
+    if (hugePages && bytes >= kHugePage) ::madvise(memory, size, MADV_HUGEPAGE);
 #endif
     return memory;
 }

@@ -30,8 +30,10 @@ struct LargeAllocator {
 };
 
 // Zeroed memory for large arrays: fresh pages from the system (which come zeroed, and cost
-// nothing until first touched) from 64 kB on, calloc below that.
-void* AllocateZeroed(std::size_t bytes);
+// nothing until first touched) from 64 kB on, calloc below that. From 2 MB on the system is
+// asked to back them by huge pages, unless `hugePages` is false (for memory that may be
+// touched only at its beginning: a huge page is zeroed and kept whole on its first touch).
+void* AllocateZeroed(std::size_t bytes, bool hugePages = true);
 void FreeZeroed(void* memory, std::size_t bytes) noexcept;
 // Makes the pages of memory from AllocateZeroed present and writable now, where the system
 // can: an array that is read before it is written (each cell's old text is looked at before

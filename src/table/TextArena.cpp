@@ -26,14 +26,17 @@ TextArena& TextArena::operator=(TextArena&&) noexcept = default;
 
 std::size_t TextArena::EntrySize(std::size_t length) { return (HeaderSize(length) + length + 3) & ~std::size_t{3}; }
 
-CellRef TextArena::StoreInBlock(Shared& shared, Cursor& cursor, std::string_view text) {
+CellRef TextArena::StoreInBlock(Shared& shared, Cursor& cursor, std::string_view text, std::size_t& claimed) {
     const std::size_t size = EntrySize(text.size());
     if (kBlockSize - cursor.used < size) {
         const std::size_t block = shared.blockCount.fetch_add(1);
         if (block >= kMaxBlocks) return {};
-        shared.blocks[block] = static_cast<unsigned char*>(AllocateZeroed(kBlockSize));
+        // A first block on small pages: a small log fills only its beginning.
+        shared.blocks[block] = static_cast<unsigned char*>(AllocateZeroed(kBlockSize, cursor.started));
         cursor.block = block;
         cursor.used = block == 0 ? 4 : 0;  // the reference 0 is the empty text
+        cursor.started = true;
+        claimed += kBlockSize;
     }
     unsigned char* entry = shared.blocks[cursor.block] + cursor.used;
     const std::size_t length = text.size();
@@ -66,10 +69,9 @@ CellRef TextArena::Store(std::string_view text) {
     if (text.empty()) return {};
     if (text.size() <= kMaxRefText) return InRef(text);
     if (text.size() <= kMaxInlineText) {
-        const CellRef ref = StoreInBlock(*m_shared, m_cursor, text);
+        const CellRef ref = StoreInBlock(*m_shared, m_cursor, text, m_heldBytes);
         if (!ref.IsEmpty()) {
             m_liveBytes += EntrySize(text.size());
-            m_heldBytes += EntrySize(text.size());
             return ref;
         }
     }
@@ -104,8 +106,8 @@ void TextArena::Adopt(Writer& writer, CellRef* refs, std::size_t count) {
     for (std::size_t i = 0; i < count && !writer.m_longTexts.empty(); ++i)
         if ((refs[i].bits & 3u) == kLongMark) refs[i] = StoreLong(writer.m_longTexts[refs[i].bits >> 2]);
     m_liveBytes += writer.m_storedBytes;
-    m_heldBytes += writer.m_storedBytes;
-    writer.m_storedBytes = 0;
+    m_heldBytes += writer.m_claimedBytes;
+    writer.m_storedBytes = writer.m_claimedBytes = 0;
 }
 
 TextArena::Writer::Writer(TextArena& arena) : m_shared(*arena.m_shared) { m_shared.writers.fetch_add(1); }
@@ -114,7 +116,7 @@ TextArena::Writer::~Writer() { m_shared.writers.fetch_sub(1); }
 
 CellRef TextArena::Writer::StoreInArena(std::string_view text) {
     if (text.size() <= kMaxInlineText) {
-        const CellRef ref = StoreInBlock(m_shared, m_cursor, text);
+        const CellRef ref = StoreInBlock(m_shared, m_cursor, text, m_claimedBytes);
         if (!ref.IsEmpty()) {
             m_storedBytes += EntrySize(text.size());
             return ref;

@@ -74,6 +74,8 @@ public:
     // arena. Called for every reference the writer gave, then Writer::Placed.
     void Adopt(Writer& writer, CellRef* refs, std::size_t count);
 
+    // The bytes of the live texts, and those the arena holds: its blocks, whole, and its long
+    // texts. The rest is garbage, released texts and the unused ends of blocks.
     std::size_t LiveBytes() const { return m_liveBytes; }
     std::size_t HeldBytes() const { return m_heldBytes; }
     std::size_t GarbageBytes() const { return m_heldBytes - m_liveBytes; }
@@ -94,6 +96,7 @@ private:
     struct Cursor {
         std::size_t block = 0;
         std::size_t used = kBlockSize;
+        bool started = false;  // a first block was taken
     };
 
     static CellRef InRef(std::string_view text) {
@@ -104,8 +107,9 @@ private:
     }
     static std::size_t EntrySize(std::size_t length);
     // Stores a text of at most kMaxInlineText bytes at the cursor, starting a block when it
-    // does not fit; an empty reference when the arena has no more blocks to give.
-    static CellRef StoreInBlock(Shared& shared, Cursor& cursor, std::string_view text);
+    // does not fit (and adding its size to `claimed`); an empty reference when the arena has
+    // no more blocks to give.
+    static CellRef StoreInBlock(Shared& shared, Cursor& cursor, std::string_view text, std::size_t& claimed);
     CellRef StoreLong(std::string_view text);
     std::size_t SizeOf(CellRef ref) const;  // the bytes a text holds in the arena
 
@@ -141,5 +145,6 @@ private:
     Shared& m_shared;
     Cursor m_cursor;
     std::vector<std::string> m_longTexts;  // given as references marked 2, by index
-    std::size_t m_storedBytes = 0;         // block bytes not yet counted by the arena
+    std::size_t m_storedBytes = 0;         // text bytes in blocks, not yet counted by the arena
+    std::size_t m_claimedBytes = 0;        // bytes of the blocks it started, likewise
 };
