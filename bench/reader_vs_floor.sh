@@ -74,6 +74,7 @@ for n in "${sizes[@]}"; do
     read -r dump_s dump_kb < <(best "$where" "$cli" dump "$log")
     row+=("$floor_s" "$dump_s")
     [[ $where == all ]] && peak_kb=$dump_kb
+    [[ $where == all && $n == 1000000 ]] && dump_1m=$dump_s
   done
   awk -v n="$n" -v b="$bytes" -v k="$peak_kb" -v r="${row[*]}" 'BEGIN {
     split(r, t, " ")
@@ -85,10 +86,11 @@ for n in "${sizes[@]}"; do
 done
 echo "(x floor: the dump's time over the floor's in the same setting; the floor's time follows it)"
 
-# The window: the same log from the load command to the painted grid with sized columns,
-# against the dump's time on all CPUs (the last size measured).
+# The window: the 1M log (or the last one measured) from the load command to the painted grid
+# with sized columns, against the dump's time on all CPUs.
 window=$build/bench/bench_load_window
 if [[ -x $window ]]; then
+  [[ -n ${dump_1m:-} ]] && { n=1000000; log=$data/gen-$n.adi; row[1]=$dump_1m; }
   painted=$("$window" "$n" "$runs" "$log" 2>/dev/null | awk '/^load and paint:/ { if (!best || $4 < best) best = $4 } END { print best }')
   moved=$("$window" "$n" 1 "$log" 2>/dev/null | grep -m1 '^  bar:' || true)
   awk -v p="$painted" -v d="${row[1]}" -v m="$moved" 'BEGIN {
