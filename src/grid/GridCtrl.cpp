@@ -1,6 +1,7 @@
 #include "grid/GridCtrl.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 
 #include "base/GuiThread.h"
 #include "grid/ColumnSizing.h"
+#include "grid/GridLog.h"
 #include "table/FieldSort.h"
 #include "grid/GridPainter.h"
 #include "grid/QtConversions.h"
@@ -26,8 +28,9 @@ CGridCtrl::CGridCtrl(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted
-    // The grid is always the drop target under the mouse, also when it refuses the drop: a
-    // widget that does not accept drops would let them fall through to the window behind it.
+    // The grid is the drop target under the mouse, also for drops it refuses: a widget that
+    // does not accept drops would let them fall through to the window behind it. Files it
+    // passes on to that window itself (see Decline).
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
@@ -86,12 +89,8 @@ void CGridCtrl::HandleChanges(unsigned changes) {
                          : XOffset(*table);
         }
     }
-    if (changes & CHANGE_SHAPE) {
-        // New rows or columns, or rows in a new order: the old selection means nothing now.
-        if (m_editor) EndEdit(false);
-        m_selection = {};
-        m_focus = m_anchor = {};
-    }
+    // New rows or columns, or rows in a new order: the old selection means nothing now.
+    if (changes & CHANGE_SHAPE) DropSelection();
     if (fullRowMode != m_fullRowMode) {
         m_fullRowMode = fullRowMode;
         ClearSelection();
@@ -252,11 +251,17 @@ void CGridCtrl::ResetScrollBars() {
 // Measures on the calling thread under the read lock (fonts work on any thread), then stores
 // the widths; the view hears of them as of any other change.
 void CGridCtrl::AutoSize(int first, int last, int autoSizeStyle) {
+    QElapsedTimer clock;
+    clock.start();
     std::vector<int> widths;
+    int rows;
     {
         auto table = m_cells.Read();
         widths = MeasureColumnWidthsOnThreads(*table, first, last, autoSizeStyle);
+        rows = table->GetRowCount();
     }
+    qCDebug(GridLog, "%s: %zu column(s) from %d sized over %d rows, %lld ms",
+            qPrintable(objectName()), widths.size(), first, rows, clock.elapsed());
     auto table = m_cells.Write();
     for (std::size_t i = 0; i < widths.size(); ++i) {
         const int column = first + static_cast<int>(i);
@@ -303,6 +308,8 @@ void CGridCtrl::FitColumns(bool includeFixedColumns) {
     for (std::size_t c = 0; c < widths.size(); ++c)
         widths[c] = table->GetColumnWidth(static_cast<int>(c));
     FitColumnWidths(widths, includeFixedColumns ? 0 : table->GetFixedColumnCount(), clientWidth);
+    qCDebug(GridLog, "%s: %zu column(s) fitted to %d pixels", qPrintable(objectName()),
+            widths.size(), clientWidth);
     for (std::size_t c = 0; c < widths.size(); ++c)
         if (widths[c] != table->GetColumnWidth(static_cast<int>(c)))
             table->SetColumnWidth(static_cast<int>(c), widths[c]);
@@ -322,8 +329,7 @@ void CGridCtrl::OnHeaderCellPress(int row, int column) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool sorted = SortOnHeaderPress(*m_cells.Write(), row, column);
     if (sorted) {
-        m_selection = {};
-        m_focus = m_anchor = {};
+        DropSelection();
         viewport()->update();
     }
     QApplication::restoreOverrideCursor();

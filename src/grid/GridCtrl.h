@@ -131,8 +131,9 @@ signals:
     // (-1, -1) outside every cell.
     void NmClick(int row, int column);
     void NmRClick(int row, int column);
-    // After every change of the selection, when there is a focus cell:
-    // "   Row: %i  Column: %i  Selected: %i", or an empty text when nothing is selected.
+    // After every change of the selection or the focus cell, also when a change of the rows
+    // or a sort drops them: "   Row: %i  Column: %i  Selected: %i" with the focus cell, or an
+    // empty text when there is no focus cell or nothing is selected.
     void SelectionStatusText(const QString& text);
 
 protected:
@@ -177,7 +178,12 @@ private:
     void FitIfAsked();
 
     // ---- Selection, keys, mouse, editing, drops (GridCtrlInput.cpp) ----
+    // Repaints and tells the new status text.
     void SelectionChanged();
+    void AnnounceSelection();
+    // Ends any editing and forgets the selection, the focus cell and the anchor, telling the
+    // status text when there was one.
+    void DropSelection();
     void StartSelection(CellId cell);
     void ExtendSelection(CellId cell);
     CellRange RangeFor(CellId anchor, CellId cell, const CellTable& table) const;

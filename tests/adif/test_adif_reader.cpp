@@ -205,18 +205,22 @@ TEST(AdifReader, UnreadableFileCannotBeOpened) {
     EXPECT_EQ(LoadFailureReason(LoadOutcome::CannotOpen, reader.OpenError()), "Permission denied");
 }
 
-TEST(AdifReader, NoRecordsShapesAHeaderRowOnly) {
+TEST(AdifReader, NoRecordsShapesAHeaderRowOnlyAndCountsNoQso) {
     TempDir dir;
     HeadlessGrid grid;
     FillPrevious(grid);
+    RecordingStatus status;
     CAdifReader reader;
-    reader.Attach(&grid, nullptr);
+    reader.Attach(&grid, nullptr, &status);
     EXPECT_EQ(reader.Load(dir.File("h.adi", "Banner\n<ADIF_VER:5>3.1.4<EOH>\n  \n"), true),
               LoadOutcome::NoRecords);
     auto t = grid.Cells().Read();
     EXPECT_EQ(t->GetRowCount(), 1);
     EXPECT_EQ(t->GetColumnCount(), 0);
     EXPECT_EQ(t->GetFixedRowCount(), 1);
+    // The count of the log shown before would otherwise stand over the empty grid.
+    ASSERT_EQ(status.texts.size(), 1u);
+    EXPECT_EQ(status.texts[0].second, "   QSOs: 0");
 }
 
 TEST(AdifReader, ShapesTheGridAndReportsTheCount) {

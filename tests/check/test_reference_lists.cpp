@@ -111,9 +111,7 @@ TEST_F(ReferenceListsTest, UnreadableLibrariesGiveTheBuiltInLists) {
     WriteFile(DataDir() + "/modes.fk", "Y\n");
     for (const char* fixture :
          {"truncated-headers.dll", "truncated-resources.dll", "bad-magic.dll", "header-outside.dll",
-          "section-outside.dll", "directory-outside.dll", "entry-count-outside.dll",
-          "name-outside.dll", "data-outside.dll", "data-size-outside.dll", "modes-data-outside.dll",
-          "loop-to-root.dll", "loop-to-type.dll", "loop-in-language.dll"}) {
+          "section-outside.dll", "directory-outside.dll"}) {
         InstallLibrary(fixture);
         const ReferenceLists lists = Load();
         EXPECT_EQ(lists.bands, BuiltInBandList()) << fixture;
@@ -127,6 +125,41 @@ TEST_F(ReferenceListsTest, UnreadableLibrariesGiveTheBuiltInLists) {
     fs::remove(ProgramDir() + "/Templates.dll");
     fs::create_directory(ProgramDir() + "/Templates.dll");
     EXPECT_EQ(Load().modes, BuiltInModeList());
+}
+
+// A library that opens, but whose way to a resource leads outside the file or in a circle:
+// that resource cannot be loaded, so its list is empty or comes from its file, as when the
+// resource is missing; the other list is untouched by the damage.
+TEST_F(ReferenceListsTest, DamagedResourcesAreEmptyListsOrTheirFiles) {
+    const struct {
+        const char* library;
+        Names bands;
+        Names modes;
+    } cases[] = {
+        {"entry-count-outside.dll", {}, {}},
+        {"name-outside.dll", {}, {}},
+        {"loop-to-root.dll", {}, {}},
+        {"data-outside.dll", {}, kLibraryModes},
+        {"data-size-outside.dll", {}, kLibraryModes},
+        {"loop-to-type.dll", {}, kLibraryModes},
+        {"modes-data-outside.dll", kLibraryBands, {}},
+        {"loop-in-language.dll", kLibraryBands, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        InstallLibrary(c.library);
+        fs::remove(DataDir() + "/bands.fk");
+        fs::remove(DataDir() + "/modes.fk");
+        ReferenceLists lists = Load();
+        EXPECT_EQ(lists.bands, c.bands);
+        EXPECT_EQ(lists.modes, c.modes);
+
+        WriteFile(DataDir() + "/bands.fk", "X\n");
+        WriteFile(DataDir() + "/modes.fk", "Y\n");
+        lists = Load();
+        EXPECT_EQ(lists.bands, Names{"X"});
+        EXPECT_EQ(lists.modes, Names{"Y"});
+    }
 }
 
 TEST_F(ReferenceListsTest, EachLoadReadsTheFilesAnew) {

@@ -138,6 +138,42 @@ TEST(RegistryKey, ReadsAFileEditedByHand) {
     EXPECT_EQ(after.count("GridScroll="), 1);
 }
 
+// Numbers as people type them, without the "dword:" of the written form.
+TEST(RegistryKey, ReadsNumbersTypedWithoutTheirPrefix) {
+    const struct {
+        const char* line;
+        bool reads;
+        std::uint32_t value;
+    } cases[] = {
+        {"V=3", true, 3},
+        {"V = 120 ", true, 120},
+        {"V=-8", true, static_cast<std::uint32_t>(-8)},
+        {"V=4294967295", true, 0xFFFFFFFFu},
+        {"V=-2147483648", true, 0x80000000u},
+        {"V=0x00FFEEDD", true, 0x00FFEEDDu},
+        {"V=0XfF", true, 0xFFu},
+        {"V=4294967296", false, 0},
+        {"V=-2147483649", false, 0},
+        {"V=0x123456789", false, 0},
+        {"V=0x", false, 0},
+        {"V=12ab", false, 0},
+        {"V=1 2", false, 0},
+        {"V=-", false, 0},
+        {"V=", false, 0},
+        {"V=\"5\"", false, 0},  // quoted: a text
+    };
+    ScopedConfigHome config;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(WriteFile(config.KeyFile(), QByteArray(c.line) + "\n"));
+        RegistryKey key;
+        ASSERT_TRUE(key.Open(kKey));
+        std::uint32_t v = 7;
+        EXPECT_EQ(key.QueryDWordValue("V", v), c.reads);
+        EXPECT_EQ(v, c.reads ? c.value : 7u);
+    }
+}
+
 TEST(RegistryKey, DeletesValuesAndKeepsAnotherWritersValues) {
     ScopedConfigHome config;
     RegistryKey first, second;
