@@ -1,6 +1,7 @@
 #include "table/CellTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -117,7 +118,7 @@ void CellTable::DeleteAllItems() {
     m_order.clear();
     m_rowHeights.clear();
     m_rowColours.clear();
-    m_texts = TextArena();
+    if (!m_texts.HasWriters()) m_texts = TextArena();  // else the garbage stays until later
     m_fixedRows = 0;
     m_fixedColumns = 0;
     ResetSortColumn();
@@ -151,7 +152,7 @@ int CellTable::InsertRow(std::string_view heading, int position) {
     if (GetRowCount() >= kMaxRows) return -1;
     if (position < 0 || position > GetRowCount()) position = GetRowCount();
     const std::size_t storageRows = m_rowHeights.size();
-    for (Column& column : m_columns) column.cells.emplace_back();
+    for (Column& column : m_columns) column.cells.push_back(CellRef{});
     m_rowHeights.push_back(m_defaultRowHeight);
     if (!m_rowColours.empty()) m_rowColours.emplace_back();
     m_order.insert(m_order.begin() + position, static_cast<std::uint32_t>(storageRows));
@@ -187,6 +188,45 @@ bool CellTable::SetItemTexts(int row, int column, int rows, int columns, const s
             CellRef& ref = cells[StorageRow(row + r)];
             m_texts.Release(ref);
             ref = refs[static_cast<std::size_t>(r)];
+        }
+    }
+    if (m_sortColumn >= column && m_sortColumn < column + columns) ResetSortColumn();
+    Touch(CHANGE_CELLS);
+    MaybeCompactTexts();
+    return true;
+}
+
+bool CellTable::SetItemRefs(int row, int column, int rows, int columns, CellRef* const* refs,
+                            TextArena::Writer& writer) {
+    if (rows <= 0 || columns <= 0) {
+        m_texts.Adopt(writer, nullptr, 0);
+        writer.Placed();
+        return true;
+    }
+    if (!IsValid(row, column) || !IsValid(row + rows - 1, column + columns - 1)) return false;
+    const std::size_t count = static_cast<std::size_t>(rows);
+    for (int c = 0; c < columns; ++c) m_texts.Adopt(writer, refs[c], count);
+    writer.Placed();
+    // Rows that a load fills lie side by side in storage: their references are copied whole.
+    const std::uint32_t first = StorageRow(row);
+    bool together = true;
+    for (int r = 1; r < rows && together; ++r) together = StorageRow(row + r) == first + static_cast<std::uint32_t>(r);
+    for (int c = 0; c < columns; ++c) {
+        CellRef* const cells = m_columns[static_cast<std::size_t>(column + c)].cells.data();
+        const CellRef* const from = refs[c];
+        if (together) {
+            CellRef* const to = cells + first;
+            bool held = false;
+            for (std::size_t r = 0; r < count; ++r) held |= TextArena::TakesSpace(to[r]);
+            if (held)
+                for (std::size_t r = 0; r < count; ++r) m_texts.Release(to[r]);
+            std::memcpy(static_cast<void*>(to), from, count * sizeof(CellRef));
+            continue;
+        }
+        for (int r = 0; r < rows; ++r) {
+            CellRef& ref = cells[StorageRow(row + r)];
+            m_texts.Release(ref);
+            ref = from[r];
         }
     }
     if (m_sortColumn >= column && m_sortColumn < column + columns) ResetSortColumn();
@@ -411,11 +451,17 @@ bool CellTable::ReorderRows(const std::vector<int>& newOrder) {
 
 void CellTable::Compact(std::size_t keepRows) {
     keepRows = std::min(keepRows, m_order.size());
+    // While a writer is open the texts stay where they are; only the rows are rebuilt.
+    const bool keepTexts = m_texts.HasWriters();
     TextArena texts;
     for (Column& column : m_columns) {
-        std::vector<CellRef, LargeAllocator<CellRef>> cells(keepRows);
-        for (std::size_t r = 0; r < keepRows; ++r)
-            cells[r] = texts.Store(m_texts.View(column.cells[m_order[r]]));
+        ZeroedArray<CellRef> cells(keepRows);
+        for (std::size_t r = 0; r < keepRows; ++r) {
+            const CellRef& ref = column.cells[m_order[r]];
+            cells[r] = keepTexts ? ref : texts.Store(m_texts.View(ref));
+        }
+        if (keepTexts)
+            for (std::size_t r = keepRows; r < m_order.size(); ++r) m_texts.Release(column.cells[m_order[r]]);
         column.cells = std::move(cells);
     }
     std::vector<std::int32_t, LargeAllocator<std::int32_t>> heights(keepRows);
@@ -428,11 +474,11 @@ void CellTable::Compact(std::size_t keepRows) {
     }
     m_order.resize(keepRows);
     for (std::size_t r = 0; r < keepRows; ++r) m_order[r] = static_cast<std::uint32_t>(r);
-    m_texts = std::move(texts);
+    if (!keepTexts) m_texts = std::move(texts);
 }
 
 void CellTable::MaybeCompactTexts() {
-    if (m_texts.GarbageBytes() > kCompactionThreshold &&
-        m_texts.GarbageBytes() > m_texts.LiveBytes())
+    if (m_texts.GarbageBytes() > kCompactionThreshold && m_texts.GarbageBytes() > m_texts.LiveBytes() &&
+        !m_texts.HasWriters())
         Compact(m_order.size());
 }

@@ -82,6 +82,18 @@ public:
     // changing nothing, when the block does not lie inside the table. The way a load fills
     // its rows quickly: the cells are written column by column, where they lie side by side.
     bool SetItemTexts(int row, int column, int rows, int columns, const std::string_view* texts);
+    // The same with texts that a thread stored outside the lock through `writer` (see
+    // TextArena::Writer), given column after column: refs[c] holds the `rows` references of
+    // column `column + c`. They are every reference the writer gave since its last placement.
+    bool SetItemRefs(int row, int column, int rows, int columns, CellRef* const* refs, TextArena::Writer& writer);
+    // A writer of this table's texts; the table keeps its text blocks while one is open.
+    std::unique_ptr<TextArena::Writer> NewTextWriter() { return std::make_unique<TextArena::Writer>(m_texts); }
+    // The texts of every column of a valid row into `texts` (GetColumnCount() of them), as
+    // GetItemTextView gives them.
+    void GetRowTextViews(int row, std::string_view* texts) const {
+        const std::uint32_t storageRow = StorageRow(row);
+        for (const Column& column : m_columns) *texts++ = m_texts.View(column.cells[storageRow]);
+    }
     // Empty text for an invalid cell.
     std::string GetItemText(int row, int column) const;
     // The same without a copy; valid until the next change of the table.
@@ -188,7 +200,7 @@ public:
 
 private:
     struct Column {
-        std::vector<CellRef, LargeAllocator<CellRef>> cells;  // by storage row
+        ZeroedArray<CellRef> cells;  // by storage row
         int width = 0;
         std::uint32_t format = 0;
     };
