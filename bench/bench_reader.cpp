@@ -39,4 +39,26 @@ void BM_LoadLog(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLog)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// A log whose every record names a field of its own (F0, F1, ...): the first pass collects
+// as many names as there are records, and the table they ask for is refused. The time grows
+// with the number of names, not with its square.
+void BM_RefuseOwnNamePerRecord(benchmark::State& state) {
+    const long long records = state.range(0);
+    const std::string path = "/tmp/tallyscope-bench-own-names-" + std::to_string(records) + ".adi";
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        for (long long i = 0; i < records; ++i) std::fprintf(f, "<CALL:4>W1AW<F%lld:1>x<EOR>\n", i);
+        std::fclose(f);
+    }
+    for (auto _ : state) {
+        HeadlessGrid grid;
+        CAdifReader reader;
+        reader.Attach(&grid, nullptr);
+        reader.SetMemoryLimit(1);
+        if (reader.Load(path, true) != LoadOutcome::TooLarge) state.SkipWithError("not refused");
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(BM_RefuseOwnNamePerRecord)
+    ->Arg(10000)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -37,6 +37,8 @@ AdifFile::OpenResult AdifFile::Open(const std::string& path) {
     }
     m_fd = fd;
     m_ownsFd = true;
+    m_path = path;
+    m_opened = IdentityOf(info);
     m_length = static_cast<std::uint64_t>(info.st_size);
     m_begin = 0;
     m_end = m_length;
@@ -54,6 +56,21 @@ std::unique_ptr<AdifFile> AdifFile::Part(std::uint64_t begin, std::uint64_t end)
     part->m_end = end;
     part->Rewind();
     return part;
+}
+
+AdifFile::Identity AdifFile::IdentityOf(const struct stat& info) {
+    const auto ns = [](const timespec& t) {
+        return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+    };
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size), ns(info.st_mtim), ns(info.st_ctim)};
+}
+
+bool AdifFile::ChangedSinceOpen() const {
+    if (m_fd < 0 || !m_ownsFd) return false;
+    struct stat read {}, named {};
+    if (::fstat(m_fd, &read) != 0 || ::stat(m_path.c_str(), &named) != 0) return true;
+    return !(IdentityOf(read) == m_opened) || !(IdentityOf(named) == m_opened);
 }
 
 void AdifFile::Close() {

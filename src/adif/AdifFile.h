@@ -3,7 +3,8 @@
 //
 // Only regular files are read (a directory, FIFO or device reads as nothing, and opening
 // never blocks). The length is taken once after opening. A file that shrinks while it is
-// read, or a read that fails, ends the text there and is reported by HadReadError().
+// read, or a read that fails, ends the text there and is reported by HadReadError(); a file
+// that another program writes or replaces meanwhile is told by ChangedSinceOpen().
 //
 // A part of an opened file (Part()) reads a byte range of it on its own, so that several
 // threads can read one file at once.
@@ -13,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+struct stat;
 
 class AdifFile {
 public:
@@ -42,6 +45,11 @@ public:
     // Bytes of the lines handed out so far, line ends included, from the beginning (of the part).
     std::uint64_t Position() const { return m_delivered; }
     bool HadReadError() const { return m_readError; }
+    // Whether the file read is no longer the one it was when it was opened: its size, its
+    // time of modification or of change differ, or its path now names another file (or none).
+    // A logging program that saves while the file is read, in place or by replacing it, so
+    // changes one of them.
+    bool ChangedSinceOpen() const;
 
     // Appends the next line, without its line end, to `out`. False at the end of the file
     // (nothing appended).
@@ -51,10 +59,23 @@ public:
     std::string_view LastLineEnd() const { return m_lastLineEnd; }
 
 private:
+    // What tells one state of a file from another.
+    struct Identity {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modified = 0, changed = 0;  // nanoseconds
+        friend bool operator==(const Identity& a, const Identity& b) {
+            return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+                   a.modified == b.modified && a.changed == b.changed;
+        }
+    };
+    static Identity IdentityOf(const struct stat& info);
+
     bool Fill();  // reads more bytes into the buffer; false at the end
 
     int m_fd = -1;
     int m_openError = 0;
+    std::string m_path;
+    Identity m_opened;
     bool m_ownsFd = false;
     std::uint64_t m_length = 0;
     std::uint64_t m_begin = 0;  // the range read: [m_begin, m_end)

@@ -18,6 +18,7 @@
 #include "base/JobProgress.h"
 #include "base/ParallelFor.h"
 #include "base/StatusText.h"
+#include "base/SystemMemory.h"
 #include "table/IGrid.h"
 
 namespace {
@@ -108,6 +109,7 @@ void CAdifReader::ReportQsoCount(int count) {
 
 LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     m_bStripBrackets = stripBrackets;
+    m_table = {};
     NoJobProgress unwatched;
     IJobProgress& progress = m_pProgressDlg ? *m_pProgressDlg : unwatched;
 
@@ -177,6 +179,22 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     qCInfo(AdifLog, "first pass: %lld records, %zu field names, %lld ms", records, names.Count(),
            clock.restart());
 
+    // The table's memory, before any of it is taken: a few kilobytes that name a field in
+    // every record would otherwise ask for a table of gigabytes. Texts take no more than the
+    // file; the "Line" column comes with the load.
+    m_table.rows = records + 1;
+    m_table.columns = static_cast<long long>(names.Count()) + 1;
+    m_table.bytes = CellTable::EstimatedBytes(static_cast<std::uint64_t>(m_table.rows),
+                                              static_cast<std::uint64_t>(m_table.columns));
+    m_table.bytes += std::min(file.Length(), ~std::uint64_t{0} - m_table.bytes);
+    m_table.limit = m_memoryLimit ? m_memoryLimit : PhysicalMemoryBytes() / 2;
+    if (m_table.limit > 0 && m_table.bytes > m_table.limit) {
+        qCInfo(AdifLog, "%s: a table of %lld x %lld needs %llu bytes, more than %llu", path.c_str(),
+               m_table.rows, m_table.columns, static_cast<unsigned long long>(m_table.bytes),
+               static_cast<unsigned long long>(m_table.limit));
+        return LoadOutcome::TooLarge;
+    }
+
     // Shaping the grid.
     progress.SetLabel("Reading file ...");
     progress.SetPosition(0);
@@ -240,6 +258,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
 
     // Ending.
     const bool hadReadError = readError();
+    const bool changed = file.ChangedSinceOpen();
     qCInfo(AdifLog, "second pass: %d rows of %d columns%s%s, %lld ms",
            static_cast<int>(records), columns, progress.StopRequested() ? ", stopped" : "",
            hadReadError ? ", read error" : "", clock.restart());
@@ -258,5 +277,6 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     if (columns <= 10) m_pGrid->ExpandColumnsToFit(false);
     qCInfo(AdifLog, "columns sized%s, %lld ms", columns <= 10 ? " and stretched" : "",
            clock.elapsed());
-    return hadReadError ? LoadOutcome::ReadError : LoadOutcome::Loaded;
+    if (hadReadError) return LoadOutcome::ReadError;
+    return changed ? LoadOutcome::Changed : LoadOutcome::Loaded;
 }

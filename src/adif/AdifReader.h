@@ -36,21 +36,35 @@ class IGrid;
 class IJobProgress;
 class IStatusText;
 
-// How a load ended: with a log in the grid (Loaded, ReadError) or without one, and why.
+// How a load ended: with a log in the grid (Loaded, ReadError, Changed) or without one, and
+// why.
 enum class LoadOutcome {
     Loaded,      // at least one record was read; the grid holds the log
     ReadError,   // as Loaded, but the file could not be read to its end (or it shrank while
                  // it was read): the grid holds the records read up to there
+    Changed,     // as Loaded, but another program wrote or replaced the file while it was
+                 // read: the grid may mix the file as it was with the file as it is
     CannotOpen,  // the path cannot be opened or is no regular file; the grid is untouched
     Empty,       // the file is empty; the grid is untouched
     NoRecords,   // no record: the grid is shaped with a header row and no data rows
     Stopped,     // stopped before the grid was shaped; the grid is untouched
+    TooLarge,    // the table would take more memory than the load may use (TableSize); the
+                 // grid is untouched
 };
 
-// Loaded or ReadError: the grid holds a log.
+// Loaded, ReadError or Changed: the grid holds a log.
 inline bool IsLoaded(LoadOutcome outcome) {
-    return outcome == LoadOutcome::Loaded || outcome == LoadOutcome::ReadError;
+    return outcome == LoadOutcome::Loaded || outcome == LoadOutcome::ReadError ||
+           outcome == LoadOutcome::Changed;
 }
+
+// The table a load would make, and the memory it may take.
+struct TableSize {
+    long long rows = 0;     // the header row and the "Line" column included
+    long long columns = 0;
+    std::uint64_t bytes = 0;  // estimated: the cells, the rows, the texts
+    std::uint64_t limit = 0;
+};
 
 // Finds the first occurrence of the field `name` (upper case) in `chunk` and stores its
 // value, with every "<" and ">" removed when `stripBrackets` is set; false, leaving `value`
@@ -76,8 +90,14 @@ public:
     // with 0 when the file held no record.
     void ReportQsoCount(int count);
 
+    // The memory a table may take (0: the default, half of the physical memory). A log whose
+    // table would take more is refused before the grid changes.
+    void SetMemoryLimit(std::uint64_t bytes) { m_memoryLimit = bytes; }
+
     // Why the last load gave CannotOpen, as AdifFile::OpenError() tells it.
     int OpenError() const { return m_openError; }
+    // The table of the last load once its first pass has ended (what TooLarge refused).
+    const TableSize& Table() const { return m_table; }
 
 private:
     IGrid* m_pGrid = nullptr;
@@ -87,4 +107,6 @@ private:
     int m_openError = 0;
     unsigned m_maxThreads = 0;
     std::uint64_t m_minimumPartBytes = 0;
+    std::uint64_t m_memoryLimit = 0;
+    TableSize m_table;
 };

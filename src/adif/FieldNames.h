@@ -1,8 +1,8 @@
 // The field names of a log: distinct, upper case (ASCII), in order of first appearance.
 //
 // Both passes look a name up once per tag, tens of millions of times in a large log, so a
-// lookup builds no string: a hash table of its own is keyed on the name's length and three of
-// its letters, upper-cased in place, and a candidate is compared case-insensitively.
+// lookup builds no string: a hash table of its own is keyed on every byte of the name with
+// the letters' case folded in place, and a candidate is compared case-insensitively.
 #pragma once
 
 #include <cstddef>
@@ -36,17 +36,35 @@ public:
     void CollectFrom(std::string_view chunk);
 
 private:
-    // Field names differ in their length or their first, middle or last letter nearly
-    // always; the few that do not share a slot chain.
+    // Every byte counts, eight at a time: names that share their length and most letters
+    // (F1 to F500000, written by a program or by someone who means harm) would otherwise
+    // share a few slot chains, and collecting them would take the square of their number.
     static std::size_t HashOf(std::string_view name) {
-        if (name.empty()) return 0;
         // Clearing bit 5 makes a letter upper case (and changes other bytes alike, which a
-        // hash may do).
-        const auto letter = [&](std::size_t i) { return static_cast<std::uint32_t>(name[i] & 0xDF); };
-        std::uint32_t hash = static_cast<std::uint32_t>(name.size()) | letter(0) << 8 |
-                             letter(name.size() / 2) << 16 | letter(name.size() - 1) << 24;
-        hash = (hash ^ (hash >> 15)) * 0x2C1B3C6Du;
-        return hash ^ (hash >> 12);
+        // hash may do). Loads that overlap cover a name's end without a loop over its bytes.
+        constexpr std::uint64_t kFold = ~std::uint64_t{0x2020202020202020u};
+        constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15u;
+        const char* p = name.data();
+        const std::size_t n = name.size();
+        std::uint64_t hash = n * kMix;
+        const auto mix = [&](std::uint64_t word) { hash = (hash ^ (word & kFold)) * kMix; };
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 < n; i += 8) mix(Load<std::uint64_t>(p + i));
+            mix(Load<std::uint64_t>(p + n - 8));
+        } else if (n >= 4) {
+            mix(std::uint64_t{Load<std::uint32_t>(p)} << 32 | Load<std::uint32_t>(p + n - 4));
+        } else if (n > 0) {
+            mix(static_cast<std::uint64_t>(static_cast<unsigned char>(p[0])) |
+                static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+                static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16);
+        }
+        return static_cast<std::size_t>(hash ^ (hash >> 29));
+    }
+    template <class Word>
+    static Word Load(const char* p) {
+        Word word;
+        std::memcpy(&word, p, sizeof word);
+        return word;
     }
     bool MatchesAt(std::string_view name, int index) const {
         const std::string& listed = m_names[static_cast<std::size_t>(index)];

@@ -3,10 +3,13 @@
 #include <cerrno>
 #include <cstring>
 
-std::string LoadFailureReason(LoadOutcome outcome, int openError) {
+#include "base/SystemMemory.h"
+
+std::string LoadFailureReason(LoadOutcome outcome, int openError, const TableSize& table) {
     switch (outcome) {
         case LoadOutcome::Loaded:
-        case LoadOutcome::ReadError: return {};
+        case LoadOutcome::ReadError:
+        case LoadOutcome::Changed: return {};
         case LoadOutcome::CannotOpen:
             if (openError == EISDIR) return "is a directory";
             if (openError == 0) return "is not a regular file";
@@ -14,6 +17,14 @@ std::string LoadFailureReason(LoadOutcome outcome, int openError) {
         case LoadOutcome::Empty: return "is empty";
         case LoadOutcome::NoRecords: return "holds no record";
         case LoadOutcome::Stopped: return "was stopped";
+        case LoadOutcome::TooLarge: return TableTooLargeText(table);
     }
     return {};
+}
+
+std::string TableTooLargeText(const TableSize& table) {
+    return "its table of " + std::to_string(table.rows) + " rows and " +
+           std::to_string(table.columns) + " columns would take about " + MemoryText(table.bytes) +
+           " of memory, more than the " + MemoryText(table.limit) +
+           " that a table may take on this computer (half of its memory)";
 }

@@ -7,5 +7,11 @@
 
 // "No such file or directory" and the other texts of the C library for a file that cannot be
 // opened (`openError` as CAdifReader::OpenError() gives it), "is a directory", "is not a
-// regular file", "is empty", "holds no record", "was stopped"; empty for a loaded log.
-std::string LoadFailureReason(LoadOutcome outcome, int openError);
+// regular file", "is empty", "holds no record", "was stopped", and for a table too large for
+// the memory (`table` as CAdifReader::Table() gives it) TableTooLargeText(); empty for a
+// loaded log.
+std::string LoadFailureReason(LoadOutcome outcome, int openError, const TableSize& table = {});
+
+// "its table of 20001 rows and 20001 columns would take about 1.5 GB of memory, more than the
+// 7.8 GB that a table may take on this computer (half of its memory)".
+std::string TableTooLargeText(const TableSize& table);

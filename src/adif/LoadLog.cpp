@@ -14,12 +14,14 @@ LoadLogResult LoadLog(IGrid& grid, const std::string& path, IJobProgress& progre
     // The reader suspended drawing when it shaped the grid.
     grid.SetRedraw(true, false);
     grid.ResetScrollBars();
-    const LoadLogResult result{outcome, reader.OpenError()};
+    const LoadLogResult result{outcome, reader.OpenError(), reader.Table()};
     if (IsLoaded(outcome))
         qCInfo(AdifLog, "%s: loaded%s", path.c_str(),
-               outcome == LoadOutcome::ReadError ? " up to a read error" : "");
+               outcome == LoadOutcome::ReadError ? " up to a read error"
+               : outcome == LoadOutcome::Changed ? ", changed while it was read"
+                                                 : "");
     else
         qCInfo(AdifLog, "%s: not loaded: %s", path.c_str(),
-               LoadFailureReason(outcome, result.openError).c_str());
+               LoadFailureReason(outcome, result.openError, result.table).c_str());
     return result;
 }

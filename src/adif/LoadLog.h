@@ -9,11 +9,12 @@ class IGrid;
 class IJobProgress;
 class IStatusText;
 
-// How a load ended and, when the file could not be opened, why: CAdifReader::OpenError(), which
-// LoadFailureReason() turns into words.
+// How a load ended and, when the file could not be opened or its table would not fit, why:
+// CAdifReader::OpenError() and Table(), which LoadFailureReason() turns into words.
 struct LoadLogResult {
     LoadOutcome outcome = LoadOutcome::Stopped;
     int openError = 0;
+    TableSize table;
 };
 
 // Reads the ADIF file at `path` into `grid` with the reader's two passes, values without

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "adif/LoadFailure.h"
 #include "adif/LoadLog.h"
 #include "app/Commands.h"
 #include "app/MainDlg.h"
@@ -58,7 +59,10 @@ void CMainDlg::StartLoad(const std::string& path) {
 // Worker thread.
 void CMainDlg::LoadJob(JobContext& job, const std::string& path,
                        const std::string& previousPath) {
-    const LoadOutcome outcome = LoadLog(m_grid, path, job, this).outcome;
+    const LoadLogResult result = LoadLog(m_grid, path, job, this);
+    const LoadOutcome outcome = result.outcome;
+    // Whether the grid still holds the previous log and file.
+    const bool kept = outcome == LoadOutcome::Stopped || outcome == LoadOutcome::TooLarge;
     switch (outcome) {
         case LoadOutcome::Loaded:
             m_bLogLoaded = 1;
@@ -69,6 +73,20 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
                 "The file could not be read to its end. The table shows the QSOs read up to "
                 "there.",
                 QMessageBox::Warning);
+            break;
+        case LoadOutcome::Changed:
+            m_bLogLoaded = 1;
+            job.ShowMessage(
+                "The file changed while it was read: another program wrote it meanwhile. The "
+                "table may mix the file as it was with the file as it is; reload it to see it "
+                "as it is.",
+                QMessageBox::Warning);
+            break;
+        case LoadOutcome::TooLarge:
+            job.ShowMessage("This log cannot be shown: " +
+                                QString::fromStdString(TableTooLargeText(result.table)) +
+                                ". The table shown is kept.",
+                            QMessageBox::Warning);
             break;
         case LoadOutcome::CannotOpen:
         case LoadOutcome::Empty:
@@ -81,8 +99,8 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
             // file stay.
             break;
     }
-    RunOnGuiThread(this, [this, outcome, path, previousPath] {
-        if (outcome != LoadOutcome::Stopped)
+    RunOnGuiThread(this, [this, outcome, kept, path, previousPath] {
+        if (!kept)
             SetTitleFor(IsLoaded(outcome) ? path : std::string());
         else if (m_strFilePath == path)  // unless another file was chosen meanwhile
             m_strFilePath = previousPath;

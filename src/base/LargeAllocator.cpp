@@ -39,6 +39,10 @@ std::size_t MappedBytes(std::size_t bytes) {
 
 }  // namespace
 
+std::size_t ZeroedBytes(std::size_t bytes) {
+    return bytes < kMapped ? bytes : MappedBytes(bytes);
+}
+
 void* AllocateZeroed(std::size_t bytes, bool hugePages) {
     if (bytes < kMapped) {
         void* memory = std::calloc(1, bytes ? bytes : 1);

@@ -35,6 +35,8 @@ struct LargeAllocator {
 // touched only at its beginning: a huge page is zeroed and kept whole on its first touch).
 void* AllocateZeroed(std::size_t bytes, bool hugePages = true);
 void FreeZeroed(void* memory, std::size_t bytes) noexcept;
+// The memory that AllocateZeroed takes for `bytes`, rounded up to its pages.
+std::size_t ZeroedBytes(std::size_t bytes);
 // Makes the pages of memory from AllocateZeroed present and writable now, where the system
 // can: an array that is read before it is written (each cell's old text is looked at before
 // a new one is set) would otherwise take a second fault on every page, and one that

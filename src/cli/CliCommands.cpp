@@ -19,9 +19,10 @@ const struct {
 } kExitCodes[] = {
     {kExitDone, "done"},
     {kExitNoEntries, "No valid entries found. (the file cannot be opened, is empty or holds "
-                     "no record)"},
+                     "no record), or its table would not fit in this computer's memory"},
     {kExitUsage, "bad usage"},
-    {kExitReadError, "the file could not be read to its end; the output covers what was read"},
+    {kExitReadError, "the file could not be read to its end, or it changed while it was read; "
+                     "the output covers what was read"},
     {kExitWriteError, "the output could not be written (a reader that stops early, as head does, "
                       "ends the program by SIGPIPE instead)"},
 };

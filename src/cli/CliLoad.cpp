@@ -15,9 +15,18 @@ CliLoad LoadLogForCli(const std::string& path, HeadlessGrid& grid) {
     const LoadLogResult result = LoadLog(grid, path, progress);
     if (!IsLoaded(result.outcome)) {
         std::fprintf(stderr, "%s: %s: %s\n", kCliName, path.c_str(),
-                     LoadFailureReason(result.outcome, result.openError).c_str());
-        std::fputs("No valid entries found.\n", stderr);
+                     LoadFailureReason(result.outcome, result.openError, result.table).c_str());
+        if (result.outcome != LoadOutcome::TooLarge)
+            std::fputs("No valid entries found.\n", stderr);
         return {};
     }
-    return {true, result.outcome == LoadOutcome::ReadError};
+    const bool changed = result.outcome == LoadOutcome::Changed;
+    return {true, changed || result.outcome == LoadOutcome::ReadError, changed};
+}
+
+void ReportReadError(const std::string& path, const CliLoad& load) {
+    std::fprintf(stderr, "%s: %s %s\n", kCliName, path.c_str(),
+                 load.changed ? "changed while it was read; the table may mix the file as it was "
+                                "with the file as it is"
+                              : "could not be read to its end; the table holds what was read");
 }

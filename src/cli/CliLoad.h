@@ -7,9 +7,17 @@ class HeadlessGrid;
 
 struct CliLoad {
     bool loaded = false;     // the grid holds the log, line numbers included
-    bool readError = false;  // the file could not be read to its end; the grid holds what was read
+    // The grid does not hold the whole file as it is: it could not be read to its end (the
+    // grid holds what was read), or it changed while it was read.
+    bool readError = false;
+    bool changed = false;  // of those: another program wrote the file meanwhile
 };
 
 // Loads `path` into `grid` as the window does (LoadLog). When the file holds no valid entries, says why
-// on standard error, "tallyscope-cli: FILE: REASON" and then "No valid entries found.".
+// on standard error, "tallyscope-cli: FILE: REASON" and then "No valid entries found."; when its
+// table would not fit in the memory, only why.
 CliLoad LoadLogForCli(const std::string& path, HeadlessGrid& grid);
+
+// For a load with a read error: "tallyscope-cli: FILE could not be read to its end; ..." or
+// "tallyscope-cli: FILE changed while it was read; ..." on standard error.
+void ReportReadError(const std::string& path, const CliLoad& load);

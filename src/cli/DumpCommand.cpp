@@ -20,8 +20,7 @@ int RunDump(const std::vector<std::string>& operands) {
         return kExitWriteError;
     }
     if (load.readError) {
-        std::fprintf(stderr, "%s: %s could not be read to its end; the table holds what was read\n",
-                     kCliName, path.c_str());
+        ReportReadError(path, load);
         return kExitReadError;
     }
     return kExitDone;

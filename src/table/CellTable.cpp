@@ -27,6 +27,18 @@ CellTable::CellTable() {
 
 // ---- Shape ------------------------------------------------------------------------------------
 
+std::uint64_t CellTable::EstimatedBytes(std::uint64_t rows, std::uint64_t columns) {
+    constexpr std::uint64_t kAll = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::uint64_t kRow = sizeof(std::uint32_t) + sizeof(std::int32_t);  // order, height
+    if (rows > kAll / 2 / kRow / sizeof(CellRef))
+        return kAll;
+    const std::uint64_t column = sizeof(Column) + ZeroedBytes(rows * sizeof(CellRef));
+    // Sizes beyond any memory come out as the largest number there is.
+    if (columns > (kAll - rows * kRow) / column)
+        return kAll;
+    return columns * column + rows * kRow;
+}
+
 bool CellTable::SetRowCount(int rows) {
     if (rows < 0 || rows > kMaxRows) return false;
     const int current = GetRowCount();

@@ -50,6 +50,10 @@ public:
     int GetFixedRowCount() const { return m_fixedRows; }
     int GetFixedColumnCount() const { return m_fixedColumns; }
 
+    // What a table of `rows` x `columns` cells takes before any text is stored: a reference
+    // per cell, each column's array of them, each row's place in the order and its height.
+    static std::uint64_t EstimatedBytes(std::uint64_t rows, std::uint64_t columns);
+
     // Counts below 0 are refused. Setting a count resets the sort column.
     bool SetRowCount(int rows);
     bool SetColumnCount(int columns);

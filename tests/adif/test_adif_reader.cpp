@@ -11,6 +11,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "adif/AdifReader.h"
@@ -23,6 +24,7 @@
 #include "adif/RecordChunker.h"
 #include "base/JobProgress.h"
 #include "base/StatusText.h"
+#include "base/SystemMemory.h"
 #include "table/HeadlessGrid.h"
 #include "support/TableRows.h"
 #include "support/TempDir.h"
@@ -346,6 +348,148 @@ TEST(AdifReader, AFileThatShrinksBetweenThePassesEndsAsAReadError) {
     CAdifReader again;
     again.Attach(&other, nullptr);
     ASSERT_EQ(again.Load(path, true), LoadOutcome::Loaded);
+}
+
+// Returns once the clock that stamps files has moved past the file's last change, so that a
+// change made from now on stamps it anew: the clock moves in ticks of a few milliseconds, and
+// a load of a small file may be quicker than that.
+void PassTheTimestampOf(const std::string& path) {
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    const auto later = [](const timespec& a, const timespec& b) {
+        return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+    };
+    timespec now {};
+    do {
+        std::this_thread::yield();
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    } while (!later(now, info.st_ctim));
+}
+
+// Another program saves the log while it is read: the same number of bytes written over it
+// (as `dd conv=notrunc` does), the same with its modification time put back, a new file
+// renamed over it, more records added to it. Each mixes two logs unless it is noticed.
+TEST(AdifReader, AFileWrittenWhileItIsReadEndsAsChanged) {
+    const std::string log = ManyRecords(3000);
+    std::string other = log;
+    for (std::size_t at = other.find("DL"); at != std::string::npos; at = other.find("DL", at))
+        other.replace(at, 2, "OK");  // another log of the same length
+    ASSERT_EQ(other.size(), log.size());
+    const auto overwrite = [&](const std::string& path) {
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, other.data(), other.size(), 0), static_cast<ssize_t>(other.size()));
+        ::close(fd);
+    };
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> change;
+        LoadOutcome outcome;
+    } cases[] = {
+        {"left alone", [](const std::string&) {}, LoadOutcome::Loaded},
+        {"written over", overwrite, LoadOutcome::Changed},
+        {"written over, its time put back",
+         [&](const std::string& path) {
+             struct stat before {};
+             ASSERT_EQ(::stat(path.c_str(), &before), 0);
+             overwrite(path);
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+         },
+         LoadOutcome::Changed},
+        {"replaced",
+         [&](const std::string& path) {
+             ASSERT_TRUE(WriteFile(path + ".new", QByteArray::fromStdString(other)));
+             ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+         },
+         LoadOutcome::Changed},
+        {"grown",
+         [](const std::string& path) {
+             std::FILE* f = std::fopen(path.c_str(), "ab");
+             ASSERT_TRUE(f);
+             std::fputs("<CALL:4>W1AW<EOR>\n", f);
+             std::fclose(f);
+         },
+         LoadOutcome::Changed},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.File("saved.adi", QByteArray::fromStdString(log));
+        PassTheTimestampOf(path);
+        HeadlessGrid grid;
+        RecordingProgress progress;
+        CAdifReader reader;
+        reader.Attach(&grid, &progress);
+        bool changed = false;
+        progress.onPosition = [&] {
+            if (!changed && progress.labels.size() == 2) {  // the second pass has begun
+                changed = true;
+                c.change(path);
+            }
+        };
+        EXPECT_EQ(reader.Load(path, true), c.outcome) << c.what;
+        EXPECT_TRUE(IsLoaded(c.outcome));
+        EXPECT_EQ(grid.Cells().Read()->GetRowCount(), 3001) << c.what;
+    }
+}
+
+// A few kilobytes can name a field of their own in every record: a table of rows times
+// columns. One that would not fit in the memory a table may take is refused before the grid
+// changes.
+TEST(AdifReader, ATableTooLargeForItsMemoryIsRefusedAndThePreviousKept) {
+    TempDir dir;
+    std::string log;
+    for (int i = 0; i < 500; ++i)
+        log += "<CALL:4>W1AW<F" + std::to_string(i) + ":1>x<EOR>\n";
+    const std::string path = dir.File("own-names.adi", QByteArray::fromStdString(log));
+    // 501 rows (the header's included) and 502 columns ("Line" included).
+    const std::uint64_t needed = CellTable::EstimatedBytes(501, 502) + log.size();
+    EXPECT_GE(needed, 501u * 502u * 4u);
+    const struct {
+        std::uint64_t limit;
+        LoadOutcome outcome;
+    } cases[] = {{needed - 1, LoadOutcome::TooLarge}, {needed, LoadOutcome::Loaded}};
+    for (const auto& c : cases) {
+        HeadlessGrid grid;
+        FillPrevious(grid);
+        CAdifReader reader;
+        reader.Attach(&grid, nullptr);
+        reader.SetMemoryLimit(c.limit);
+        ASSERT_EQ(reader.Load(path, true), c.outcome) << c.limit;
+        const TableSize& table = reader.Table();
+        EXPECT_EQ(table.rows, 501);
+        EXPECT_EQ(table.columns, 502);
+        EXPECT_EQ(table.bytes, needed);
+        EXPECT_EQ(table.limit, c.limit);
+        const auto cells = grid.Cells().Read();
+        if (c.outcome == LoadOutcome::TooLarge) {
+            EXPECT_EQ(cells->GetItemText(1, 0), "kept");
+            EXPECT_EQ(LoadFailureReason(c.outcome, 0, table),
+                      "its table of 501 rows and 502 columns would take about " +
+                          MemoryText(needed) + " of memory, more than the " +
+                          MemoryText(needed - 1) +
+                          " that a table may take on this computer (half of its memory)");
+        } else {
+            EXPECT_EQ(cells->GetColumnCount(), 501);  // before the "Line" column
+        }
+    }
+    // Without a limit of its own a load may take half of the physical memory.
+    HeadlessGrid grid;
+    CAdifReader reader;
+    reader.Attach(&grid, nullptr);
+    ASSERT_EQ(reader.Load(path, true), LoadOutcome::Loaded);
+    EXPECT_EQ(reader.Table().limit, PhysicalMemoryBytes() / 2);
+    EXPECT_GT(PhysicalMemoryBytes(), 0u);
+}
+
+TEST(CellTable, EstimatesAreOfEveryCellAndStopAtTheLargestNumber) {
+    const std::uint64_t kAll = ~std::uint64_t{0};
+    EXPECT_GE(CellTable::EstimatedBytes(1000001, 50), 1000001u * 50u * 4u);
+    EXPECT_LT(CellTable::EstimatedBytes(1000001, 50), 1000001u * 50u * 5u);
+    EXPECT_GE(CellTable::EstimatedBytes(20001, 20001), 20001u * 20001u * 4u);
+    EXPECT_EQ(CellTable::EstimatedBytes(std::uint64_t{1} << 31, std::uint64_t{1} << 40), kAll);
+    EXPECT_EQ(CellTable::EstimatedBytes(kAll, 1), kAll);
+    EXPECT_EQ(CellTable::EstimatedBytes(0, 0), 0u);
 }
 
 TEST(AdifReader, BadInputNeverCrashes) {

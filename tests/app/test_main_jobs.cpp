@@ -616,6 +616,66 @@ TEST_F(MainJobsTest, AFileThatShrinksWhileReadIsShownAsFarAsItWasReadWithAWarnin
     EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "");
 }
 
+TEST_F(MainJobsTest, ALogSavedWhileItIsReadIsShownWithAWarning) {
+    const int qsos = 30000;
+    const std::string path = GeneratedLog("saved.adi", qsos);
+    std::string other = MakeLog(qsos);
+    for (std::size_t at = other.find("W1AW"); at != std::string::npos; at = other.find("W1AW", at))
+        other.replace(at, 4, "K1AB");
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    // The logging program saves as many do: a new file renamed over the old one.
+    ProgressHook hook(dlg, InSecondPassAt(1), [&] {
+        ASSERT_TRUE(WriteFile(FilePath("saved.new"), QByteArray::fromStdString(other)));
+        ASSERT_TRUE(std::rename(PathBytes(FilePath("saved.new")).c_str(), path.c_str()) == 0);
+    });
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    dlg.StartLoad(path);
+    EXPECT_TRUE(hook.fired);
+    ASSERT_EQ(CMessageBox::Records().size(), 1u);
+    EXPECT_EQ(CMessageBox::Records()[0].text,
+              "The file changed while it was read: another program wrote it meanwhile. The table "
+              "may mix the file as it was with the file as it is; reload it to see it as it is.");
+    EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(dlg.IsLogLoaded());
+    EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(path.c_str()));
+    EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
+
+    // Reloaded, it is the new file, without a word.
+    CMessageBox::Reset();
+    dlg.OnCommand(ID_ADIF_RELOAD);
+    EXPECT_TRUE(CMessageBox::Records().empty());
+    EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "K1AB");
+}
+
+// Half a million records that each name a field of their own: 14 MB that ask for a table of
+// half a million rows and columns, more memory than any computer has.
+TEST_F(MainJobsTest, ALogWhoseTableWouldNotFitIsRefusedAndThePreviousKept) {
+    std::string log;
+    char record[64];
+    for (int i = 0; i < 500000; ++i) {
+        std::snprintf(record, sizeof record, "<CALL:4>W1AW<F%d:1>x<EOR>\n", i);
+        log += record;
+    }
+    ASSERT_TRUE(WriteFile(FilePath("own-names.adi"), QByteArray::fromStdString(log)));
+    CMainDlg dlg({"tallyscope", m_twoQsos});
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.IsLogLoaded());
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    dlg.StartLoad(PathBytes(FilePath("own-names.adi")));
+    ASSERT_EQ(CMessageBox::Records().size(), 1u);
+    const QString text = CMessageBox::Records()[0].text;
+    EXPECT_TRUE(text.startsWith("This log cannot be shown: its table of 500001 rows and 500002 "
+                                "columns would take about 9")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(" that a table may take on this computer (half of its memory). The "
+                              "table shown is kept.")) << text.toStdString();
+    EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
+    ExpectTwoQsos(dlg);
+    EXPECT_TRUE(dlg.IsLogLoaded());
+    EXPECT_EQ(dlg.FilePath(), m_twoQsos);
+    EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(m_twoQsos.c_str()));
+}
+
 TEST_F(MainJobsTest, TheTimerOfAStoppedJobDoesNotEndTheNextOne) {
     const std::string big = GeneratedLog("big.adi", 20000);
     CMainDlg dlg({"tallyscope", m_twoQsos});

@@ -68,6 +68,16 @@ for entry in "${failures[@]}"; do
   [[ $rc -eq 1 && -z $out && $err == "$expected" ]] || fail "dump $file: exit $rc, stderr: $err"
 done
 
+# A log whose table would not fit in the memory: why, and nothing else; exit 1. Half a million
+# records that each name a field of their own ask for a table of some 900 GB.
+awk 'BEGIN { for (i = 0; i < 500000; ++i) printf "<CALL:4>W1AW<F%d:1>x<EOR>\n", i }' \
+  >"$work/own.adi"
+run "$cli" dump "$work/own.adi"
+[[ $rc -eq 1 && -z $out &&
+   $err == "tallyscope-cli: $work/own.adi: its table of 500001 rows and 500002 columns"* &&
+   $err == *"that a table may take on this computer (half of its memory)" ]] ||
+  fail "dump of a table too large: exit $rc, stderr: $err"
+
 # A log named like an option is a file like any other.
 cp "$work/header-only.adi" "$work/--help"
 (cd "$work" && run "$cli" dump --help &&
