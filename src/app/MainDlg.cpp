@@ -5,7 +5,7 @@
 #include <QShortcut>
 
 #include "app/AboutDlg.h"
-#include "app/AppFolders.h"
+#include "base/AppFolders.h"
 #include "app/AppIcon.h"
 #include "app/CommandLine.h"
 #include "app/Commands.h"

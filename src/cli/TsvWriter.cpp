@@ -25,6 +25,8 @@ const char* EscapeOf(char c) {
     }
 }
 
+}  // namespace
+
 void AppendEscaped(std::string& out, std::string_view text) {
     std::size_t plain = 0;  // start of the bytes not yet written
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -38,6 +40,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
     }
     out.append(text.substr(plain));
 }
+
+namespace {
 
 void FormatRows(const CellTable& table, int firstRow, int endRow, std::string& out) {
     out.clear();

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 
 #include "ScopedEnvironment.h"
-#include "app/AppFolders.h"
+#include "base/AppFolders.h"
 #include "app/CommandLine.h"
 #include "app/WindowPlacement.h"
 #include "settings/RegistryKey.h"
