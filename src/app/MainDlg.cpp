@@ -274,10 +274,12 @@ void CMainDlg::OnCommand(int id) {
             if (loaded)
                 LaunchRecaster();
             break;
+        case ID_ADIF_CHECK:
+            OnCheck();
+            break;
         // These need their dialogs and jobs, which this window does not have yet: their
         // conditions are tested and nothing else happens.
         case ID_ADIF_FIND:
-        case ID_ADIF_CHECK:
         case ID_ADIF_STATISTICS:
         case ID_VISUAL_SETTINGS:
             break;

@@ -12,7 +12,7 @@ namespace {
 // (about a millisecond), long enough to share out over threads.
 constexpr int kRowsPerBatch = 16384;
 // Rows one thread checks at a time.
-constexpr int kRowsPerBlock = 2048;
+constexpr int kRowsPerBlock = 1024;
 
 constexpr char kLabel[] = "Checking QSOs ...";
 
