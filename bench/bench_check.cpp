@@ -26,7 +26,7 @@ std::unique_ptr<HeadlessGrid> LoadedLog() {
     auto grid = std::make_unique<HeadlessGrid>();
     SetupEmptyLogTable(*grid->Cells().Write());
     NoJobProgress progress;
-    if (!IsLoaded(LoadLog(*grid, g_path, progress))) std::abort();
+    if (!IsLoaded(LoadLog(*grid, g_path, progress).outcome)) std::abort();
     return grid;
 }
 

@@ -14,12 +14,20 @@ AdifFile::~AdifFile() { Close(); }
 
 AdifFile::OpenResult AdifFile::Open(const std::string& path) {
     Close();
+    m_openError = 0;
     // O_NONBLOCK keeps a FIFO without a writer from blocking the open; a regular file
     // ignores it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return OpenResult::CannotOpen;
+    if (fd < 0) {
+        m_openError = errno;
+        return OpenResult::CannotOpen;
+    }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0)
+        m_openError = errno;
+    else if (S_ISDIR(info.st_mode))
+        m_openError = EISDIR;
+    if (m_openError != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return OpenResult::CannotOpen;
     }

@@ -23,6 +23,9 @@ public:
     AdifFile& operator=(const AdifFile&) = delete;
 
     OpenResult Open(const std::string& path);
+    // Why the last Open() gave CannotOpen: the errno of the failed open or stat, EISDIR for a
+    // directory, 0 for another file that is not a regular one (FIFO, device, socket).
+    int OpenError() const { return m_openError; }
     void Close();
     // Back to the beginning (of the part).
     bool Rewind();
@@ -47,6 +50,7 @@ private:
     bool Fill();  // reads more bytes into the buffer; false at the end
 
     int m_fd = -1;
+    int m_openError = 0;
     bool m_ownsFd = false;
     std::uint64_t m_length = 0;
     std::uint64_t m_begin = 0;  // the range read: [m_begin, m_end)

@@ -66,14 +66,19 @@ public:
     // (0 and 0: the defaults, ParallelThreadLimit() threads and parts of 8 MB).
     void SetParallelism(unsigned maxThreads, std::uint64_t minimumPartBytes);
 
-    // Sends "   QSOs: %i" to the status text.
+    // Sends "   QSOs: %i" to the status text; a load does so whenever it has shaped the grid,
+    // with 0 when the file held no record.
     void ReportQsoCount(int count);
+
+    // Why the last load gave CannotOpen, as AdifFile::OpenError() tells it.
+    int OpenError() const { return m_openError; }
 
 private:
     IGrid* m_pGrid = nullptr;
     IJobProgress* m_pProgressDlg = nullptr;
     bool m_bStripBrackets = false;
     IStatusText* m_pStatusText = nullptr;
+    int m_openError = 0;
     unsigned m_maxThreads = 0;
     std::uint64_t m_minimumPartBytes = 0;
 };

@@ -1,10 +1,12 @@
 #include "adif/LoadLog.h"
 
+#include "adif/AdifLog.h"
+#include "adif/LoadFailure.h"
 #include "adif/LogTable.h"
 #include "table/IGrid.h"
 
-LoadOutcome LoadLog(IGrid& grid, const std::string& path, IJobProgress& progress,
-                    IStatusText* statusText) {
+LoadLogResult LoadLog(IGrid& grid, const std::string& path, IJobProgress& progress,
+                      IStatusText* statusText) {
     CAdifReader reader;
     reader.Attach(&grid, &progress, statusText);
     const LoadOutcome outcome = reader.Load(path, /*stripBrackets=*/true);
@@ -12,5 +14,12 @@ LoadOutcome LoadLog(IGrid& grid, const std::string& path, IJobProgress& progress
     // The reader suspended drawing when it shaped the grid.
     grid.SetRedraw(true, false);
     grid.ResetScrollBars();
-    return outcome;
+    const LoadLogResult result{outcome, reader.OpenError()};
+    if (IsLoaded(outcome))
+        qCInfo(AdifLog, "%s: loaded%s", path.c_str(),
+               outcome == LoadOutcome::ReadError ? " up to a read error" : "");
+    else
+        qCInfo(AdifLog, "%s: not loaded: %s", path.c_str(),
+               LoadFailureReason(outcome, result.openError).c_str());
+    return result;
 }

@@ -9,9 +9,16 @@ class IGrid;
 class IJobProgress;
 class IStatusText;
 
+// How a load ended and, when the file could not be opened, why: CAdifReader::OpenError(), which
+// LoadFailureReason() turns into words.
+struct LoadLogResult {
+    LoadOutcome outcome = LoadOutcome::Stopped;
+    int openError = 0;
+};
+
 // Reads the ADIF file at `path` into `grid` with the reader's two passes, values without
 // angle brackets; when the grid then holds a log, adds its "Line" column. However the load
 // ends, the grid draws again afterwards. `progress` hears of both passes and may stop the
 // load; the QSO count goes to `statusText` when given. Runs on the calling thread.
-LoadOutcome LoadLog(IGrid& grid, const std::string& path, IJobProgress& progress,
-                    IStatusText* statusText = nullptr);
+LoadLogResult LoadLog(IGrid& grid, const std::string& path, IJobProgress& progress,
+                      IStatusText* statusText = nullptr);

@@ -29,3 +29,30 @@ std::string FilePathFromArguments(int argc, const char* const* argv) {
         arguments.emplace_back(argv[i] ? argv[i] : "");
     return FilePathFromArguments(arguments);
 }
+
+ProgramOption ProgramOptionOf(int argc, const char* const* argv) {
+    if (argc < 2 || !argv[1]) return ProgramOption::None;
+    const std::string first = argv[1];
+    if (first != "--help" && first != "--version") return ProgramOption::None;
+    if (argc > 2) return ProgramOption::BadUsage;
+    return first == "--help" ? ProgramOption::Help : ProgramOption::Version;
+}
+
+std::string ProgramUsage() {
+    return "usage: tallyscope [FILE]\n"
+           "       tallyscope --help\n"
+           "       tallyscope --version\n"
+           "\n"
+           "Opens the ADIF log FILE in the program's window, or an empty window without FILE.\n"
+           "Blanks in FILE need no quotes: the words after the program's name are one path.\n"
+           "A log whose name begins with \"--\" is named with its folder: ./--help.\n"
+           "\n"
+           "Options:\n"
+           "  --help     print this help and exit\n"
+           "  --version  print the version and exit\n"
+           "\n"
+           "Exit codes:\n"
+           "  0  the window was closed\n"
+           "  1  no display to open the window on, or this text could not be written\n"
+           "  2  bad usage\n";
+}

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "app/MainDlg.h"
+#include "base/Version.h"
 
 CViewerApp::CViewerApp(int& argc, char** argv)
     : QApplication(argc, argv), m_argc(argc), m_argv(argv) {
     setApplicationName("Tallyscope");
-    setApplicationVersion("24.0630");
+    setApplicationVersion(kTallyscopeVersion);
 }
 
 bool CViewerApp::InitInstance() {

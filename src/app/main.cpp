@@ -1,9 +1,11 @@
 // The tallyscope program: a window onto an ADIF log.
 #include <QtGlobal>
-#include <clocale>
 #include <cstdio>
 
+#include "app/CommandLine.h"
+#include "app/UserLocale.h"
 #include "app/ViewerApp.h"
+#include "base/Version.h"
 
 namespace {
 
@@ -18,7 +20,20 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
     // Lower-casing and the display of texts follow the user's locale.
-    std::setlocale(LC_ALL, "");
+    UseUserLocale();
+    // The program's own options need no display.
+    switch (ProgramOptionOf(argc, argv)) {
+        case ProgramOption::Help:
+            std::fputs(ProgramUsage().c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        case ProgramOption::Version:
+            std::printf("tallyscope %s\n", kTallyscopeVersion);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        case ProgramOption::BadUsage:
+            std::fputs(ProgramUsage().c_str(), stderr);
+            return 2;
+        case ProgramOption::None: break;
+    }
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "tallyscope: no display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"

@@ -15,3 +15,8 @@ std::string FindDataDir(const std::string& programDir);
 // FindDataDir(), created when nothing of that name exists, as the program does at start-up;
 // a failure to create it is not reported.
 std::string DataDir(const std::string& programDir);
+
+// The program's documentation, its README: as installed under the program's prefix
+// (share/doc/tallyscope beside bin), else the one of the source tree it was built from. Empty
+// when neither is there.
+std::string DocumentationFile(const std::string& programDir);

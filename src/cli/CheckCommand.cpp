@@ -1,5 +1,9 @@
-#include "cli/CheckCommand.h"
-
+// tallyscope-cli check FILE: the program's content check without a window. Loads FILE as the
+// program does, checks it with the reference lists of the program's folders, and prints on
+// standard output one line per marked cell, in row order and within a row in column order
+// ("Line" number, tab, header text, tab, cell text, each with the escapes of dump), then the
+// messages the program ends with, each followed by LF, their line breaks written as LF. With
+// a required column missing, only its message.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +15,8 @@
 #include "base/ParallelFor.h"
 #include "check/ContentCheck.h"
 #include "check/ReferenceLists.h"
-#include "cli/LoadFile.h"
+#include "cli/CliCommands.h"
+#include "cli/CliLoad.h"
 #include "cli/TsvWriter.h"
 #include "settings/GridSettings.h"
 #include "table/CellTable.h"
@@ -82,11 +87,12 @@ void AppendMessage(const char* text, std::string& out) {
 
 }  // namespace
 
-int CheckCommand(const std::string& path) {
+int RunCheck(const std::vector<std::string>& operands) {
+    const std::string& path = operands.at(0);
     HeadlessGrid grid;
-    const LoadOutcome outcome = LoadFile(grid, path);
-    if (!IsLoaded(outcome))
-        return CHECK_NOT_LOADED;
+    const CliLoad load = LoadLogForCli(path, grid);
+    if (!load.loaded)
+        return kExitNoEntries;
 
     const std::string programDir = ProgramDir();
     const std::string dataDir = FindDataDir(programDir);
@@ -105,14 +111,15 @@ int CheckCommand(const std::string& path) {
     for (const CheckMessage& message : CheckMessages(report))
         AppendMessage(message.text, out);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "tallyscope-cli: cannot write the check: %s\n", std::strerror(errno));
-        return CHECK_WRITE_ERROR;
+        std::fprintf(stderr, "%s: cannot write the check: %s\n", kCliName, std::strerror(errno));
+        return kCheckWriteError;
     }
-    if (outcome == LoadOutcome::ReadError) {
-        ReportReadError(path, "the check");
-        return CHECK_READ_ERROR;
+    if (load.readError) {
+        std::fprintf(stderr, "%s: %s could not be read to its end; the check covers what was read\n",
+                     kCliName, path.c_str());
+        return kCheckReadError;
     }
     if (report.missingColumn)
-        return CHECK_MISSING_COLUMN;
-    return report.errorsFound ? CHECK_MARKED : CHECK_CLEAN;
+        return kCheckMissingColumn;
+    return report.errorsFound ? kCheckMarked : kCheckClean;
 }

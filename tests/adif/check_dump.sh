@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs `tallyscope-cli dump` on every ADIF fixture and compares the output with the
-# fixture's .tsv beside it; a fixture without a .tsv must fail with "No valid entries found."
-# and exit code 1.
+# fixture's .tsv beside it; a fixture without a .tsv must fail with exit code 1, saying that
+# it holds no record and then "No valid entries found.".
 set -u
 cli=$1
 fixtures=$2
@@ -16,7 +16,8 @@ for adi in "$fixtures"/*.adi; do
     if [[ $rc -ne 0 ]] || ! cmp -s "$expected" "$actual"; then
       echo "FAIL $(basename "$adi"): exit $rc"; diff "$expected" "$actual" | head -20; failed=1
     fi
-  elif [[ $rc -ne 1 || $(cat "$errors") != "No valid entries found." || -s $actual ]]; then
+  elif [[ $rc -ne 1 || -s $actual ||
+          $(cat "$errors") != "tallyscope-cli: $adi: holds no record"$'\n'"No valid entries found." ]]; then
     echo "FAIL $(basename "$adi"): expected the failed-load message, got exit $rc: $(cat "$errors")"; failed=1
   fi
   rm -f "$actual" "$errors"

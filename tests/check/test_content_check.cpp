@@ -85,7 +85,7 @@ void Fill(HeadlessGrid& grid, const std::vector<std::vector<std::string>>& rows)
 void LoadFixture(HeadlessGrid& grid) {
     SetupEmptyLogTable(*grid.Cells().Write());
     NoJobProgress progress;
-    ASSERT_EQ(LoadLog(grid, std::string(TALLYSCOPE_FIXTURES) + "/check/rules.adi", progress),
+    ASSERT_EQ(LoadLog(grid, std::string(TALLYSCOPE_FIXTURES) + "/check/rules.adi", progress).outcome,
               LoadOutcome::Loaded);
 }
 

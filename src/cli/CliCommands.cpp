@@ -1,0 +1,85 @@
+#include "cli/CliCommands.h"
+
+#include <algorithm>
+#include <cstring>
+
+// The commands' own files.
+int RunDump(const std::vector<std::string>& operands);   // DumpCommand.cpp
+int RunCheck(const std::vector<std::string>& operands);  // CheckCommand.cpp
+
+namespace {
+
+const CliCommand kCommands[] = {
+    {"dump", "FILE", 1, "print the log's table as tab-separated values, as the window shows it",
+     RunDump},
+    {"check", "FILE", 1, "check the log's contents as the window does: the marked cells, then "
+     "the summary", RunCheck},
+};
+
+// The codes every command shares (command null), then those of a command that differ.
+const struct {
+    const char* command;
+    int code;
+    const char* meaning;
+} kExitCodes[] = {
+    {nullptr, kExitDone, "done"},
+    {nullptr, kExitNoEntries, "No valid entries found. (the file cannot be opened, is empty or "
+                              "holds no record)"},
+    {nullptr, kExitUsage, "bad usage"},
+    {nullptr, kExitReadError, "the file could not be read to its end; the output covers what "
+                              "was read"},
+    {nullptr, kExitWriteError, "the output could not be written"},
+    {"check", kCheckClean, "no cell marked"},
+    {"check", kCheckMarked, "some cell marked"},
+    {"check", kCheckMissingColumn, "a required column is missing"},
+    {"check", kCheckReadError, "the file could not be read to its end; what was read is checked"},
+    {"check", kCheckWriteError, "the output could not be written"},
+};
+
+std::string Synopsis(const CliCommand& command) {
+    std::string text = command.name;
+    if (*command.operands) text = text + " " + command.operands;
+    return text;
+}
+
+}  // namespace
+
+const CliCommand* FindCliCommand(const std::string& name) {
+    for (const CliCommand& command : kCommands)
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+std::string CliUsage() {
+    const std::string program = kCliName;
+    const std::string indent(std::strlen("usage: "), ' ');
+    std::string text;
+    std::size_t width = 0;
+    for (const CliCommand& command : kCommands) {
+        text += (text.empty() ? "usage: " : indent) + program + " " + Synopsis(command) + "\n";
+        width = std::max(width, Synopsis(command).size());
+    }
+    text += indent + program + " --help\n";
+    text += indent + program + " --version\n";
+
+    text += "\nCommands:\n";
+    for (const CliCommand& command : kCommands) {
+        const std::string synopsis = Synopsis(command);
+        text += "  " + synopsis + std::string(width - synopsis.size() + 2, ' ') + command.summary +
+                "\n";
+    }
+    text += "\nOptions:\n"
+            "  --help     print this help and exit\n"
+            "  --version  print the version and exit\n";
+    text += "\nExit codes:\n";
+    const char* section = "";  // the command whose codes follow; "" for the shared ones
+    for (const auto& exit : kExitCodes) {
+        const char* command = exit.command ? exit.command : "";
+        if (std::strcmp(command, section) != 0) {
+            section = command;
+            text += "\nExit codes of " + std::string(command) + ", beside 1 and 2:\n";
+        }
+        text += "  " + std::to_string(exit.code) + "  " + exit.meaning + "\n";
+    }
+    return text;
+}

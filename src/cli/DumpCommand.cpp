@@ -1,0 +1,28 @@
+// tallyscope-cli dump FILE: the table as TSV, as the program shows it after a load.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/CliCommands.h"
+#include "cli/CliLoad.h"
+#include "cli/TsvWriter.h"
+#include "table/HeadlessGrid.h"
+
+int RunDump(const std::vector<std::string>& operands) {
+    const std::string& path = operands.at(0);
+    HeadlessGrid grid;
+    const CliLoad load = LoadLogForCli(path, grid);
+    if (!load.loaded) return kExitNoEntries;
+    if (!WriteTsv(*grid.Cells().Read(), stdout)) {
+        std::fprintf(stderr, "%s: cannot write the table: %s\n", kCliName, std::strerror(errno));
+        return kExitWriteError;
+    }
+    if (load.readError) {
+        std::fprintf(stderr, "%s: %s could not be read to its end; the table holds what was read\n",
+                     kCliName, path.c_str());
+        return kExitReadError;
+    }
+    return kExitDone;
+}
