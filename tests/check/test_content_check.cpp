@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TableRows.h"
 #include "adif/LoadLog.h"
 #include "adif/LogTable.h"
 #include "base/JobProgress.h"
@@ -68,18 +69,13 @@ ContentCheckReport Check(HeadlessGrid& grid) {
 }
 
 // A log table as a load leaves it: the header row, the fixed "Line" column, then the rows.
-void Fill(HeadlessGrid& grid, const std::vector<std::vector<std::string>>& rows) {
-    auto table = grid.Cells().Write();
-    table->SetColumnCount(static_cast<int>(rows[0].size()) + 1);
-    table->SetRowCount(static_cast<int>(rows.size()));
-    table->SetFixedRowCount(1);
-    table->SetFixedColumnCount(1);
-    table->SetItemText(0, 0, "Line");
+void Fill(HeadlessGrid& grid, const TextRows& rows) {
+    TextRows table;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (r > 0) table->SetItemText(static_cast<int>(r), 0, std::to_string(r));
-        for (std::size_t c = 0; c < rows[r].size(); ++c)
-            table->SetItemText(static_cast<int>(r), static_cast<int>(c) + 1, rows[r][c]);
+        table.push_back({r == 0 ? "Line" : std::to_string(r)});
+        table.back().insert(table.back().end(), rows[r].begin(), rows[r].end());
     }
+    FillTable(*grid.Cells().Write(), table, 1, 1);
 }
 
 void LoadFixture(HeadlessGrid& grid) {
@@ -339,7 +335,7 @@ TEST(ContentCheck, ARowsColoursFollowFromTheColoursItHad) {
 
 // `qsos` clean QSOs, and a QSO with an invalid call in each row listed.
 void FillGenerated(HeadlessGrid& grid, int qsos, const std::vector<int>& invalidRows = {}) {
-    std::vector<std::vector<std::string>> rows = {{"CALL", "QSO_DATE", "TIME_ON", "BAND", "MODE"}};
+    TextRows rows = {{"CALL", "QSO_DATE", "TIME_ON", "BAND", "MODE"}};
     for (int r = 1; r <= qsos; ++r)
         rows.push_back({"W1AW", "20240102", "1230", "20M", "CW"});
     for (int r : invalidRows) rows[static_cast<std::size_t>(r)][0] = "W1";
