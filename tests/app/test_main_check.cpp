@@ -166,7 +166,7 @@ TEST_F(MainCheckTest, CtrlDAndTheCheckButtonColourTheLogAndEndWithTheirMessages)
     }
 }
 
-TEST_F(MainCheckTest, TheBarCountsToNinetyNineUnderItsLabel) {
+TEST_F(MainCheckTest, TheBarCountsUpToNinetyNineUnderItsLabel) {
     const std::string path = m_files.File("thousand.adi", MakeLog(1000));
     CMainDlg dlg({"tallyscope", path});
     Start(dlg);
@@ -181,13 +181,13 @@ TEST_F(MainCheckTest, TheBarCountsToNinetyNineUnderItsLabel) {
     });
     AnswerBoxes(1);
     dlg.OnCommand(ID_ADIF_CHECK);
-    std::vector<int> expected;
-    for (int p = 1; p <= 99; ++p) expected.push_back(p);
-    EXPECT_EQ(positions, expected);
-    // The label follows the first position.
-    ASSERT_EQ(labels.size(), 99u);
-    EXPECT_EQ(labels[0], "Loading ...");
-    EXPECT_EQ(labels[1], "Checking QSOs ...");
+    // Positions reported before the dialog showed are kept for it as the last one (the job
+    // reports 1 to 99, one by one: see the check's own tests), so the bar shows the end of
+    // the sequence, only ever forwards, up to 99 and never 100.
+    ASSERT_FALSE(positions.empty());
+    for (std::size_t i = 1; i < positions.size(); ++i)
+        EXPECT_EQ(positions[i], positions[i - 1] + 1);
+    EXPECT_EQ(positions.back(), 99);
     EXPECT_EQ(labels.back(), "Checking QSOs ...");
     ASSERT_EQ(CMessageBox::Records().size(), 1u);
     EXPECT_EQ(CMessageBox::Records()[0].text, kNoErrors);
@@ -205,25 +205,34 @@ TEST_F(MainCheckTest, StopHalfWayKeepsTheRestAsItWasAndStillSumsUp) {
         CMainDlg dlg({"tallyscope", path});
         Start(dlg);
         Progress progress(dlg);
+        int stoppedAt = 0;  // the position shown when Stop was pressed
+        int firstShown = 0;  // the bar moves live from there on, each report waiting for it
         ProgressHook hook(
             dlg,
-            [](const QString& label, int position) {
+            [&](const QString& label, int position) {
+                if (!firstShown)
+                    firstShown = position;
                 return label == "Checking QSOs ..." && position >= 50;
             },
-            [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+            [&] {
+                stoppedAt = progress.bar->value();
+                QTest::mouseClick(progress.stop, Qt::LeftButton);
+            });
         AnswerBoxes(1);
         dlg.OnCommand(ID_ADIF_CHECK);
         EXPECT_TRUE(hook.fired);
+        ASSERT_LT(firstShown, 50);
         EXPECT_FALSE(progress.dialog->isVisible());
         WaitForTheJob(dlg);
 
-        // The rows up to the one in progress at the stop are checked, the rest untouched.
+        // The rows up to the one that reported the position shown are checked, the rest
+        // untouched: that row is the first whose 100 * row / (QSOs + 1) reaches it.
+        const int lastChecked = (stoppedAt * (qsos + 1) + 99) / 100;
         const auto cells = dlg.Grid().Cells().Read();
         int checked = 1;
         while (checked <= qsos && cells->GetItemBkColour(checked, 1) != CLR_NO_COLOUR)
             ++checked;
-        EXPECT_GE(checked, qsos / 2);
-        EXPECT_LE(checked, qsos / 2 + 2);
+        EXPECT_EQ(checked, lastChecked + 1) << "stopped at " << stoppedAt << " %";
         for (int r = checked; r <= qsos; ++r)
             ASSERT_EQ(cells->GetItemBkColour(r, 1), CLR_NO_COLOUR) << r;
         // The summary judges the rows checked.
