@@ -26,7 +26,8 @@ std::unique_ptr<HeadlessGrid> LoadedLog() {
     auto grid = std::make_unique<HeadlessGrid>();
     SetupEmptyLogTable(*grid->Cells().Write());
     NoJobProgress progress;
-    if (!IsLoaded(LoadLog(*grid, g_path, progress).outcome)) std::abort();
+    if (!IsLoaded(LoadLog(*grid, g_path, progress).outcome))
+        std::abort();
     return grid;
 }
 
@@ -61,7 +62,8 @@ BENCHMARK(BM_CheckFirstRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_CheckAgain(benchmark::State& state) {
     const std::unique_ptr<HeadlessGrid> grid = LoadedLog();
     Check(*grid);
-    for (auto _ : state) benchmark::DoNotOptimize(Check(*grid));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Check(*grid));
     SetRows(state, *grid);
 }
 BENCHMARK(BM_CheckAgain)->Unit(benchmark::kMillisecond);

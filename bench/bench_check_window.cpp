@@ -81,11 +81,13 @@ Figures Check(CMainDlg& dlg, int stopAt = 100) {
             f.ended = now;
     });
     CMessageBox::Reset();
-    for (int i = 0; i < 3; ++i) CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    for (int i = 0; i < 3; ++i)
+        CMessageBox::SetNextAnswer(QMessageBox::Ok);
     beat.start();
     clock.start();
     dlg.OnCommand(ID_ADIF_CHECK);  // returns when the dialog has ended
-    while (dlg.IsJobRunning()) QApplication::processEvents();
+    while (dlg.IsJobRunning())
+        QApplication::processEvents();
     if (f.ended < 0)
         f.ended = clock.elapsed();
     if (pressed >= 0)
@@ -98,14 +100,16 @@ Figures Check(CMainDlg& dlg, int stopAt = 100) {
 }
 
 void Print(const char* what, const Figures& f) {
-    std::printf("%s: job ended after %lld ms (bar at 99 %% after %lld ms); %d paints meanwhile; "
-                "event loop kept waiting at most %lld ms; \"%s\"\n",
-                what, static_cast<long long>(f.ended), static_cast<long long>(f.lastShown),
-                f.paints, static_cast<long long>(f.longestGap), f.summary.toUtf8().constData());
+    std::printf(
+        "%s: job ended after %lld ms (bar at 99 %% after %lld ms); %d paints meanwhile; "
+        "event loop kept waiting at most %lld ms; \"%s\"\n",
+        what, static_cast<long long>(f.ended), static_cast<long long>(f.lastShown), f.paints,
+        static_cast<long long>(f.longestGap), f.summary.toUtf8().constData());
     if (f.stopEnded >= 0)
-        std::printf("  stop at 50 %%: dialog gone %lld ms after the press, job ended %lld ms "
-                    "after it\n",
-                    static_cast<long long>(f.stopGone), static_cast<long long>(f.stopEnded));
+        std::printf(
+            "  stop at 50 %%: dialog gone %lld ms after the press, job ended %lld ms "
+            "after it\n",
+            static_cast<long long>(f.stopGone), static_cast<long long>(f.stopEnded));
 }
 
 }  // namespace

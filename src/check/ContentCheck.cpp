@@ -57,7 +57,8 @@ private:
         m_flags.assign(static_cast<std::size_t>(count), 0);
         const int fixedRows = table.GetFixedRowCount();
         const int fixedColumns = table.GetFixedColumnCount();
-        const std::size_t blocks = static_cast<std::size_t>((count + kRowsPerBlock - 1) / kRowsPerBlock);
+        const std::size_t blocks =
+            static_cast<std::size_t>((count + kRowsPerBlock - 1) / kRowsPerBlock);
         ParallelFor(blocks, [&](std::size_t block, unsigned worker) {
             const int begin = first + static_cast<int>(block) * kRowsPerBlock;
             const int blockEnd = std::min(end, begin + kRowsPerBlock);
@@ -127,8 +128,9 @@ std::vector<CheckMessage> CheckMessages(const ContentCheckReport& report) {
          "color.",
          CheckMessageIcon::Error}};
     if (report.frequencyWithoutSeparator)
-        messages.push_back({"Frequency should be presented in KHz format.\r\nFor example: "
-                            "14.220 or 1.9049\r\n\r\nUse the Recaster tool to fix this problem.",
-                            CheckMessageIcon::Error});
+        messages.push_back(
+            {"Frequency should be presented in KHz format.\r\nFor example: "
+             "14.220 or 1.9049\r\n\r\nUse the Recaster tool to fix this problem.",
+             CheckMessageIcon::Error});
     return messages;
 }

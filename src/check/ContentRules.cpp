@@ -99,9 +99,7 @@ const char* MissingColumnMessage(const CheckColumns& columns) {
 }
 
 ContentRules::ContentRules(const CheckColumns& columns, const ReferenceLists& lists)
-    : m_columns(columns),
-      m_bands(LowerCased(lists.bands)),
-      m_modes(LowerCased(lists.modes)) {
+    : m_columns(columns), m_bands(LowerCased(lists.bands)), m_modes(LowerCased(lists.modes)) {
     // A text of ASCII bytes lower-cases byte by byte, each on its own.
     for (int byte = 0; byte < 128; ++byte) {
         const std::string lower = LowerCaseText(std::string(1, static_cast<char>(byte)));

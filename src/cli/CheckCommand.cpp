@@ -115,7 +115,8 @@ int RunCheck(const std::vector<std::string>& operands) {
         return kCheckWriteError;
     }
     if (load.readError) {
-        std::fprintf(stderr, "%s: %s could not be read to its end; the check covers what was read\n",
+        std::fprintf(stderr,
+                     "%s: %s could not be read to its end; the check covers what was read\n",
                      kCliName, path.c_str());
         return kCheckReadError;
     }

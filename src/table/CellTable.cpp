@@ -39,7 +39,8 @@ bool CellTable::SetRowCount(int rows) {
         const std::size_t added = static_cast<std::size_t>(rows - current);
         for (Column& column : m_columns) column.cells.resize(storageRows + added);
         m_rowHeights.resize(storageRows + added, m_defaultRowHeight);
-        ForEachColours([&](Colours& colours) { colours.resize(storageRows + added, CLR_NO_COLOUR); });
+        ForEachColours(
+            [&](Colours& colours) { colours.resize(storageRows + added, CLR_NO_COLOUR); });
         m_order.reserve(m_order.size() + added);
         for (std::size_t i = 0; i < added; ++i)
             m_order.push_back(static_cast<std::uint32_t>(storageRows + i));
@@ -195,21 +196,21 @@ std::string CellTable::GetItemText(int row, int column) const {
     return std::string(GetItemTextView(row, column));
 }
 
-COLORREF& CellTable::ColourOf(Colours& colours, std::uint32_t storageRow) {
+CellTable::Colours& CellTable::Allocated(Colours& colours) {
     if (colours.empty()) colours.assign(m_rowHeights.size(), CLR_NO_COLOUR);
-    return colours[storageRow];
+    return colours;
 }
 
 bool CellTable::SetItemBkColour(int row, int column, COLORREF colour) {
     if (!IsValid(row, column)) return false;
-    ColourOf(m_columns[static_cast<std::size_t>(column)].back, StorageRow(row)) = colour;
+    Allocated(m_columns[static_cast<std::size_t>(column)].back)[StorageRow(row)] = colour;
     Touch(CHANGE_CELLS);
     return true;
 }
 
 bool CellTable::SetItemFgColour(int row, int column, COLORREF colour) {
     if (!IsValid(row, column)) return false;
-    ColourOf(m_columns[static_cast<std::size_t>(column)].text, StorageRow(row)) = colour;
+    Allocated(m_columns[static_cast<std::size_t>(column)].text)[StorageRow(row)] = colour;
     Touch(CHANGE_CELLS);
     return true;
 }
@@ -249,11 +250,10 @@ bool CellTable::SetItemBkColours(int row, int column, int rows, int columns,
                                  const COLORREF* colours) {
     if (rows <= 0 || columns <= 0) return true;
     if (!IsValid(row, column) || !IsValid(row + rows - 1, column + columns - 1)) return false;
-    for (int c = 0; c < columns; ++c) ColourOf(m_columns[static_cast<std::size_t>(column + c)].back, 0);
     for (int top = 0; top < rows; top += kColourTileRows) {
         const int bottom = std::min(rows, top + kColourTileRows);
         for (int c = 0; c < columns; ++c) {
-            Colours& own = m_columns[static_cast<std::size_t>(column + c)].back;
+            Colours& own = Allocated(m_columns[static_cast<std::size_t>(column + c)].back);
             const COLORREF* in = colours + static_cast<std::size_t>(top) * columns + c;
             for (int r = top; r < bottom; ++r, in += columns) own[StorageRow(row + r)] = *in;
         }

@@ -206,8 +206,8 @@ private:
     std::uint32_t StorageRow(int row) const { return m_order[static_cast<std::size_t>(row)]; }
     void Touch(unsigned change) { m_changes |= change; }
     void ResetSortColumn();
-    // The colour of a storage row in `colours`, which is allocated first when it is empty.
-    COLORREF& ColourOf(Colours& colours, std::uint32_t storageRow);
+    // `colours`, allocated for every storage row (without colours of their own) when empty.
+    Colours& Allocated(Colours& colours);
     // Every colour array that is allocated, of every column.
     template <class Visit>
     void ForEachColours(Visit visit) {

@@ -14,9 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "support/JobWatch.h"
-#include "support/ScopedEnvironment.h"
-#include "support/TempDir.h"
 #include "adif/LoadLog.h"
 #include "adif/LogTable.h"
 #include "app/MainDlg.h"
@@ -26,6 +23,9 @@
 #include "check/ContentCheck.h"
 #include "check/ReferenceLists.h"
 #include "resource.h"
+#include "support/JobWatch.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
 #include "table/HeadlessGrid.h"
 
 // Qt's own locking is hidden from ThreadSanitizer by qt_tsan_suppressions.cpp, which every
@@ -104,7 +104,8 @@ protected:
     }
 
     static void AnswerBoxes(int count) {
-        for (int i = 0; i < count; ++i) CMessageBox::SetNextAnswer(QMessageBox::Ok);
+        for (int i = 0; i < count; ++i)
+            CMessageBox::SetNextAnswer(QMessageBox::Ok);
     }
 
     static void WaitForTheJob(CMainDlg& dlg) {
@@ -200,12 +201,13 @@ TEST_F(MainCheckTest, StopHalfWayKeepsTheRestAsItWasAndStillSumsUp) {
         SCOPED_TRACE(errorBeforeStop ? "an error before the stop" : "an error after it only");
         CMessageBox::Reset();
         std::vector<int> invalid = {19000};
-        if (errorBeforeStop) invalid.push_back(5);
+        if (errorBeforeStop)
+            invalid.push_back(5);
         const std::string path = m_files.File("big.adi", MakeLog(qsos, invalid));
         CMainDlg dlg({"tallyscope", path});
         Start(dlg);
         Progress progress(dlg);
-        int stoppedAt = 0;  // the position shown when Stop was pressed
+        int stoppedAt = 0;   // the position shown when Stop was pressed
         int firstShown = 0;  // the bar moves live from there on, each report waiting for it
         ProgressHook hook(
             dlg,
@@ -266,9 +268,9 @@ TEST_F(MainCheckTest, ASecondStartWhileTheCheckRunsDoesNothing) {
 }
 
 TEST_F(MainCheckTest, AMissingColumnShowsItsMessageAndTouchesNothing) {
-    const std::string path =
-        m_files.File("no-mode.adi", "<CALL:4>W1AW <QSO_DATE:8>20240102 <TIME_ON:4>1230 "
-                                    "<BAND:3>20M <EOR>\n");
+    const std::string path = m_files.File("no-mode.adi",
+                                          "<CALL:4>W1AW <QSO_DATE:8>20240102 <TIME_ON:4>1230 "
+                                          "<BAND:3>20M <EOR>\n");
     CMainDlg dlg({"tallyscope", path});
     Start(dlg);
     ShowCounter shown(Progress(dlg).dialog);
@@ -279,18 +281,19 @@ TEST_F(MainCheckTest, AMissingColumnShowsItsMessageAndTouchesNothing) {
     ASSERT_EQ(CMessageBox::Records().size(), 1u);
     EXPECT_EQ(CMessageBox::Records()[0].text, "The <MODE> column is not found.");
     EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Critical);
-    for (COLORREF colour : Colours(dlg.Grid().Cells())) ASSERT_EQ(colour, CLR_NO_COLOUR);
+    for (COLORREF colour : Colours(dlg.Grid().Cells()))
+        ASSERT_EQ(colour, CLR_NO_COLOUR);
     EXPECT_TRUE(dlg.GetReferenceLists().modes.empty());  // not loaded
 }
 
 // The lists come from the window's folders at every run: a changed modes.fk counts at the
 // next check without a restart.
 TEST_F(MainCheckTest, EachRunLoadsTheListsOfTheWindowsFolders) {
-    const std::string path =
-        m_files.File("modes.adi", "<CALL:4>W1AW <QSO_DATE:8>20240102 <TIME_ON:4>1230 "
-                                  "<BAND:3>20M <MODE:2>CW <EOR>\n"
-                                  "<CALL:4>W1AW <QSO_DATE:8>20240102 <TIME_ON:4>1230 "
-                                  "<BAND:3>20M <MODE:3>FT8 <EOR>\n");
+    const std::string path = m_files.File("modes.adi",
+                                          "<CALL:4>W1AW <QSO_DATE:8>20240102 <TIME_ON:4>1230 "
+                                          "<BAND:3>20M <MODE:2>CW <EOR>\n"
+                                          "<CALL:4>W1AW <QSO_DATE:8>20240102 <TIME_ON:4>1230 "
+                                          "<BAND:3>20M <MODE:3>FT8 <EOR>\n");
     CMainDlg dlg({"tallyscope", path});
     Start(dlg);
     QTemporaryDir programDir;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "support/TableRows.h"
 #include "adif/LoadLog.h"
 #include "adif/LogTable.h"
 #include "base/JobProgress.h"
 #include "check/ContentCheck.h"
 #include "check/ReferenceLists.h"
+#include "support/TableRows.h"
 #include "table/HeadlessGrid.h"
 
 namespace {
@@ -23,10 +23,14 @@ constexpr CheckColours kColours = {0x111111, 0x222222, 0x333333};
 // A cell's own back colour as a letter: '-' none, 'B' grid background, 'I' invalid rows,
 // 'M' marked; '?' anything else.
 char Letter(COLORREF colour, const CheckColours& colours = kColours) {
-    if (colour == CLR_NO_COLOUR) return '-';
-    if (colour == colours.gridBack) return 'B';
-    if (colour == colours.invalidRows) return 'I';
-    if (colour == colours.markedCell) return 'M';
+    if (colour == CLR_NO_COLOUR)
+        return '-';
+    if (colour == colours.gridBack)
+        return 'B';
+    if (colour == colours.invalidRows)
+        return 'I';
+    if (colour == colours.markedCell)
+        return 'M';
     return '?';
 }
 
@@ -51,7 +55,8 @@ struct Recorder : IJobProgress {
     void SetLabel(const std::string& text) override { calls.push_back(text); }
     void SetPosition(int percent) override {
         calls.push_back(std::to_string(percent));
-        if (percent >= stopAt) stop = true;
+        if (percent >= stopAt)
+            stop = true;
     }
     bool StopRequested() const override { return stop; }
 };
@@ -81,8 +86,9 @@ void Fill(HeadlessGrid& grid, const TextRows& rows) {
 void LoadFixture(HeadlessGrid& grid) {
     SetupEmptyLogTable(*grid.Cells().Write());
     NoJobProgress progress;
-    ASSERT_EQ(LoadLog(grid, std::string(TALLYSCOPE_FIXTURES) + "/check/rules.adi", progress).outcome,
-              LoadOutcome::Loaded);
+    ASSERT_EQ(
+        LoadLog(grid, std::string(TALLYSCOPE_FIXTURES) + "/check/rules.adi", progress).outcome,
+        LoadOutcome::Loaded);
 }
 
 TEST(ContentCheckColumns, TheScanTakesEachHeaderByItsFirstTestAndKeepsTheRightmost) {
@@ -91,8 +97,8 @@ TEST(ContentCheckColumns, TheScanTakesEachHeaderByItsFirstTestAndKeepsTheRightmo
         Fill(grid, {headers});
         return FindCheckColumns(*grid.Cells().Read());
     };
-    const CheckColumns columns = scan({"CALL", "QSO_DATE", "TIME_ON", "TIME_OFF", "BAND", "FREQ",
-                                       "MODE", "APP_FIELDMARK_QTC"});
+    const CheckColumns columns = scan(
+        {"CALL", "QSO_DATE", "TIME_ON", "TIME_OFF", "BAND", "FREQ", "MODE", "APP_FIELDMARK_QTC"});
     EXPECT_EQ(columns.call, 1);
     EXPECT_EQ(columns.qsoDate, 2);
     EXPECT_EQ(columns.timeOn, 3);
@@ -122,7 +128,8 @@ TEST(ContentCheckColumns, AMissingRequiredColumnGivesTheFirstMessageOnly) {
         {{"CALL", "MODE", "TIME_ON", "BAND"}, "The <QSO_DATE> column is not found."},
         {{"CALL", "MODE", "QSO_DATE", "BAND"},
          "Either the <TIME_ON> (or <TIME_OFF>) column is not found."},
-        {{"CALL", "MODE", "QSO_DATE", "TIME_ON"}, "Either the <FREQ> or <BAND> column is not found."},
+        {{"CALL", "MODE", "QSO_DATE", "TIME_ON"},
+         "Either the <FREQ> or <BAND> column is not found."},
         {{"CALL", "MODE", "QSO_DATE", "TIME_OFF", "FREQ"}, nullptr},
         {{"CALL", "MODE", "QSO_DATE", "X_TIME_ON", "BAND"}, nullptr},
     };
@@ -131,7 +138,8 @@ TEST(ContentCheckColumns, AMissingRequiredColumnGivesTheFirstMessageOnly) {
         Fill(grid, {c.headers, std::vector<std::string>(c.headers.size(), "K")});
         const ContentCheckReport report = Check(grid);
         ASSERT_EQ(report.missingColumn == nullptr, c.message == nullptr) << c.headers.size();
-        if (!c.message) continue;
+        if (!c.message)
+            continue;
         EXPECT_STREQ(report.missingColumn, c.message);
         // Nothing is checked, and the lists are not loaded.
         EXPECT_EQ(Letters(grid), std::vector<std::string>{std::string(c.headers.size() + 1, '-')});
@@ -223,19 +231,32 @@ TEST(ContentCheck, TheColumnsALogHasDecideSomeRules) {
         bool frequencyMessage;
     } cases[] = {
         {"frequency 14 without a BAND column", {"TIME_ON", "FREQ"}, {"1230", "14"}, "IM", false},
-        {"frequency 14.2 without a BAND column", {"TIME_ON", "FREQ"}, {"1230", "14.2"}, "BB", false},
+        {"frequency 14.2 without a BAND column",
+         {"TIME_ON", "FREQ"},
+         {"1230", "14.2"},
+         "BB",
+         false},
         {"empty frequency without a BAND column", {"TIME_ON", "FREQ"}, {"1230", ""}, "IM", false},
         {"frequency 142 without a separator", {"TIME_ON", "FREQ"}, {"1230", "142"}, "IM", true},
         {"empty band without a FREQ column", {"TIME_ON", "BAND"}, {"1230", ""}, "IM", false},
         {"band 2 without a FREQ column", {"TIME_ON", "BAND"}, {"1230", "2"}, "IM", false},
-        {"band 2 beside frequency 14", {"TIME_ON", "BAND", "FREQ"}, {"1230", "2", "14"},
-         "BBB", false},
-        {"band 2 beside frequency 1", {"TIME_ON", "BAND", "FREQ"}, {"1230", "2", "1"},
-         "IMI", false},
+        {"band 2 beside frequency 14",
+         {"TIME_ON", "BAND", "FREQ"},
+         {"1230", "2", "14"},
+         "BBB",
+         false},
+        {"band 2 beside frequency 1",
+         {"TIME_ON", "BAND", "FREQ"},
+         {"1230", "2", "1"},
+         "IMI",
+         false},
         {"TIME_OFF only, valid", {"TIME_OFF", "BAND"}, {"0915", "20M"}, "BB", false},
         {"TIME_OFF only, invalid", {"TIME_OFF", "BAND"}, {"9:15", "20M"}, "MI", false},
-        {"TIME_OFF beside TIME_ON is not tested", {"TIME_ON", "TIME_OFF", "BAND"},
-         {"0915", "9:15", "20M"}, "BBB", false},
+        {"TIME_OFF beside TIME_ON is not tested",
+         {"TIME_ON", "TIME_OFF", "BAND"},
+         {"0915", "9:15", "20M"},
+         "BBB",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +279,7 @@ TEST(ContentCheck, LengthsCountCharacters) {
         std::string call;
         char letter;
     } cases[] = {
-        {"K1\xC3\x84", 'B'},       // K1Ä: three characters
+        {"K1\xC3\x84", 'B'},        // K1Ä: three characters
         {"\xC3\x84\xC3\x96", 'M'},  // ÄÖ: two characters in four bytes
         {"\xC4\xD6", 'M'},          // two bytes that are no UTF-8: two characters
         {"K\xC4\xD6", 'B'},
@@ -338,7 +359,8 @@ void FillGenerated(HeadlessGrid& grid, int qsos, const std::vector<int>& invalid
     TextRows rows = {{"CALL", "QSO_DATE", "TIME_ON", "BAND", "MODE"}};
     for (int r = 1; r <= qsos; ++r)
         rows.push_back({"W1AW", "20240102", "1230", "20M", "CW"});
-    for (int r : invalidRows) rows[static_cast<std::size_t>(r)][0] = "W1";
+    for (int r : invalidRows)
+        rows[static_cast<std::size_t>(r)][0] = "W1";
     Fill(grid, rows);
 }
 
@@ -380,7 +402,8 @@ TEST(ContentCheck, StopHalfWayLeavesTheRestAsItWas) {
         SCOPED_TRACE(errorBeforeStop ? "an error before the stop" : "errors after it only");
         HeadlessGrid grid;
         std::vector<int> invalid = {60000, qsos};
-        if (errorBeforeStop) invalid.push_back(100);
+        if (errorBeforeStop)
+            invalid.push_back(100);
         FillGenerated(grid, qsos, invalid);
         grid.Cells().Write()->SetItemBkColour(qsos, 2, 0x777777);  // a colour from before
         Recorder progress;
@@ -419,9 +442,8 @@ TEST(ContentCheck, AStopWithinABatchLeavesTheRowsUpToSomeRow) {
         };
         StopAfter progress;
         progress.limit = stopAfter;
-        const ContentCheckReport report = RunContentCheck(
-            grid.Cells(), kColours, progress,
-            [&]() -> const ReferenceLists& {
+        const ContentCheckReport report =
+            RunContentCheck(grid.Cells(), kColours, progress, [&]() -> const ReferenceLists& {
                 static const ReferenceLists lists{BuiltInBandList(), BuiltInModeList()};
                 return lists;
             });
@@ -434,17 +456,20 @@ TEST(ContentCheck, AStopWithinABatchLeavesTheRowsUpToSomeRow) {
         EXPECT_GT(checked, 1);
         EXPECT_LE(checked, stopAfter + 1);
         bool invalidChecked = false;
-        for (int r : invalid) invalidChecked = invalidChecked || r < checked;
+        for (int r : invalid)
+            invalidChecked = invalidChecked || r < checked;
         EXPECT_EQ(report.errorsFound, invalidChecked) << "stopped before row " << checked;
     }
 }
 
 TEST(ContentCheck, TheMessagesThatEndARun) {
     using Icon = CheckMessageIcon;
-    const char* scanDone = "A content scan has completed.\r\nInvalid cells are marked in the "
-                           "\"Marked Cell\" color.";
-    const char* frequency = "Frequency should be presented in KHz format.\r\nFor example: 14.220 "
-                            "or 1.9049\r\n\r\nUse the Recaster tool to fix this problem.";
+    const char* scanDone =
+        "A content scan has completed.\r\nInvalid cells are marked in the "
+        "\"Marked Cell\" color.";
+    const char* frequency =
+        "Frequency should be presented in KHz format.\r\nFor example: 14.220 "
+        "or 1.9049\r\n\r\nUse the Recaster tool to fix this problem.";
     const struct {
         ContentCheckReport report;
         std::vector<std::pair<std::string, Icon>> messages;
@@ -457,7 +482,8 @@ TEST(ContentCheck, TheMessagesThatEndARun) {
     };
     for (const auto& c : cases) {
         std::vector<std::pair<std::string, Icon>> messages;
-        for (const CheckMessage& m : CheckMessages(c.report)) messages.emplace_back(m.text, m.icon);
+        for (const CheckMessage& m : CheckMessages(c.report))
+            messages.emplace_back(m.text, m.icon);
         EXPECT_EQ(messages, c.messages);
     }
 }

@@ -23,7 +23,7 @@ struct Outcome {
 // Runs `program` (tallyscope-cli unless told) with `arguments`; its standard output goes to
 // `outputFile` when one is given.
 Outcome RunCli(const QStringList& arguments, const QString& program = TALLYSCOPE_CLI,
-            const QString& outputFile = {}) {
+               const QString& outputFile = {}) {
     QProcess process;
     if (!outputFile.isEmpty())
         process.setStandardOutputFile(outputFile);
@@ -47,7 +47,10 @@ std::string Log(const std::vector<std::vector<std::pair<std::string, std::string
 
 std::vector<std::pair<std::string, std::string>> Qso(const std::string& call,
                                                      const std::string& mode) {
-    return {{"CALL", call}, {"QSO_DATE", "20240102"}, {"TIME_ON", "1230"}, {"BAND", "20M"},
+    return {{"CALL", call},
+            {"QSO_DATE", "20240102"},
+            {"TIME_ON", "1230"},
+            {"BAND", "20M"},
             {"MODE", mode}};
 }
 
@@ -64,8 +67,7 @@ protected:
 };
 
 TEST_F(CliCheckTest, TheFixturesMarkedCellsThenTheMessages) {
-    const Outcome run =
-        RunCli({"check", QString(TALLYSCOPE_FIXTURES) + "/check/rules.adi"});
+    const Outcome run = RunCli({"check", QString(TALLYSCOPE_FIXTURES) + "/check/rules.adi"});
     EXPECT_EQ(run.exit, 3);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
@@ -104,8 +106,8 @@ TEST_F(CliCheckTest, OutputAndExitCodes) {
         {"clean", Log({Qso("W1AW", "CW"), Qso("K1A", "ssb")}), 0, kClean},
         {"marked, with escapes", Log({Qso("\\1", "a\tb"), Qso("W1AW", "CW")}), 3,
          "1\tCALL\t\\\\1\n1\tMODE\ta\\tb\n" + std::string(kMarkedSummary)},
-        {"no MODE column", Log({{{"CALL", "W1AW"}, {"QSO_DATE", "20240102"}, {"TIME_ON", "1230"},
-                                 {"BAND", "20M"}}}),
+        {"no MODE column",
+         Log({{{"CALL", "W1AW"}, {"QSO_DATE", "20240102"}, {"TIME_ON", "1230"}, {"BAND", "20M"}}}),
          4, "The <MODE> column is not found.\n"},
         {"no CALL and no MODE column",
          Log({{{"QSO_DATE", "20240102"}, {"TIME_ON", "1230"}, {"BAND", "20M"}}}), 4,
@@ -143,7 +145,7 @@ TEST_F(CliCheckTest, OutputThatCannotBeWritten) {
     if (!QFileInfo("/dev/full").isWritable())
         GTEST_SKIP() << "no /dev/full";
     const Outcome run = RunCli({"check", QString(TALLYSCOPE_FIXTURES) + "/check/rules.adi"},
-                            TALLYSCOPE_CLI, "/dev/full");
+                               TALLYSCOPE_CLI, "/dev/full");
     EXPECT_EQ(run.exit, 6);
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
 }
@@ -156,9 +158,8 @@ TEST_F(CliCheckTest, TheListsComeFromTheProgramsFolders) {
     ASSERT_TRUE(WriteFile(program, ReadFile(TALLYSCOPE_CLI)));
     ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
     ASSERT_TRUE(WriteFile(m_data.FilePath("Fieldmark/modes.fk"), " cw \n\nSSB\n"));
-    const std::string log =
-        m_files.File("log.adi", QByteArray::fromStdString(Log({Qso("W1AW", "CW"),
-                                                               Qso("W1AW", "FT8")})));
+    const std::string log = m_files.File(
+        "log.adi", QByteArray::fromStdString(Log({Qso("W1AW", "CW"), Qso("W1AW", "FT8")})));
     const QStringList arguments = {"check", QString::fromStdString(log)};
 
     // No library: the built-in lists, FT8 among them; modes.fk is not looked at.
