@@ -374,7 +374,7 @@ TEST(ContentCheck, ThousandRowsReportNinetyNinePositions) {
         std::vector<int> rows;  // the first row without colours at each position
         void SetPosition(int percent) override {
             Recorder::SetPosition(percent);
-            const auto table = cells->Read();  // would wait for ever under the run's lock
+            const auto table = cells->Read();  // would end the program under the run's lock
             int row = 1;
             while (row < table->GetRowCount() && table->GetItemBkColour(row, 1) != CLR_NO_COLOUR)
                 ++row;
