@@ -1,7 +1,8 @@
 // The content check in the main window on the offscreen platform, as a user gets it: a log on
 // the command line of a fresh start, Ctrl+D or the Check button, the progress dialog, the
 // messages with their icons, the colours painted, Stop half-way, a second start while the
-// check runs, the reference lists of the window's folders, and painting during the run.
+// check runs, the reference lists of the window's folders, painting during the run, and the
+// colours lasting until the next load.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -165,6 +166,9 @@ TEST_F(MainCheckTest, CtrlDAndTheCheckButtonColourTheLogAndEndWithTheirMessages)
         EXPECT_EQ(PaintedAt(grid, 2, 1), ColourOf(dlg.MarkedCell()));
         EXPECT_EQ(PaintedAt(grid, 2, 2), ColourOf(dlg.InvalidRows()));
     }
+    // The colours stay until the log is loaded anew.
+    dlg.OnCommand(ID_ADIF_RELOAD);
+    for (COLORREF colour : Colours(grid.Cells())) ASSERT_EQ(colour, CLR_NO_COLOUR);
 }
 
 TEST_F(MainCheckTest, TheBarCountsUpToNinetyNineUnderItsLabel) {
