@@ -9,7 +9,7 @@
 
 #include "adif/LogTable.h"
 #include "app/AboutDlg.h"
-#include "app/AppFolders.h"
+#include "base/AppFolders.h"
 #include "app/AppIcon.h"
 #include "app/CommandLine.h"
 #include "app/Commands.h"
@@ -316,9 +316,11 @@ void CMainDlg::OnCommand(int id) {
             if (loaded)
                 OnFind();
             break;
+        case ID_ADIF_CHECK:
+            OnCheck();
+            break;
         // These need their dialogs and jobs, which this window does not have yet: their
         // conditions are tested and nothing else happens.
-        case ID_ADIF_CHECK:
         case ID_ADIF_STATISTICS:
             break;
         case IDOK:

@@ -123,6 +123,9 @@ private:
     void LaunchRecaster();
     void OnJobDone();
     void LoadJob(JobContext& job, const std::string& path, const std::string& previousPath);
+    // The content check (MainDlgCheck.cpp).
+    void OnCheck();
+    void ContentCheckJob(JobContext& job);
     void SetTitleFor(const std::string& path);
     // Ends a running job and waits for it: before the window closes.
     void StopJobsAndWait();

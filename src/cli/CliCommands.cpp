@@ -4,27 +4,39 @@
 #include <cstring>
 
 // The commands' own files.
-int RunDump(const std::vector<std::string>& operands);  // DumpCommand.cpp
+int RunDump(const std::vector<std::string>& operands);   // DumpCommand.cpp
+int RunCheck(const std::vector<std::string>& operands);  // CheckCommand.cpp
 
 namespace {
 
 const CliCommand kCommands[] = {
     {"dump", "FILE", 1, "print the log's table as tab-separated values, as the window shows it",
      RunDump},
+    {"check", "FILE", 1, "check the log's contents as the window does: the marked cells, then "
+     "the summary", RunCheck},
 };
 
+// The codes every command shares (command null), then those of a command that differ.
 const struct {
+    const char* command;
     int code;
     const char* meaning;
 } kExitCodes[] = {
-    {kExitDone, "done"},
-    {kExitNoEntries, "No valid entries found. (the file cannot be opened, is empty or holds "
-                     "no record), or its table would not fit in this computer's memory"},
-    {kExitUsage, "bad usage"},
-    {kExitReadError, "the file could not be read to its end, or it changed while it was read; "
-                     "the output covers what was read"},
-    {kExitWriteError, "the output could not be written (a reader that stops early, as head does, "
-                      "ends the program by SIGPIPE instead)"},
+    {nullptr, kExitDone, "done"},
+    {nullptr, kExitNoEntries, "No valid entries found. (the file cannot be opened, is empty or "
+                              "holds no record), or its table would not fit in this computer's "
+                              "memory"},
+    {nullptr, kExitUsage, "bad usage"},
+    {nullptr, kExitReadError, "the file could not be read to its end, or it changed while it "
+                              "was read; the output covers what was read"},
+    {nullptr, kExitWriteError, "the output could not be written (a reader that stops early, as "
+                               "head does, ends the program by SIGPIPE instead)"},
+    {"check", kCheckClean, "no cell marked"},
+    {"check", kCheckMarked, "some cell marked"},
+    {"check", kCheckMissingColumn, "a required column is missing"},
+    {"check", kCheckReadError, "the file could not be read to its end, or it changed while it "
+                               "was read; what was read is checked"},
+    {"check", kCheckWriteError, "the output could not be written"},
 };
 
 std::string Synopsis(const CliCommand& command) {
@@ -63,7 +75,14 @@ std::string CliUsage() {
             "  --help     print this help and exit\n"
             "  --version  print the version and exit\n";
     text += "\nExit codes:\n";
-    for (const auto& exit : kExitCodes)
+    const char* section = "";  // the command whose codes follow; "" for the shared ones
+    for (const auto& exit : kExitCodes) {
+        const char* command = exit.command ? exit.command : "";
+        if (std::strcmp(command, section) != 0) {
+            section = command;
+            text += "\nExit codes of " + std::string(command) + ", beside 1 and 2:\n";
+        }
         text += "  " + std::to_string(exit.code) + "  " + exit.meaning + "\n";
+    }
     return text;
 }

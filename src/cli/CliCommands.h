@@ -18,6 +18,15 @@ enum CliExit : int {
     kExitWriteError = 4,
 };
 
+// The exit codes of check beside 1 and 2, which scripts test before an upload.
+enum CheckExit : int {
+    kCheckClean = 0,
+    kCheckMarked = 3,
+    kCheckMissingColumn = 4,
+    kCheckReadError = 5,
+    kCheckWriteError = 6,
+};
+
 struct CliCommand {
     const char* name;
     const char* operands;      // as the usage shows them, "FILE"

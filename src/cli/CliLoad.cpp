@@ -24,9 +24,13 @@ CliLoad LoadLogForCli(const std::string& path, HeadlessGrid& grid) {
     return {true, changed || result.outcome == LoadOutcome::ReadError, changed};
 }
 
-void ReportReadError(const std::string& path, const CliLoad& load) {
-    std::fprintf(stderr, "%s: %s %s\n", kCliName, path.c_str(),
-                 load.changed ? "changed while it was read; the table may mix the file as it was "
-                                "with the file as it is"
-                              : "could not be read to its end; the table holds what was read");
+void ReportReadError(const std::string& path, const CliLoad& load, const char* coverage) {
+    if (load.changed)
+        std::fprintf(stderr,
+                     "%s: %s changed while it was read; the table may mix the file as it was "
+                     "with the file as it is\n",
+                     kCliName, path.c_str());
+    else
+        std::fprintf(stderr, "%s: %s could not be read to its end; %s\n", kCliName, path.c_str(),
+                     coverage);
 }

@@ -18,6 +18,7 @@ struct CliLoad {
 // table would not fit in the memory, only why.
 CliLoad LoadLogForCli(const std::string& path, HeadlessGrid& grid);
 
-// For a load with a read error: "tallyscope-cli: FILE could not be read to its end; ..." or
-// "tallyscope-cli: FILE changed while it was read; ..." on standard error.
-void ReportReadError(const std::string& path, const CliLoad& load);
+// For a load with a read error, on standard error: "tallyscope-cli: FILE could not be read to
+// its end; " and `coverage` ("the table holds what was read"), or "tallyscope-cli: FILE changed
+// while it was read; the table may mix the file as it was with the file as it is".
+void ReportReadError(const std::string& path, const CliLoad& load, const char* coverage);

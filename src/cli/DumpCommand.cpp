@@ -20,7 +20,7 @@ int RunDump(const std::vector<std::string>& operands) {
         return kExitWriteError;
     }
     if (load.readError) {
-        ReportReadError(path, load);
+        ReportReadError(path, load, "the table holds what was read");
         return kExitReadError;
     }
     return kExitDone;

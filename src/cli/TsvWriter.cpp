@@ -28,6 +28,22 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscapes;
 
+}  // namespace
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        const char letter = kEscapes.letter[static_cast<unsigned char>(c)];
+        if (letter) {
+            out.push_back('\\');
+            out.push_back(letter);
+        } else {
+            out.push_back(c);
+        }
+    }
+}
+
+namespace {
+
 // Formats rows [firstRow, endRow) into `out` and returns the length of the text. The text is
 // written through a pointer into a buffer sized for the worst case of each cell (every byte
 // escaped), which keeps the byte loop free of capacity checks; the buffer keeps its size from

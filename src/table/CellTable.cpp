@@ -13,6 +13,10 @@ constexpr std::uint32_t kDefaultColumnFormat = DT_LEFT | DT_VCENTER | DT_NOPREFI
 // cost of copying the live texts is paid at most once per as many bytes written.
 constexpr std::size_t kCompactionThreshold = 64u << 20;
 
+// The block colour calls go through the cells in tiles of this many rows, column by column
+// within a tile, so that both the caller's rows and the columns' colours stay in the cache.
+constexpr int kColourTileRows = 64;
+
 // Storage rows are indexed by 32 bits.
 constexpr int kMaxRows = std::numeric_limits<std::int32_t>::max() - 1;
 
@@ -48,7 +52,8 @@ bool CellTable::SetRowCount(int rows) {
         const std::size_t added = static_cast<std::size_t>(rows - current);
         for (Column& column : m_columns) column.cells.resize(storageRows + added);
         m_rowHeights.resize(storageRows + added, m_defaultRowHeight);
-        if (!m_rowColours.empty()) m_rowColours.resize(storageRows + added);
+        ForEachColours(
+            [&](Colours& colours) { colours.resize(storageRows + added, CLR_NO_COLOUR); });
         m_order.reserve(m_order.size() + added);
         for (std::size_t i = 0; i < added; ++i)
             m_order.push_back(static_cast<std::uint32_t>(storageRows + i));
@@ -65,8 +70,11 @@ bool CellTable::SetRowCount(int rows) {
                 column.cells.resize(keep);
                 column.cells.shrink_to_fit();
             }
+            ForEachColours([&](Colours& colours) {
+                colours.resize(keep);
+                colours.shrink_to_fit();
+            });
             m_rowHeights.resize(keep);
-            if (!m_rowColours.empty()) m_rowColours.resize(keep);
             m_order.resize(keep);
             MaybeCompactTexts();
         } else {
@@ -97,11 +105,6 @@ bool CellTable::SetColumnCount(int columns) {
         m_columns.resize(count);
         MaybeCompactTexts();
     }
-    for (auto& colours : m_rowColours) {
-        if (!colours) continue;
-        colours->back.resize(count, CLR_NO_COLOUR);
-        colours->text.resize(count, CLR_NO_COLOUR);
-    }
     if (m_fixedColumns > columns) m_fixedColumns = columns;
     Touch(CHANGE_SHAPE | CHANGE_CELLS);
     return true;
@@ -129,7 +132,6 @@ void CellTable::DeleteAllItems() {
     m_columns.clear();
     m_order.clear();
     m_rowHeights.clear();
-    m_rowColours.clear();
     if (!m_texts.HasWriters()) m_texts = TextArena();  // else the garbage stays until later
     m_fixedRows = 0;
     m_fixedColumns = 0;
@@ -145,11 +147,6 @@ int CellTable::InsertColumn(std::string_view heading, std::uint32_t format, int 
     column.width = m_defaultColumnWidth;
     column.format = format;
     m_columns.insert(m_columns.begin() + position, std::move(column));
-    for (auto& colours : m_rowColours) {
-        if (!colours) continue;
-        colours->back.insert(colours->back.begin() + position, CLR_NO_COLOUR);
-        colours->text.insert(colours->text.begin() + position, CLR_NO_COLOUR);
-    }
     if (m_sortColumn >= position) {
         ++m_sortColumn;
         Touch(CHANGE_SORT);
@@ -166,7 +163,7 @@ int CellTable::InsertRow(std::string_view heading, int position) {
     const std::size_t storageRows = m_rowHeights.size();
     for (Column& column : m_columns) column.cells.push_back(CellRef{});
     m_rowHeights.push_back(m_defaultRowHeight);
-    if (!m_rowColours.empty()) m_rowColours.emplace_back();
+    ForEachColours([](Colours& colours) { colours.push_back(CLR_NO_COLOUR); });
     m_order.insert(m_order.begin() + position, static_cast<std::uint32_t>(storageRows));
     Touch(CHANGE_SHAPE | CHANGE_CELLS);
     SetItemText(position, 0, heading);
@@ -251,41 +248,70 @@ std::string CellTable::GetItemText(int row, int column) const {
     return std::string(GetItemTextView(row, column));
 }
 
-CellTable::RowColours& CellTable::ColoursOf(std::uint32_t storageRow) {
-    if (m_rowColours.empty()) m_rowColours.resize(m_rowHeights.size());
-    std::unique_ptr<RowColours>& colours = m_rowColours[storageRow];
-    if (!colours) {
-        colours = std::make_unique<RowColours>();
-        colours->back.assign(m_columns.size(), CLR_NO_COLOUR);
-        colours->text.assign(m_columns.size(), CLR_NO_COLOUR);
-    }
-    return *colours;
+CellTable::Colours& CellTable::Allocated(Colours& colours) {
+    if (colours.empty()) colours.assign(m_rowHeights.size(), CLR_NO_COLOUR);
+    return colours;
 }
 
 bool CellTable::SetItemBkColour(int row, int column, COLORREF colour) {
     if (!IsValid(row, column)) return false;
-    ColoursOf(StorageRow(row)).back[static_cast<std::size_t>(column)] = colour;
+    Allocated(m_columns[static_cast<std::size_t>(column)].back)[StorageRow(row)] = colour;
     Touch(CHANGE_CELLS);
     return true;
 }
 
 bool CellTable::SetItemFgColour(int row, int column, COLORREF colour) {
     if (!IsValid(row, column)) return false;
-    ColoursOf(StorageRow(row)).text[static_cast<std::size_t>(column)] = colour;
+    Allocated(m_columns[static_cast<std::size_t>(column)].text)[StorageRow(row)] = colour;
     Touch(CHANGE_CELLS);
     return true;
 }
 
 COLORREF CellTable::GetItemBkColour(int row, int column) const {
-    if (!IsValid(row, column) || m_rowColours.empty()) return CLR_NO_COLOUR;
-    const auto& colours = m_rowColours[StorageRow(row)];
-    return colours ? colours->back[static_cast<std::size_t>(column)] : CLR_NO_COLOUR;
+    if (!IsValid(row, column)) return CLR_NO_COLOUR;
+    const Colours& colours = m_columns[static_cast<std::size_t>(column)].back;
+    return colours.empty() ? CLR_NO_COLOUR : colours[StorageRow(row)];
 }
 
 COLORREF CellTable::GetItemFgColour(int row, int column) const {
-    if (!IsValid(row, column) || m_rowColours.empty()) return CLR_NO_COLOUR;
-    const auto& colours = m_rowColours[StorageRow(row)];
-    return colours ? colours->text[static_cast<std::size_t>(column)] : CLR_NO_COLOUR;
+    if (!IsValid(row, column)) return CLR_NO_COLOUR;
+    const Colours& colours = m_columns[static_cast<std::size_t>(column)].text;
+    return colours.empty() ? CLR_NO_COLOUR : colours[StorageRow(row)];
+}
+
+bool CellTable::GetItemBkColours(int row, int column, int rows, int columns,
+                                 COLORREF* colours) const {
+    if (rows <= 0 || columns <= 0) return true;
+    if (!IsValid(row, column) || !IsValid(row + rows - 1, column + columns - 1)) return false;
+    for (int top = 0; top < rows; top += kColourTileRows) {
+        const int bottom = std::min(rows, top + kColourTileRows);
+        for (int c = 0; c < columns; ++c) {
+            const Colours& own = m_columns[static_cast<std::size_t>(column + c)].back;
+            COLORREF* out = colours + static_cast<std::size_t>(top) * columns + c;
+            if (own.empty()) {
+                for (int r = top; r < bottom; ++r, out += columns) *out = CLR_NO_COLOUR;
+            } else {
+                for (int r = top; r < bottom; ++r, out += columns) *out = own[StorageRow(row + r)];
+            }
+        }
+    }
+    return true;
+}
+
+bool CellTable::SetItemBkColours(int row, int column, int rows, int columns,
+                                 const COLORREF* colours) {
+    if (rows <= 0 || columns <= 0) return true;
+    if (!IsValid(row, column) || !IsValid(row + rows - 1, column + columns - 1)) return false;
+    for (int top = 0; top < rows; top += kColourTileRows) {
+        const int bottom = std::min(rows, top + kColourTileRows);
+        for (int c = 0; c < columns; ++c) {
+            Colours& own = Allocated(m_columns[static_cast<std::size_t>(column + c)].back);
+            const COLORREF* in = colours + static_cast<std::size_t>(top) * columns + c;
+            for (int r = top; r < bottom; ++r, in += columns) own[StorageRow(row + r)] = *in;
+        }
+    }
+    Touch(CHANGE_CELLS);
+    return true;
 }
 
 std::uint32_t CellTable::GetColumnFormat(int column) const {
@@ -476,14 +502,14 @@ void CellTable::Compact(std::size_t keepRows) {
             for (std::size_t r = keepRows; r < m_order.size(); ++r) m_texts.Release(column.cells[m_order[r]]);
         column.cells = std::move(cells);
     }
+    ForEachColours([&](Colours& colours) {
+        Colours kept(keepRows);
+        for (std::size_t r = 0; r < keepRows; ++r) kept[r] = colours[m_order[r]];
+        colours = std::move(kept);
+    });
     std::vector<std::int32_t, LargeAllocator<std::int32_t>> heights(keepRows);
     for (std::size_t r = 0; r < keepRows; ++r) heights[r] = m_rowHeights[m_order[r]];
     m_rowHeights = std::move(heights);
-    if (!m_rowColours.empty()) {
-        std::vector<std::unique_ptr<RowColours>> colours(keepRows);
-        for (std::size_t r = 0; r < keepRows; ++r) colours[r] = std::move(m_rowColours[m_order[r]]);
-        m_rowColours = std::move(colours);
-    }
     m_order.resize(keepRows);
     for (std::size_t r = 0; r < keepRows; ++r) m_order[r] = static_cast<std::uint32_t>(r);
     if (!keepTexts) m_texts = std::move(texts);

@@ -15,7 +15,7 @@
 #include "support/FileWrites.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
-#include "app/AppFolders.h"
+#include "base/AppFolders.h"
 #include "app/CommandLine.h"
 #include "app/UserLocale.h"
 #include "app/WindowPlacement.h"

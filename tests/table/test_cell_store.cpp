@@ -151,6 +151,51 @@ TEST(CellTable, ReorderRowsMovesWholeRowsBelowTheFixedOnes) {
     EXPECT_EQ(t.GetItemBkColour(1, 1), 0xABCDEFu);
 }
 
+// Blocks of back colours read and set as cell by cell, in display order after a sort;
+// blocks outside the table are refused whole.
+TEST(CellTable, ColourBlocksWorkAsCellByCell) {
+    CellTable t = Filled(5, 3);
+    t.SetFixedRowCount(1);
+    ASSERT_TRUE(t.ReorderRows({4, 3, 2, 1}));
+    t.SetItemBkColour(2, 1, 0x111111);
+    t.SetItemFgColour(3, 2, 0x999999);
+    std::vector<COLORREF> read(12, 0);
+    ASSERT_TRUE(t.GetItemBkColours(1, 0, 4, 3, read.data()));
+    for (int r = 1; r < 5; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(read[static_cast<std::size_t>((r - 1) * 3 + c)], t.GetItemBkColour(r, c));
+    EXPECT_EQ(read[4], 0x111111u);
+
+    const COLORREF block[] = {0xA, 0xB, 0xC, 0xD};
+    ASSERT_TRUE(t.SetItemBkColours(2, 1, 2, 2, block));
+    EXPECT_EQ(t.GetItemBkColour(2, 1), 0xAu);
+    EXPECT_EQ(t.GetItemBkColour(2, 2), 0xBu);
+    EXPECT_EQ(t.GetItemBkColour(3, 1), 0xCu);
+    EXPECT_EQ(t.GetItemBkColour(3, 2), 0xDu);
+    for (auto [r, c] : std::vector<std::pair<int, int>>{{1, 1}, {4, 2}, {2, 0}})
+        EXPECT_EQ(t.GetItemBkColour(r, c), CLR_NO_COLOUR) << r << "," << c;
+    EXPECT_EQ(t.GetItemFgColour(3, 2), 0x999999u);  // text colours are apart
+    EXPECT_EQ(ColumnOf(t, 0), (std::vector<std::string>{"0.0", "4.0", "3.0", "2.0", "1.0"}));
+
+    const struct {
+        int row, column, rows, columns;
+    } outside[] = {{4, 2, 2, 1}, {4, 2, 1, 2}, {-1, 0, 1, 1}, {0, -1, 1, 1}};
+    for (const auto& b : outside) {
+        EXPECT_FALSE(t.SetItemBkColours(b.row, b.column, b.rows, b.columns, block));
+        EXPECT_FALSE(t.GetItemBkColours(b.row, b.column, b.rows, b.columns, read.data()));
+    }
+    EXPECT_TRUE(t.SetItemBkColours(9, 9, 0, 2, block));  // nothing to set
+    EXPECT_EQ(t.GetItemBkColour(4, 2), CLR_NO_COLOUR);
+
+    // Rows and columns added later have no colours; the others keep theirs.
+    t.InsertRow("new", 2);
+    t.SetColumnCount(4);
+    EXPECT_EQ(t.GetItemBkColour(2, 1), CLR_NO_COLOUR);
+    EXPECT_EQ(t.GetItemBkColour(3, 1), 0xAu);
+    EXPECT_EQ(t.GetItemBkColour(4, 2), 0xDu);
+    EXPECT_EQ(t.GetItemBkColour(4, 3), CLR_NO_COLOUR);
+}
+
 TEST(CellTable, RewritingTextsReclaimsTheirSpace) {
     CellTable t;
     t.SetColumnCount(1);

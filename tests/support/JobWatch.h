@@ -1,0 +1,78 @@
+// Watching the main window's jobs from a widget test: how often a widget shows, the progress
+// dialog's controls, an action run when the bar reaches a position, the toolbar's buttons.
+#pragma once
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "app/MainDlg.h"
+#include "app/ProgressDlg.h"
+#include "app/TextProgressCtrl.h"
+#include "ui/PngButton.h"
+
+// Counts how often a widget is shown, and runs `onShow` (when set) as it is being shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+    std::function<void()> onShow;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            ++count;
+            if (onShow)
+                onShow();
+        }
+        return false;
+    }
+};
+
+// The progress dialog of a window and its controls.
+struct Progress {
+    explicit Progress(CMainDlg& dlg)
+        : dialog(dlg.findChild<CProgressDlg*>("IDD_PROGRESS")),
+          label(dialog->findChild<QLabel*>("IDC_PROGRESS_LABEL")),
+          bar(dialog->findChild<CTextProgressCtrl*>("IDC_PROGRESS_BAR")),
+          stop(dialog->findChild<CPngButton*>("IDC_STOP")) {}
+    CProgressDlg* dialog;
+    QLabel* label;
+    CTextProgressCtrl* bar;
+    CPngButton* stop;
+};
+
+// Runs `action` once, on the GUI thread, when the bar of the window's progress dialog moves
+// to a position that `when` accepts, given the label shown then. The worker that moved it
+// waits for the hand-over meanwhile, so it reads no further until `action` has returned.
+class ProgressHook {
+public:
+    ProgressHook(CMainDlg& dlg, std::function<bool(const QString& label, int position)> when,
+                 std::function<void()> action)
+        : m_progress(dlg) {
+        m_connection = QObject::connect(m_progress.bar, &QProgressBar::valueChanged,
+                                        [this, when, action](int position) {
+                                            if (fired || !when(m_progress.label->text(), position))
+                                                return;
+                                            fired = true;
+                                            action();
+                                        });
+    }
+    ~ProgressHook() { QObject::disconnect(m_connection); }
+    bool fired = false;
+
+private:
+    Progress m_progress;
+    QMetaObject::Connection m_connection;
+};
+
+// The toolbar button of a command.
+inline QAction* Button(CMainDlg& dlg, int id) {
+    for (QAction* action : dlg.ToolBar().actions())
+        if (action->data().toInt() == id)
+            return action;
+    return nullptr;
+}
