@@ -1,0 +1,155 @@
+// The content check's row functions on a fuzzed table. The first byte picks the header (field
+// names the check looks for, and some it does not), the second the fixed columns and which
+// cells start in the marked colour; the rest is the table, rows split at LF and cells at tabs.
+// What must hold:
+//  - the check of the whole table (in batches, under the store's lock) colours every cell as
+//    the rules do one row after the other (CheckRow, then ColourRow);
+//  - a QTC record keeps its colours; a clean row ends in the grid background; a row with
+//    errors only in the marked and the invalid-rows colours, the marked cells marked;
+//  - the report tells errors exactly when some row has them; a second check changes nothing.
+#include <clocale>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/JobProgress.h"
+#include "check/ContentCheck.h"
+#include "check/ReferenceLists.h"
+#include "settings/GridSettings.h"
+#include "table/HeadlessGrid.h"
+
+namespace {
+
+constexpr const char* kHeaders[] = {"CALL", "QSO_DATE", "TIME_ON", "BAND", "FREQ", "MODE",
+                                    "TIME_OFF", "APP_FIELDMARK_QTC"};
+constexpr const char* kOtherHeaders[] = {"APP_X_TIME_ON", " CALL ", "call", "DXCC"};
+
+const CheckColours kColours = {Rgb(255, 255, 255), Rgb(250, 200, 220),
+                               MarkedCellColour(Rgb(250, 200, 220))};
+
+// Fills `grid` from the input; the same input fills the same table.
+void Fill(HeadlessGrid& grid, const std::uint8_t* data, std::size_t size) {
+    auto table = grid.Cells().Write();
+    std::vector<std::string> header = {"Line"};
+    for (std::size_t i = 0; i < std::size(kHeaders); ++i)
+        if (data[0] >> i & 1)
+            header.push_back(kHeaders[i]);
+    header.push_back(kOtherHeaders[data[1] % std::size(kOtherHeaders)]);
+    std::vector<std::vector<std::string_view>> rows;
+    std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
+    while (!rest.empty() && rows.size() < 64) {
+        const std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        std::vector<std::string_view> cells;
+        for (std::string_view left = line;;) {
+            const std::size_t tab = left.find('\t');
+            cells.push_back(left.substr(0, tab));
+            if (tab == std::string_view::npos)
+                break;
+            left.remove_prefix(tab + 1);
+        }
+        rows.push_back(std::move(cells));
+    }
+    const int columns = static_cast<int>(header.size());
+    table->SetColumnCount(columns);
+    table->SetRowCount(static_cast<int>(rows.size()) + 1);
+    table->SetFixedRowCount(1);
+    table->SetFixedColumnCount(data[1] >> 4 & 1);
+    for (int c = 0; c < columns; ++c)
+        table->SetItemText(0, c, header[static_cast<std::size_t>(c)]);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int row = static_cast<int>(r) + 1;
+        table->SetItemText(row, 0, std::to_string(row));
+        for (std::size_t c = 0; c < rows[r].size() && c + 1 < header.size(); ++c)
+            table->SetItemText(row, static_cast<int>(c) + 1, rows[r][c]);
+        // Some cells start in the marked colour (as a check before left them), some in another.
+        if (data[1] >> 5 & 1)
+            table->SetItemBkColour(row, static_cast<int>(r % header.size()), kColours.markedCell);
+        if (data[1] >> 6 & 1)
+            table->SetItemBkColour(row, static_cast<int>((r + 1) % header.size()), Rgb(1, 2, 3));
+    }
+}
+
+std::vector<COLORREF> Colours(HeadlessGrid& grid) {
+    const auto table = grid.Cells().Read();
+    std::vector<COLORREF> colours(static_cast<std::size_t>(table->GetRowCount()) *
+                                  static_cast<std::size_t>(table->GetColumnCount()));
+    table->GetItemBkColours(0, 0, table->GetRowCount(), table->GetColumnCount(), colours.data());
+    return colours;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2)
+        return 0;
+    const ReferenceLists lists = {{"160M", "20M", "2m", "70CM"}, {"SSB", "CW", "FT8", "mfsk"}};
+    const auto loadLists = [&]() -> const ReferenceLists& { return lists; };
+    NoJobProgress progress;
+
+    HeadlessGrid checked, byRows;
+    Fill(checked, data, size);
+    Fill(byRows, data, size);
+    const std::vector<COLORREF> before = Colours(checked);
+    const ContentCheckReport report =
+        RunContentCheck(checked.Cells(), kColours, progress, loadLists);
+
+    // One row after the other, by the rules themselves.
+    bool errors = false;
+    {
+        auto table = byRows.Cells().Write();
+        const int rows = table->GetRowCount(), columns = table->GetColumnCount();
+        const CheckColumns found = FindCheckColumns(*table);
+        if ((MissingColumnMessage(found) != nullptr) != (report.missingColumn != nullptr))
+            std::abort();
+        if (!report.missingColumn) {
+            ContentRules rules(found, lists);
+            std::vector<COLORREF> row(static_cast<std::size_t>(columns));
+            for (int r = 1; r < rows; ++r) {
+                const RowFindings findings = rules.CheckRow(*table, r);
+                table->GetItemBkColours(r, 0, 1, columns, row.data());
+                const std::vector<COLORREF> rowBefore = row;
+                const int firstUnfixed = table->GetFixedColumnCount();
+                ColourRow(findings, kColours, firstUnfixed, row.data(), columns);
+                table->SetItemBkColours(r, 0, 1, columns, row.data());
+                errors = errors || findings.hasErrors;
+                bool anyMarked = false;
+                for (int i = 0; i < findings.cellCount; ++i) {
+                    const RowFindings::Cell& cell = findings.cells[i];
+                    if (cell.column < 0 || cell.column >= columns)
+                        std::abort();
+                    anyMarked = anyMarked || cell.marked;
+                    const COLORREF colour = row[static_cast<std::size_t>(cell.column)];
+                    if (cell.marked && colour != kColours.markedCell)
+                        std::abort();
+                }
+                if (findings.skipped ? row != rowBefore : anyMarked != findings.hasErrors)
+                    std::abort();
+                for (int c = firstUnfixed; c < columns && !findings.skipped; ++c) {
+                    const COLORREF colour = row[static_cast<std::size_t>(c)];
+                    if (findings.hasErrors ? colour != kColours.markedCell &&
+                                                 colour != kColours.invalidRows
+                                           : colour != kColours.gridBack)
+                        std::abort();
+                }
+            }
+        }
+    }
+    if (Colours(checked) != Colours(byRows) || report.errorsFound != errors)
+        std::abort();
+    if (report.missingColumn && Colours(checked) != before)
+        std::abort();
+    // Checked again: the same colours.
+    const std::vector<COLORREF> once = Colours(checked);
+    RunContentCheck(checked.Cells(), kColours, progress, loadLists);
+    if (Colours(checked) != once)
+        std::abort();
+    return 0;
+}
