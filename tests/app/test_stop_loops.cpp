@@ -4,8 +4,9 @@
 // timeout), what it leaves in the grid is what its rules allow, and once a closed window is
 // gone no thread of its jobs is left. Run under ThreadSanitizer too (label tsan).
 //
-// TALLYSCOPE_STOP_LOOPS sets the number of tries of each test (default 200), and
-// TALLYSCOPE_STOP_SEED the seed of its random moments (default 1); a failure names both.
+// TALLYSCOPE_STOP_LOOPS sets the number of tries of each Stop test (default 200; a close test,
+// which makes a new window each time, makes half as many), and TALLYSCOPE_STOP_SEED the seed
+// of the random moments (default 1); a failure names the seed and the try.
 #include <dirent.h>
 #include <gtest/gtest.h>
 
@@ -21,13 +22,19 @@
 #include <string>
 #include <vector>
 
+#include "adif/LoadLog.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "app/TextProgressCtrl.h"
+#include "base/JobProgress.h"
 #include "base/XdgFolders.h"
+#include "check/ContentCheck.h"
+#include "check/ReferenceLists.h"
+#include "resource.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
+#include "table/HeadlessGrid.h"
 #include "ui/PngButton.h"
 
 namespace {
@@ -39,20 +46,23 @@ int EnvNumber(const char* name, int fallback) {
 }
 
 const int kTries = EnvNumber("TALLYSCOPE_STOP_LOOPS", 200);
+const int kCloseTries = (kTries + 1) / 2;
 const unsigned kSeed = static_cast<unsigned>(EnvNumber("TALLYSCOPE_STOP_SEED", 1));
 
 constexpr int kQsos = 4000;
 constexpr int kFields = 7;  // of every generated record
 
-// `count` QSOs, one record a line, every record with the same kFields fields.
+// `count` QSOs, one record a line, every record with the same kFields fields; every seventh
+// has a callsign the check marks, every eleventh a frequency without a separator.
 std::string MakeLog(int count) {
     std::string log = "Generated for the stop loops\n<ADIF_VER:5>3.1.4 <EOH>\n";
     char record[200];
     for (int i = 1; i <= count; ++i) {
         std::snprintf(record, sizeof record,
-                      "<CALL:6>DL%04d <QSO_DATE:8>2024%02d%02d <TIME_ON:4>%04d <BAND:3>20M "
-                      "<MODE:2>CW <FREQ:6>14.0%02d <DXCC:3>%03d <EOR>\n",
-                      i % 10000, 1 + i % 12, 1 + i % 28, i % 2400, i % 100, 1 + i % 400);
+                      "<CALL:6>%s <QSO_DATE:8>2024%02d%02d <TIME_ON:4>%04d <BAND:3>20M "
+                      "<MODE:2>CW <FREQ:6>%s <DXCC:3>%03d <EOR>\n",
+                      i % 7 == 0 ? "K1    " : "DL1ABC", 1 + i % 12, 1 + i % 28, i % 2400,
+                      i % 11 == 0 ? "14074 " : "14.074", 1 + i % 400);
         log += record;
     }
     return log;
@@ -113,16 +123,20 @@ Moment RandomMoment(std::mt19937& random) {
     return moment;
 }
 
+enum class Job { Load, Check };
+
 // Runs `action` once at `moment` of the job that the window starts next, on the GUI thread.
 class AtMoment : public QObject {
 public:
-    AtMoment(CMainDlg& dlg, const Moment& moment, std::function<void()> action)
+    AtMoment(CMainDlg& dlg, Job job, const Moment& moment, std::function<void()> action)
         : m_action(std::move(action)) {
         auto* dialog = dlg.findChild<CProgressDlg*>("IDD_PROGRESS");
         auto* label = dialog->findChild<QLabel*>("IDC_PROGRESS_LABEL");
         auto* bar = dialog->findChild<CTextProgressCtrl*>("IDC_PROGRESS_BAR");
         if (moment.atReport) {
-            const QString wanted = moment.pass == 0 ? "Collecting tags ..." : "Reading file ...";
+            const QString wanted = job == Job::Check   ? "Checking QSOs ..."
+                                   : moment.pass == 0 ? "Collecting tags ..."
+                                                      : "Reading file ...";
             connect(bar, &QProgressBar::valueChanged, this, [this, label, wanted, moment](int at) {
                 if (label->text() == wanted && at >= moment.percent)
                     Fire();
@@ -167,6 +181,53 @@ protected:
         }
     }
 
+    // The colours of every row as the check gives them, one row after the other, with the
+    // window's colours and reference lists.
+    std::vector<std::vector<COLORREF>> CheckedRows(CMainDlg& dlg) {
+        HeadlessGrid grid;
+        NoJobProgress progress;
+        EXPECT_TRUE(IsLoaded(LoadLog(grid, m_log, progress).outcome));
+        ReferenceLists lists;
+        ::LoadReferenceLists(lists, dlg.ProgramDirectory(), dlg.DataDirectory());
+        const CheckColours colours{dlg.GridBack(), dlg.InvalidRows(), dlg.MarkedCell()};
+        RunContentCheck(grid.Cells(), colours, progress, [&]() -> const ReferenceLists& {
+            return lists;
+        });
+        return RowColours(grid.Cells());
+    }
+
+    static std::vector<std::vector<COLORREF>> RowColours(CellStore& cells) {
+        const auto table = cells.Read();
+        std::vector<std::vector<COLORREF>> rows(static_cast<std::size_t>(table->GetRowCount()));
+        for (int r = 0; r < table->GetRowCount(); ++r) {
+            rows[static_cast<std::size_t>(r)].resize(
+                static_cast<std::size_t>(table->GetColumnCount()));
+            table->GetItemBkColours(r, 0, 1, table->GetColumnCount(),
+                                    rows[static_cast<std::size_t>(r)].data());
+        }
+        return rows;
+    }
+
+    // What a check may leave: every row as the check colours it, or as the load left it
+    // (without colours), never a row between the two.
+    static void ExpectCheckedOrUntouchedRows(CMainDlg& dlg,
+                                             const std::vector<std::vector<COLORREF>>& checked,
+                                             const std::string& trace) {
+        const std::vector<std::vector<COLORREF>> rows = RowColours(dlg.Grid().Cells());
+        ASSERT_EQ(rows.size(), checked.size()) << trace;
+        const std::vector<COLORREF> untouched(checked.front().size(), CLR_NO_COLOUR);
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            ASSERT_TRUE(rows[r] == checked[r] || rows[r] == untouched)
+                << trace << ": row " << r << " is coloured half";
+    }
+
+    // The summary (and the frequency message) of a check, answered in advance.
+    static void AnswerTheCheck() {
+        CMessageBox::Reset();
+        CMessageBox::SetNextAnswer(QMessageBox::Ok);
+        CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    }
+
     ScopedConfigHome m_config;
     ScopedDataHome m_data;
     TempDir m_files;
@@ -188,7 +249,7 @@ TEST_F(StopLoopsTest, StopAtRandomMomentsOfTheLoad) {
                                   std::to_string(i) + ", stop " + moment.Text();
         const int before = dlg.Grid().GetRowCount();
         {
-            AtMoment at(dlg, moment, [&] {
+            AtMoment at(dlg, Job::Load, moment, [&] {
                 if (progress->isVisible()) {
                     QTest::mouseClick(stop, Qt::LeftButton);
                     ++stopped;
@@ -209,7 +270,7 @@ TEST_F(StopLoopsTest, CloseTheWindowAtRandomMomentsOfTheLoad) {
     std::mt19937 random(kSeed + 1);
     const std::vector<std::string> threadsBefore = Threads();
     const long before = OwnThreads(threadsBefore);
-    for (int i = 0; i < kTries; ++i) {
+    for (int i = 0; i < kCloseTries; ++i) {
         const Moment moment = RandomMoment(random);
         const bool closeBox = random() % 2 == 0;
         const std::string trace = "seed " + std::to_string(kSeed) + ", try " +
@@ -220,7 +281,8 @@ TEST_F(StopLoopsTest, CloseTheWindowAtRandomMomentsOfTheLoad) {
             dlg.show();
             const int rowsBefore = dlg.Grid().GetRowCount();
             {
-                AtMoment at(dlg, moment, [&] { closeBox ? (void)dlg.close() : dlg.reject(); });
+                AtMoment at(dlg, Job::Load, moment,
+                            [&] { closeBox ? (void)dlg.close() : dlg.reject(); });
                 dlg.StartLoad(m_log);
                 if (!at.fired)
                     dlg.reject();  // the load ended first: closed after it
@@ -231,6 +293,80 @@ TEST_F(StopLoopsTest, CloseTheWindowAtRandomMomentsOfTheLoad) {
         }
         QApplication::processEvents();
         // Nothing of the window's jobs is left running once it is gone.
+        const std::vector<std::string> threads = Threads();
+        ASSERT_EQ(OwnThreads(threads), before)
+            << trace << ": " << Joined(threads) << " where there were " << Joined(threadsBefore);
+    }
+}
+
+// One window with a loaded log, its check stopped again and again.
+TEST_F(StopLoopsTest, StopAtRandomMomentsOfTheCheck) {
+    std::mt19937 random(kSeed + 2);
+    CMainDlg dlg({"tallyscope", m_log});
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.IsLogLoaded());
+    dlg.show();
+    const std::vector<std::vector<COLORREF>> checked = CheckedRows(dlg);
+    auto* stop = dlg.findChild<CPngButton*>("IDC_STOP");
+    auto* progress = dlg.findChild<CProgressDlg*>("IDD_PROGRESS");
+    int stopped = 0;
+    for (int i = 0; i < kTries; ++i) {
+        const Moment moment = RandomMoment(random);
+        const std::string trace = "seed " + std::to_string(kSeed) + ", try " +
+                                  std::to_string(i) + ", stop " + moment.Text();
+        AnswerTheCheck();
+        {
+            AtMoment at(dlg, Job::Check, moment, [&] {
+                if (progress->isVisible()) {
+                    QTest::mouseClick(stop, Qt::LeftButton);
+                    ++stopped;
+                }
+            });
+            dlg.OnCommand(ID_ADIF_CHECK);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsJobRunning(); }, 30000)) << trace;
+        ASSERT_FALSE(progress->isVisible()) << trace;
+        ExpectCheckedOrUntouchedRows(dlg, checked, trace);
+        // The summary comes also after a stop, judging the rows checked before it.
+        ASSERT_FALSE(CMessageBox::Records().empty()) << trace;
+        // A new log each tenth time, so that some checks start from rows without colours.
+        if (i % 10 == 9)
+            dlg.StartLoad(m_log);
+    }
+    EXPECT_GT(stopped, kTries / 4) << "too few tries met a running check";
+}
+
+// A new window each time, closed while its check runs (or just after it).
+TEST_F(StopLoopsTest, CloseTheWindowAtRandomMomentsOfTheCheck) {
+    std::mt19937 random(kSeed + 3);
+    const std::vector<std::string> threadsBefore = Threads();
+    const long before = OwnThreads(threadsBefore);
+    std::vector<std::vector<COLORREF>> checked;
+    for (int i = 0; i < kCloseTries; ++i) {
+        const Moment moment = RandomMoment(random);
+        const bool closeBox = random() % 2 == 0;
+        const std::string trace = "seed " + std::to_string(kSeed) + ", try " +
+                                  std::to_string(i) + ", close " + moment.Text();
+        {
+            CMainDlg dlg({"tallyscope", m_log});
+            ASSERT_TRUE(dlg.Create());
+            ASSERT_TRUE(dlg.IsLogLoaded());
+            dlg.show();
+            if (checked.empty())
+                checked = CheckedRows(dlg);
+            AnswerTheCheck();
+            {
+                AtMoment at(dlg, Job::Check, moment,
+                            [&] { closeBox ? (void)dlg.close() : dlg.reject(); });
+                dlg.OnCommand(ID_ADIF_CHECK);
+                if (!at.fired)
+                    dlg.reject();  // the check ended first: closed after it
+            }
+            ASSERT_FALSE(dlg.IsJobRunning()) << trace << ": closing waits for the check";
+            ASSERT_FALSE(dlg.isVisible()) << trace;
+            ExpectCheckedOrUntouchedRows(dlg, checked, trace);
+        }
+        QApplication::processEvents();
         const std::vector<std::string> threads = Threads();
         ASSERT_EQ(OwnThreads(threads), before)
             << trace << ": " << Joined(threads) << " where there were " << Joined(threadsBefore);
