@@ -50,6 +50,7 @@ const int kCloseTries = (kTries + 1) / 2;
 const unsigned kSeed = static_cast<unsigned>(EnvNumber("TALLYSCOPE_STOP_SEED", 1));
 
 constexpr int kQsos = 4000;
+constexpr int kEmptyWindowRows = 26;  // the grid of a window that has loaded nothing
 constexpr int kFields = 7;  // of every generated record
 
 // `count` QSOs, one record a line, every record with the same kFields fields; every seventh
@@ -163,12 +164,116 @@ protected:
         m_log = m_files.File("generated.adi", QByteArray::fromStdString(MakeLog(kQsos)));
     }
 
-    // What a load may leave: the grid as it was (`before` rows), or the log's shape with
-    // every row either whole or empty (rows after a Stop in the second pass stay empty).
-    static void ExpectWholeRows(CMainDlg& dlg, int before, const std::string& trace) {
+    // A job as the loops try it.
+    struct JobTries {
+        Job job;
+        bool logLoaded;  // the window starts with the log on its command line
+        // Starts the job; returns once its progress dialog has ended.
+        std::function<void(CMainDlg&)> start;
+        std::function<bool(const CMainDlg&)> running;
+        // What the job may leave, after a try; `closed`: the window was closed meanwhile.
+        std::function<void(CMainDlg&, bool closed, const std::string& trace)> expect;
+    };
+
+    JobTries Load() {
+        return {Job::Load, false, [this](CMainDlg& dlg) { dlg.StartLoad(m_log); },
+                [](const CMainDlg& dlg) { return dlg.IsLoadRunning(); },
+                [](CMainDlg& dlg, bool, const std::string& trace) { ExpectWholeRows(dlg, trace); }};
+    }
+
+    JobTries Check() {
+        return {Job::Check, true,
+                [](CMainDlg& dlg) {
+                    AnswerTheCheck();
+                    dlg.OnCommand(ID_ADIF_CHECK);
+                },
+                [](const CMainDlg& dlg) { return dlg.IsJobRunning(); },
+                [this](CMainDlg& dlg, bool closed, const std::string& trace) {
+                    ExpectCheckedOrUntouchedRows(dlg, trace);
+                    // The summary comes also after a Stop, judging the rows checked before it.
+                    if (!closed)
+                        ASSERT_FALSE(CMessageBox::Records().empty()) << trace;
+                }};
+    }
+
+    // One window, its job stopped again and again; `between(dlg, i)` runs after try i.
+    void StopLoop(const JobTries& tries, unsigned seed,
+                  const std::function<void(CMainDlg&, int)>& between = {}) {
+        std::mt19937 random(seed);
+        CMainDlg dlg(Arguments(tries));
+        ASSERT_TRUE(dlg.Create());
+        ASSERT_EQ(dlg.IsLogLoaded(), tries.logLoaded);
+        dlg.show();
+        auto* stop = dlg.findChild<CPngButton*>("IDC_STOP");
+        auto* progress = dlg.findChild<CProgressDlg*>("IDD_PROGRESS");
+        int stopped = 0;
+        for (int i = 0; i < kTries; ++i) {
+            const Moment moment = RandomMoment(random);
+            const std::string trace = "seed " + std::to_string(seed) + ", try " +
+                                      std::to_string(i) + ", stop " + moment.Text();
+            {
+                AtMoment at(dlg, tries.job, moment, [&] {
+                    if (progress->isVisible()) {
+                        QTest::mouseClick(stop, Qt::LeftButton);
+                        ++stopped;
+                    }
+                });
+                tries.start(dlg);
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !tries.running(dlg); }, 30000)) << trace;
+            ASSERT_FALSE(progress->isVisible()) << trace;
+            tries.expect(dlg, false, trace);
+            if (between)
+                between(dlg, i);
+        }
+        EXPECT_GT(stopped, kTries / 4) << "too few tries met a running job";
+    }
+
+    // A new window each time, closed while its job runs (or just after it); once it is gone,
+    // no thread of its jobs is left.
+    void CloseLoop(const JobTries& tries, unsigned seed) {
+        std::mt19937 random(seed);
+        const std::vector<std::string> threadsBefore = Threads();
+        const long before = OwnThreads(threadsBefore);
+        for (int i = 0; i < kCloseTries; ++i) {
+            const Moment moment = RandomMoment(random);
+            const bool closeBox = random() % 2 == 0;
+            const std::string trace = "seed " + std::to_string(seed) + ", try " +
+                                      std::to_string(i) + ", close " + moment.Text();
+            {
+                CMainDlg dlg(Arguments(tries));
+                ASSERT_TRUE(dlg.Create());
+                ASSERT_EQ(dlg.IsLogLoaded(), tries.logLoaded);
+                dlg.show();
+                {
+                    AtMoment at(dlg, tries.job, moment,
+                                [&] { closeBox ? (void)dlg.close() : dlg.reject(); });
+                    tries.start(dlg);
+                    if (!at.fired)
+                        dlg.reject();  // the job ended first: closed after it
+                }
+                ASSERT_FALSE(tries.running(dlg)) << trace << ": closing waits for the job";
+                ASSERT_FALSE(dlg.isVisible()) << trace;
+                tries.expect(dlg, true, trace);
+            }
+            QApplication::processEvents();
+            const std::vector<std::string> threads = Threads();
+            ASSERT_EQ(OwnThreads(threads), before) << trace << ": " << Joined(threads)
+                                                   << " where there were " << Joined(threadsBefore);
+        }
+    }
+
+    std::vector<std::string> Arguments(const JobTries& tries) const {
+        return tries.logLoaded ? std::vector<std::string>{"tallyscope", m_log}
+                               : std::vector<std::string>{"tallyscope"};
+    }
+
+    // What a load may leave: the empty window's grid, or the log's shape with every row either
+    // whole or empty (rows after a Stop in the second pass stay empty).
+    static void ExpectWholeRows(CMainDlg& dlg, const std::string& trace) {
         const auto cells = dlg.Grid().Cells().Read();
         const int rows = cells->GetRowCount();
-        if (rows == before)
+        if (rows == kEmptyWindowRows)
             return;
         ASSERT_EQ(rows, kQsos + 1) << trace;
         ASSERT_EQ(cells->GetColumnCount(), kFields + 1) << trace;  // "Line" first
@@ -181,19 +286,27 @@ protected:
         }
     }
 
-    // The colours of every row as the check gives them, one row after the other, with the
-    // window's colours and reference lists.
-    std::vector<std::vector<COLORREF>> CheckedRows(CMainDlg& dlg) {
-        HeadlessGrid grid;
-        NoJobProgress progress;
-        EXPECT_TRUE(IsLoaded(LoadLog(grid, m_log, progress).outcome));
-        ReferenceLists lists;
-        ::LoadReferenceLists(lists, dlg.ProgramDirectory(), dlg.DataDirectory());
-        const CheckColours colours{dlg.GridBack(), dlg.InvalidRows(), dlg.MarkedCell()};
-        RunContentCheck(grid.Cells(), colours, progress, [&]() -> const ReferenceLists& {
-            return lists;
-        });
-        return RowColours(grid.Cells());
+    // What a check may leave: every row as the check colours it (one row after the other, with
+    // the window's colours and reference lists), or as the load left it (without colours),
+    // never a row between the two.
+    void ExpectCheckedOrUntouchedRows(CMainDlg& dlg, const std::string& trace) {
+        if (m_checked.empty()) {
+            HeadlessGrid grid;
+            NoJobProgress progress;
+            ASSERT_TRUE(IsLoaded(LoadLog(grid, m_log, progress).outcome));
+            ReferenceLists lists;
+            ::LoadReferenceLists(lists, dlg.ProgramDirectory(), dlg.DataDirectory());
+            const CheckColours colours{dlg.GridBack(), dlg.InvalidRows(), dlg.MarkedCell()};
+            RunContentCheck(grid.Cells(), colours, progress,
+                            [&]() -> const ReferenceLists& { return lists; });
+            m_checked = RowColours(grid.Cells());
+        }
+        const std::vector<std::vector<COLORREF>> rows = RowColours(dlg.Grid().Cells());
+        ASSERT_EQ(rows.size(), m_checked.size()) << trace;
+        const std::vector<COLORREF> untouched(m_checked.front().size(), CLR_NO_COLOUR);
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            ASSERT_TRUE(rows[r] == m_checked[r] || rows[r] == untouched)
+                << trace << ": row " << r << " is coloured half";
     }
 
     static std::vector<std::vector<COLORREF>> RowColours(CellStore& cells) {
@@ -208,19 +321,6 @@ protected:
         return rows;
     }
 
-    // What a check may leave: every row as the check colours it, or as the load left it
-    // (without colours), never a row between the two.
-    static void ExpectCheckedOrUntouchedRows(CMainDlg& dlg,
-                                             const std::vector<std::vector<COLORREF>>& checked,
-                                             const std::string& trace) {
-        const std::vector<std::vector<COLORREF>> rows = RowColours(dlg.Grid().Cells());
-        ASSERT_EQ(rows.size(), checked.size()) << trace;
-        const std::vector<COLORREF> untouched(checked.front().size(), CLR_NO_COLOUR);
-        for (std::size_t r = 1; r < rows.size(); ++r)
-            ASSERT_TRUE(rows[r] == checked[r] || rows[r] == untouched)
-                << trace << ": row " << r << " is coloured half";
-    }
-
     // The summary (and the frequency message) of a check, answered in advance.
     static void AnswerTheCheck() {
         CMessageBox::Reset();
@@ -232,145 +332,28 @@ protected:
     ScopedDataHome m_data;
     TempDir m_files;
     std::string m_log;
+    std::vector<std::vector<COLORREF>> m_checked;  // the rows' colours after a whole check
 };
 
-// One window, its load stopped again and again.
 TEST_F(StopLoopsTest, StopAtRandomMomentsOfTheLoad) {
-    std::mt19937 random(kSeed);
-    CMainDlg dlg({"tallyscope"});
-    ASSERT_TRUE(dlg.Create());
-    dlg.show();
-    auto* stop = dlg.findChild<CPngButton*>("IDC_STOP");
-    auto* progress = dlg.findChild<CProgressDlg*>("IDD_PROGRESS");
-    int stopped = 0;
-    for (int i = 0; i < kTries; ++i) {
-        const Moment moment = RandomMoment(random);
-        const std::string trace = "seed " + std::to_string(kSeed) + ", try " +
-                                  std::to_string(i) + ", stop " + moment.Text();
-        const int before = dlg.Grid().GetRowCount();
-        {
-            AtMoment at(dlg, Job::Load, moment, [&] {
-                if (progress->isVisible()) {
-                    QTest::mouseClick(stop, Qt::LeftButton);
-                    ++stopped;
-                }
-            });
-            dlg.StartLoad(m_log);
-        }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLoadRunning(); }, 30000)) << trace;
-        ASSERT_FALSE(progress->isVisible()) << trace;
-        ExpectWholeRows(dlg, before, trace);
-        ASSERT_TRUE(CMessageBox::Records().empty()) << trace;
-    }
-    EXPECT_GT(stopped, kTries / 4) << "too few tries met a running load";
+    StopLoop(Load(), kSeed);
+    EXPECT_TRUE(CMessageBox::Records().empty());
 }
 
-// A new window each time, closed while its load runs (or just after it).
 TEST_F(StopLoopsTest, CloseTheWindowAtRandomMomentsOfTheLoad) {
-    std::mt19937 random(kSeed + 1);
-    const std::vector<std::string> threadsBefore = Threads();
-    const long before = OwnThreads(threadsBefore);
-    for (int i = 0; i < kCloseTries; ++i) {
-        const Moment moment = RandomMoment(random);
-        const bool closeBox = random() % 2 == 0;
-        const std::string trace = "seed " + std::to_string(kSeed) + ", try " +
-                                  std::to_string(i) + ", close " + moment.Text();
-        {
-            CMainDlg dlg({"tallyscope"});
-            ASSERT_TRUE(dlg.Create());
-            dlg.show();
-            const int rowsBefore = dlg.Grid().GetRowCount();
-            {
-                AtMoment at(dlg, Job::Load, moment,
-                            [&] { closeBox ? (void)dlg.close() : dlg.reject(); });
-                dlg.StartLoad(m_log);
-                if (!at.fired)
-                    dlg.reject();  // the load ended first: closed after it
-            }
-            ASSERT_FALSE(dlg.IsLoadRunning()) << trace << ": closing waits for the load";
-            ASSERT_FALSE(dlg.isVisible()) << trace;
-            ExpectWholeRows(dlg, rowsBefore, trace);
-        }
-        QApplication::processEvents();
-        // Nothing of the window's jobs is left running once it is gone.
-        const std::vector<std::string> threads = Threads();
-        ASSERT_EQ(OwnThreads(threads), before)
-            << trace << ": " << Joined(threads) << " where there were " << Joined(threadsBefore);
-    }
+    CloseLoop(Load(), kSeed + 1);
 }
 
-// One window with a loaded log, its check stopped again and again.
 TEST_F(StopLoopsTest, StopAtRandomMomentsOfTheCheck) {
-    std::mt19937 random(kSeed + 2);
-    CMainDlg dlg({"tallyscope", m_log});
-    ASSERT_TRUE(dlg.Create());
-    ASSERT_TRUE(dlg.IsLogLoaded());
-    dlg.show();
-    const std::vector<std::vector<COLORREF>> checked = CheckedRows(dlg);
-    auto* stop = dlg.findChild<CPngButton*>("IDC_STOP");
-    auto* progress = dlg.findChild<CProgressDlg*>("IDD_PROGRESS");
-    int stopped = 0;
-    for (int i = 0; i < kTries; ++i) {
-        const Moment moment = RandomMoment(random);
-        const std::string trace = "seed " + std::to_string(kSeed) + ", try " +
-                                  std::to_string(i) + ", stop " + moment.Text();
-        AnswerTheCheck();
-        {
-            AtMoment at(dlg, Job::Check, moment, [&] {
-                if (progress->isVisible()) {
-                    QTest::mouseClick(stop, Qt::LeftButton);
-                    ++stopped;
-                }
-            });
-            dlg.OnCommand(ID_ADIF_CHECK);
-        }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsJobRunning(); }, 30000)) << trace;
-        ASSERT_FALSE(progress->isVisible()) << trace;
-        ExpectCheckedOrUntouchedRows(dlg, checked, trace);
-        // The summary comes also after a stop, judging the rows checked before it.
-        ASSERT_FALSE(CMessageBox::Records().empty()) << trace;
-        // A new log each tenth time, so that some checks start from rows without colours.
+    // A new load each tenth time, so that some checks start from rows without colours.
+    StopLoop(Check(), kSeed + 2, [this](CMainDlg& dlg, int i) {
         if (i % 10 == 9)
             dlg.StartLoad(m_log);
-    }
-    EXPECT_GT(stopped, kTries / 4) << "too few tries met a running check";
+    });
 }
 
-// A new window each time, closed while its check runs (or just after it).
 TEST_F(StopLoopsTest, CloseTheWindowAtRandomMomentsOfTheCheck) {
-    std::mt19937 random(kSeed + 3);
-    const std::vector<std::string> threadsBefore = Threads();
-    const long before = OwnThreads(threadsBefore);
-    std::vector<std::vector<COLORREF>> checked;
-    for (int i = 0; i < kCloseTries; ++i) {
-        const Moment moment = RandomMoment(random);
-        const bool closeBox = random() % 2 == 0;
-        const std::string trace = "seed " + std::to_string(kSeed) + ", try " +
-                                  std::to_string(i) + ", close " + moment.Text();
-        {
-            CMainDlg dlg({"tallyscope", m_log});
-            ASSERT_TRUE(dlg.Create());
-            ASSERT_TRUE(dlg.IsLogLoaded());
-            dlg.show();
-            if (checked.empty())
-                checked = CheckedRows(dlg);
-            AnswerTheCheck();
-            {
-                AtMoment at(dlg, Job::Check, moment,
-                            [&] { closeBox ? (void)dlg.close() : dlg.reject(); });
-                dlg.OnCommand(ID_ADIF_CHECK);
-                if (!at.fired)
-                    dlg.reject();  // the check ended first: closed after it
-            }
-            ASSERT_FALSE(dlg.IsJobRunning()) << trace << ": closing waits for the check";
-            ASSERT_FALSE(dlg.isVisible()) << trace;
-            ExpectCheckedOrUntouchedRows(dlg, checked, trace);
-        }
-        QApplication::processEvents();
-        const std::vector<std::string> threads = Threads();
-        ASSERT_EQ(OwnThreads(threads), before)
-            << trace << ": " << Joined(threads) << " where there were " << Joined(threadsBefore);
-    }
+    CloseLoop(Check(), kSeed + 3);
 }
 
 }  // namespace
