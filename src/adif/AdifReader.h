@@ -60,8 +60,8 @@ inline bool IsLoaded(LoadOutcome outcome) {
 
 // The table a load would make, and the memory it may take.
 struct TableSize {
-    long long rows = 0;     // the header row and the "Line" column included
-    long long columns = 0;
+    long long rows = 0;     // the header row included
+    long long columns = 0;  // the "Line" column included
     std::uint64_t bytes = 0;  // estimated: the cells, the rows, the texts
     std::uint64_t limit = 0;
 };

@@ -131,7 +131,8 @@ void CMainDlg::LaunchRecaster() {
     // The path is one argument of its own, as it stands; no shell sees it. A relative path
     // that begins with a dash (from the command line) goes as "./-...", so that it cannot be
     // taken for an option. What becomes of the start is not reported.
-    const std::string path = m_strFilePath.front() == '-' ? "./" + m_strFilePath : m_strFilePath;
+    const bool dash = !m_strFilePath.empty() && m_strFilePath.front() == '-';
+    const std::string path = dash ? "./" + m_strFilePath : m_strFilePath;
     const QString program = PathText(m_strProgramDir) + "/" + kRecasterName;
     QProcess::startDetached(program, {PathText(path)});
 }
