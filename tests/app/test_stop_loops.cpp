@@ -20,6 +20,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "adif/LoadLog.h"
@@ -233,6 +234,9 @@ protected:
     // no thread of its jobs is left.
     void CloseLoop(const JobTries& tries, unsigned seed) {
         std::mt19937 random(seed);
+        // ThreadSanitizer starts a thread of its own with the first thread: one started and
+        // ended first puts it among those counted before.
+        std::thread([] {}).join();
         const std::vector<std::string> threadsBefore = Threads();
         const long before = OwnThreads(threadsBefore);
         for (int i = 0; i < kCloseTries; ++i) {

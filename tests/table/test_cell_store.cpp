@@ -245,6 +245,12 @@ TEST(CellTable, TextsOfEverySizeReadBackFromTableAndWriter) {
         EXPECT_EQ(t.GetItemTextView(r, 0), texts[static_cast<std::size_t>(r)]) << r;
         EXPECT_EQ(t.GetItemTextView(r, 1), texts[static_cast<std::size_t>(r)]) << r;
     }
+    // A walk down a column keeps every view it took, the short texts' too (they are read from
+    // inside the cells' references).
+    const CellTable::ColumnTexts walk = t.GetColumnTexts(0);
+    std::vector<std::string_view> views;
+    for (int r = 0; r < n; ++r) views.push_back(walk[r]);
+    for (std::size_t r = 0; r < texts.size(); ++r) EXPECT_EQ(views[r], texts[r]) << r;
     TextArena arena;
     std::vector<CellRef> stored;
     for (const std::string& text : texts) stored.push_back(arena.Store(text));
