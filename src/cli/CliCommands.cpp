@@ -4,13 +4,17 @@
 #include <cstring>
 
 // The commands' own files.
-int RunDump(const std::vector<std::string>& operands);  // DumpCommand.cpp
+int RunDump(const std::vector<std::string>& operands);   // DumpCommand.cpp
+int RunStats(const std::vector<std::string>& operands);  // StatsCommand.cpp
 
 namespace {
 
 const CliCommand kCommands[] = {
     {"dump", "FILE", 1, "print the log's table as tab-separated values, as the window shows it",
      RunDump},
+    {"stats", "FILE", 1,
+     "print the QSOs, the distinct callsigns, and per band the QSOs and DXCC entities",
+     RunStats},
 };
 
 const struct {
@@ -21,8 +25,12 @@ const struct {
     {kExitNoEntries, "No valid entries found. (the file cannot be opened, is empty or holds "
                      "no record)"},
     {kExitUsage, "bad usage"},
-    {kExitReadError, "the file could not be read to its end; the output covers what was read"},
-    {kExitWriteError, "the output could not be written"},
+    {kExitReadError,
+     "the file could not be read to its end (dump); the output covers what was read"},
+    {kExitWriteError,
+     "the output could not be written, or (stats) \"Not enough data for calculation.\""},
+    {kExitCountedPartly,
+     "the file could not be read to its end (stats); the statistics cover what was read"},
 };
 
 std::string Synopsis(const CliCommand& command) {

@@ -9,13 +9,16 @@
 // The program's name, as its messages begin with it.
 constexpr const char kCliName[] = "tallyscope-cli";
 
-// Exit codes; CliUsage() tells each one's meaning.
+// Exit codes; CliUsage() tells each one's meaning. Some mean another thing for another
+// command.
 enum CliExit : int {
     kExitDone = 0,
     kExitNoEntries = 1,
     kExitUsage = 2,
-    kExitReadError = 3,
+    kExitReadError = 3,  // dump: the table covers what was read
     kExitWriteError = 4,
+    kExitNotEnoughData = 4,  // stats: the log lacks a column the counting needs
+    kExitCountedPartly = 5,  // stats: the file could not be read to its end
 };
 
 struct CliCommand {

@@ -53,11 +53,11 @@ void FormatRows(const CellTable& table, int firstRow, int endRow, std::string& o
 
 }  // namespace
 
-bool WriteTsv(const CellTable& table, std::FILE* out) {
+bool WriteTsv(const CellTable& table, std::FILE* out, int firstRow) {
     const int rows = table.GetRowCount();
     const unsigned threads = ParallelThreadLimit();
     std::vector<std::string> blocks(threads);
-    for (int first = 0; first < rows;) {
+    for (int first = std::max(firstRow, 0); first < rows;) {
         // Up to one block per thread, then written in order.
         const int blocksNow = static_cast<int>(
             std::min<long long>(threads, (rows - first + kRowsPerBlock - 1) / kRowsPerBlock));

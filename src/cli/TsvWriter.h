@@ -6,5 +6,5 @@
 
 class CellTable;
 
-// False when writing failed.
-bool WriteTsv(const CellTable& table, std::FILE* out);
+// From row `firstRow` on. False when writing failed.
+bool WriteTsv(const CellTable& table, std::FILE* out, int firstRow = 0);

@@ -1,0 +1,268 @@
+// The statistics of a log table: which columns they read, how bands, entities and callsigns
+// count, the progress and Stop, and the band table the dialog and tallyscope-cli show.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "base/JobProgress.h"
+#include "check/Statistics.h"
+#include "table/CellStore.h"
+
+namespace {
+
+using Row = std::vector<std::string>;
+
+// A log table as a load leaves it: the "Line" column first (fixed), the field names in row 0.
+void FillLog(CellTable& table, const Row& fields, const std::vector<Row>& qsos) {
+    table.SetColumnCount(static_cast<int>(fields.size()) + 1);
+    table.SetRowCount(static_cast<int>(qsos.size()) + 1);
+    table.SetFixedRowCount(1);
+    table.SetFixedColumnCount(1);
+    table.SetItemText(0, 0, "Line");
+    for (std::size_t c = 0; c < fields.size(); ++c)
+        table.SetItemText(0, static_cast<int>(c) + 1, fields[c]);
+    for (std::size_t r = 0; r < qsos.size(); ++r) {
+        const int row = static_cast<int>(r) + 1;
+        table.SetItemText(row, 0, std::to_string(row));
+        for (std::size_t c = 0; c < qsos[r].size(); ++c)
+            table.SetItemText(row, static_cast<int>(c) + 1, qsos[r][c]);
+    }
+}
+
+std::optional<LogStatistics> Count(const Row& fields, const std::vector<Row>& qsos) {
+    CellStore store;
+    FillLog(*store.Write(), fields, qsos);
+    NoJobProgress progress;
+    return CountStatistics(store, progress);
+}
+
+// "band qsos entities" for each tally, in the order of the list.
+std::vector<std::string> Tallies(const LogStatistics& statistics) {
+    std::vector<std::string> out;
+    for (const BandTally& tally : statistics.bands)
+        out.push_back("[" + tally.band + "] " + std::to_string(tally.qsos) + " " +
+                      std::to_string(tally.CountedEntities()));
+    return out;
+}
+
+// The rows of the band table after the header, cells joined by '|'.
+std::vector<std::string> BandTableRows(const std::vector<BandTally>& bands) {
+    CellTable table;
+    SetupStatisticsGrid(table);
+    FillBandTable(table, bands);
+    std::vector<std::string> rows;
+    for (int r = 1; r < table.GetRowCount(); ++r)
+        rows.push_back(table.GetItemText(r, 0) + "|" + table.GetItemText(r, 1) + "|" +
+                       table.GetItemText(r, 2));
+    return rows;
+}
+
+TEST(Statistics, TheColumnsTheyNeed) {
+    const struct {
+        Row fields;
+        bool enough;
+    } cases[] = {
+        {{"CALL", "MODE", "BAND"}, true},
+        {{"CALL", "MODE", "FREQ"}, true},
+        {{"CALL", "MODE", "FREQ", "BAND", "DXCC"}, true},
+        {{"MODE", "BAND", "DXCC"}, false},       // no CALL
+        {{"CALL", "BAND", "DXCC"}, false},       // no MODE, although it is never read
+        {{"CALL", "MODE", "DXCC"}, false},       // neither FREQ nor BAND
+        {{"call", "MODE", "BAND"}, false},       // names compare case-sensitively
+        {{" CALL\t", "MODE ", "\nBAND"}, true},  // headers are trimmed
+        {{"CALLSIGN", "MODE", "BAND"}, false},   // whole names only
+        {{}, false},
+    };
+    for (const auto& c : cases) {
+        CellStore store;
+        FillLog(*store.Write(), c.fields, {});
+        NoJobProgress progress;
+        EXPECT_EQ(CountStatistics(store, progress).has_value(), c.enough)
+            << ::testing::PrintToString(c.fields);
+    }
+}
+
+TEST(Statistics, FindsTheLastColumnOfEachNameAfterTheFixedOnes) {
+    CellTable table;
+    FillLog(table, {"BAND", "CALL", "", "MODE", "BAND", "FREQ"}, {});
+    table.SetItemText(0, 0, "CALL");  // the fixed column never counts
+    const StatisticsColumns columns = FindStatisticsColumns(table);
+    EXPECT_EQ(columns.call, 2);
+    EXPECT_EQ(columns.mode, 4);
+    EXPECT_EQ(columns.band, 5);
+    EXPECT_EQ(columns.freq, 6);
+    EXPECT_EQ(columns.dxcc, -1);
+}
+
+TEST(Statistics, BandsFromTheBandColumn) {
+    const std::vector<Row> qsos = {
+        {"A1", "CW", "20m", "7.0"},
+        {"A2", "CW", "20M", ""},
+        {"A3", "CW", "20M ", ""},
+        {"A4", "CW", "", "14.1"},
+    };
+    const auto statistics = Count({"CALL", "MODE", "BAND", "FREQ"}, qsos);
+    ASSERT_TRUE(statistics);
+    // Upper-cased, not trimmed; with a BAND column the FREQ cells are not read.
+    EXPECT_EQ(Tallies(*statistics),
+              (std::vector<std::string>{"[20M] 2 0", "[20M ] 1 0", "[] 1 0"}));
+}
+
+TEST(Statistics, BandsFromFrequenciesWithoutABandColumn) {
+    const auto statistics = Count({"CALL", "MODE", "FREQ"}, {{"A1", "CW", "14.074"},
+                                                             {"A2", "CW", "14,074"},
+                                                             {"A3", "CW", "14074"},
+                                                             {"A4", "CW", "7.1 MHz"},
+                                                             {"A5", "CW", ""},
+                                                             {"A6", "CW", "0.475"}});
+    ASSERT_TRUE(statistics);
+    EXPECT_EQ(Tallies(*statistics), (std::vector<std::string>{"[20M] 2 0", "[] 3 0", "[40M] 1 0"}));
+}
+
+TEST(Statistics, DistinctCallsignsByTheirExactBytes) {
+    const auto statistics = Count({"CALL", "MODE", "BAND"}, {{"DL1ABC", "CW", "20M"},
+                                                             {"dl1abc", "CW", "20M"},
+                                                             {"DL1ABC", "SSB", "40M"},
+                                                             {"", "CW", "20M"},
+                                                             {"DL1ABC ", "CW", "20M"}});
+    ASSERT_TRUE(statistics);
+    EXPECT_EQ(statistics->qsos, 5);
+    EXPECT_EQ(statistics->uniqueCallsigns, 3);  // an empty callsign is none
+}
+
+TEST(Statistics, EntitiesPerBand) {
+    const std::vector<Row> qsos = {
+        {"A1", "CW", "20M", "230"},
+        {"A2", "CW", "20M", "230"},
+        {"A3", "CW", "20M", "291"},
+        {"A4", "CW", "40M", "230"},
+    };
+    const auto statistics = Count({"CALL", "MODE", "BAND", "DXCC"}, qsos);
+    ASSERT_TRUE(statistics);
+    EXPECT_EQ(Tallies(*statistics), (std::vector<std::string>{"[20M] 3 2", "[40M] 1 1"}));
+    EXPECT_EQ(statistics->bands[0].entities[230], 2);
+    EXPECT_EQ(statistics->bands[0].entities[291], 1);
+}
+
+TEST(Statistics, DxccTextsReadAsAtoiReadsThem) {
+    const struct {
+        const char* text;
+        int code;  // 0: no entity counts
+    } cases[] = {
+        {"291", 291},  {" 291", 291},
+        {"+291", 291}, {"291abc", 291},
+        {"0291", 291}, {"1", 1},
+        {"599", 599},  {"600", 0},
+        {"0", 0},      {"-5", 0},
+        {"", 0},       {"N/A", 0},
+        {"x291", 0},   {"99999999999999999999", 0},
+    };
+    for (const auto& c : cases) {
+        const auto statistics =
+            Count({"CALL", "MODE", "BAND", "DXCC"}, {{"A1", "CW", "20M", c.text}});
+        ASSERT_TRUE(statistics);
+        const BandTally& tally = statistics->bands.at(0);
+        EXPECT_EQ(tally.CountedEntities(), c.code ? 1 : 0) << '"' << c.text << '"';
+        if (c.code) {
+            EXPECT_EQ(tally.entities.at(static_cast<std::size_t>(c.code)), 1) << c.text;
+        }
+    }
+}
+
+TEST(Statistics, LongBandTextsStayWhole) {
+    const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+    const std::string longer = twenty + "U";
+    const auto statistics =
+        Count({"CALL", "MODE", "BAND"},
+              {{"A1", "CW", twenty}, {"A2", "CW", longer}, {"A3", "CW", "abcdefghijklmnopqrst"}});
+    ASSERT_TRUE(statistics);
+    EXPECT_EQ(Tallies(*statistics),
+              (std::vector<std::string>{"[" + twenty + "] 2 0", "[" + longer + "] 1 0"}));
+    EXPECT_EQ(BandTableRows(statistics->bands),
+              (std::vector<std::string>{twenty + "|2|", longer + "|1|"}));
+}
+
+TEST(Statistics, BandTableRowsInTextOrderWithTheEmptyBandFirst) {
+    std::vector<Row> qsos;
+    for (const char* band : {"80M", "6M", "40M", "2M", "", "20M", "160M", "10M", "20M"})
+        qsos.push_back({"A1", "CW", band, "230"});
+    const auto statistics = Count({"CALL", "MODE", "BAND", "DXCC"}, qsos);
+    ASSERT_TRUE(statistics);
+    EXPECT_EQ(BandTableRows(statistics->bands),
+              (std::vector<std::string>{"|1|1", "10M|1|1", "160M|1|1", "20M|2|1", "2M|1|1",
+                                        "40M|1|1", "6M|1|1", "80M|1|1"}));
+}
+
+TEST(Statistics, BandTableWithoutEntitiesLeavesTheDxccCellsEmpty) {
+    const auto statistics =
+        Count({"CALL", "MODE", "BAND"}, {{"A1", "CW", "20M"}, {"A2", "CW", "40M"}});
+    ASSERT_TRUE(statistics);
+    EXPECT_EQ(BandTableRows(statistics->bands), (std::vector<std::string>{"20M|1|", "40M|1|"}));
+
+    CellTable table;
+    SetupStatisticsGrid(table);
+    FillBandTable(table, statistics->bands);
+    EXPECT_EQ(table.GetItemText(0, 0), "BAND");
+    EXPECT_EQ(table.GetItemText(0, 1), "QSOs");
+    EXPECT_EQ(table.GetItemText(0, 2), "DXCC");
+    EXPECT_EQ(table.GetFixedRowCount(), 1);
+    EXPECT_EQ(table.GetFixedColumnCount(), 0);
+    EXPECT_EQ(table.GetColumnCount(), 3);
+}
+
+// Records the reports and asks for a stop once `stopAfter` rows have been read (told through
+// the cells it was asked about: one stop question per row).
+class RecordingProgress final : public IJobProgress {
+public:
+    explicit RecordingProgress(int stopAfter = -1) : m_stopAfter(stopAfter) {}
+    void SetLabel(const std::string& text) override { labels.push_back(text); }
+    void SetPosition(int percent) override { positions.push_back(percent); }
+    bool StopRequested() const override { return m_stopAfter >= 0 && ++m_asked > m_stopAfter; }
+
+    std::vector<std::string> labels;
+    std::vector<int> positions;
+
+private:
+    int m_stopAfter;
+    mutable int m_asked = 0;
+};
+
+CellStore& LogOfBands(CellStore& store, int qsos) {
+    std::vector<Row> rows;
+    for (int i = 0; i < qsos; ++i)
+        rows.push_back({"K" + std::to_string(i), "CW", i % 2 ? "40M" : "20M"});
+    FillLog(*store.Write(), {"CALL", "MODE", "BAND"}, rows);
+    return store;
+}
+
+TEST(Statistics, ReportsTheShareOfRowsDoneWithItsLabelOnce) {
+    CellStore store;
+    LogOfBands(store, 249);  // 250 rows with the header: row m is 100 * m / 250 percent
+    RecordingProgress progress;
+    ASSERT_TRUE(CountStatistics(store, progress));
+    EXPECT_EQ(progress.labels, (std::vector<std::string>{"Collecting QSOs ..."}));
+    std::vector<int> expected;
+    for (int percent = 1; percent <= 99; ++percent)
+        expected.push_back(percent);
+    EXPECT_EQ(progress.positions, expected);  // before rows 3, 5, 8, ... 248
+}
+
+TEST(Statistics, AStopEndsTheCountingButNotTheQsoCount) {
+    CellStore store;
+    LogOfBands(store, 1000);
+    for (int stopAfter : {0, 1, 500, 999}) {
+        RecordingProgress progress(stopAfter);
+        const auto statistics = CountStatistics(store, progress);
+        ASSERT_TRUE(statistics);
+        EXPECT_EQ(statistics->qsos, 1000);
+        int counted = 0;
+        for (const BandTally& tally : statistics->bands)
+            counted += tally.qsos;
+        EXPECT_EQ(counted, stopAfter);
+        EXPECT_EQ(statistics->uniqueCallsigns, stopAfter);
+    }
+}
+
+}  // namespace
