@@ -39,6 +39,7 @@ constexpr int IDM_ON_TOP = 48;
 
 // Controls
 constexpr int IDC_INFO = 1000;
+constexpr int IDC_DIRECTION = 1021;  // the Find dialog's group box
 constexpr int IDC_TEXT_COLOR = 1056;
 constexpr int IDC_BACK_COLOR = 1058;
 constexpr int IDC_HEAD_TEXT_COLOR = 1060;
@@ -59,8 +60,13 @@ constexpr int IDC_BOLD = 1140;
 constexpr int IDC_UNDERLINE = 1145;
 constexpr int IDC_GRID = 1147;
 constexpr int IDC_SAMPLE_GRID = 1148;
+constexpr int IDC_FIND_WHAT = 1180;
+constexpr int IDC_MATCH_WHOLE_WORD = 1181;
+constexpr int IDC_MATCH_CASE = 1182;
 constexpr int IDC_PROGRESS_BAR = 1184;
 constexpr int IDC_STOP = 1185;
+constexpr int IDC_SEARCH_UP = 1186;
+constexpr int IDC_SEARCH_DOWN = 1187;
 constexpr int IDC_PROGRESS_LABEL = 1272;
 constexpr int IDC_STAT_QSOS = 1299;
 constexpr int IDC_STAT_CALLS = 1300;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tallyscope need, when they
-# are missing. Runs apt-get as root, or through sudo.
+# are missing, and the packages named on its command line (scripts/fuzz.sh asks for clang).
+# Runs apt-get as root, or through sudo.
+#   scripts/install-deps.sh [more packages...]
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,7 @@ packages=(
   dpkg-dev file desktop-file-utils libxml2-utils appstream shared-mime-info libglib2.0-bin
   groff-base
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

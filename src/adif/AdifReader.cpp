@@ -1,5 +1,6 @@
 #include "adif/AdifReader.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "adif/AdifFile.h"
+#include "adif/AdifLog.h"
 #include "adif/AdifText.h"
 #include "adif/FieldNames.h"
 #include "adif/FileSegments.h"
@@ -15,6 +17,7 @@
 #include "base/JobProgress.h"
 #include "base/ParallelFor.h"
 #include "base/StatusText.h"
+#include "table/CellBlock.h"
 #include "table/IGrid.h"
 
 namespace {
@@ -69,31 +72,6 @@ void RunParts(std::vector<Part>& parts, PercentProgress& progress, Work work) {
         options);
 }
 
-// The values of a batch of rows, extracted before the store is locked.
-struct RowBatch {
-    std::string bytes;
-    std::vector<std::size_t> ends;  // end of each cell's text in `bytes`, row after row
-    int rows = 0;
-
-    void Clear() {
-        bytes.clear();
-        ends.clear();
-        rows = 0;
-    }
-    void Write(CellTable& table, int firstRow, int columns) {
-        texts.resize(ends.size());
-        std::size_t begin = 0;
-        for (std::size_t cell = 0; cell < ends.size(); ++cell) {
-            texts[cell] = std::string_view(bytes).substr(begin, ends[cell] - begin);
-            begin = ends[cell];
-        }
-        table.SetItemTexts(firstRow, 0, rows, columns, texts.data());
-    }
-
-private:
-    std::vector<std::string_view> texts;
-};
-
 }  // namespace
 
 void CAdifReader::Attach(IGrid* pGrid, IJobProgress* pProgressDlg, IStatusText* pStatusText) {
@@ -138,10 +116,16 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     const AdifFile::OpenResult opened = file.Open(path);
     m_openError = file.OpenError();
     switch (opened) {
-        case AdifFile::OpenResult::CannotOpen: return LoadOutcome::CannotOpen;
-        case AdifFile::OpenResult::Empty: return LoadOutcome::Empty;
+        case AdifFile::OpenResult::CannotOpen:
+            qCInfo(AdifLog, "%s: cannot be opened, or is no regular file", path.c_str());
+            return LoadOutcome::CannotOpen;
+        case AdifFile::OpenResult::Empty:
+            qCInfo(AdifLog, "%s: empty", path.c_str());
+            return LoadOutcome::Empty;
         case AdifFile::OpenResult::Opened: break;
     }
+    QElapsedTimer clock;
+    clock.start();
     const unsigned threads = m_maxThreads ? m_maxThreads : ParallelThreadLimit();
     std::vector<Part> parts(0);
     {
@@ -152,6 +136,8 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
             made[k].file = file.Part(segments[k].begin, segments[k].end);
         parts.swap(made);
     }
+    qCInfo(AdifLog, "%s: %llu bytes, read in %zu part(s)", path.c_str(),
+           static_cast<unsigned long long>(file.Length()), parts.size());
     const auto readError = [&] {
         for (const Part& part : parts)
             if (part.file->HadReadError()) return true;
@@ -178,12 +164,18 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     FieldNames names;
     long long records = 0;
     for (Part& part : parts) {
-        if (part.stopped) return LoadOutcome::Stopped;
+        if (part.stopped) {
+            qCInfo(AdifLog, "first pass stopped after %lld ms", clock.elapsed());
+            return LoadOutcome::Stopped;
+        }
         for (const std::string& name : part.names.Names()) names.Add(name, 0);
         part.firstRow = static_cast<int>(records + 1);
         part.records = std::min(part.records, kMaxRecords - records);
         records += part.records;
     }
+
+    qCInfo(AdifLog, "first pass: %lld records, %zu field names, %lld ms", records, names.Count(),
+           clock.restart());
 
     // Shaping the grid.
     progress.SetLabel("Reading file ...");
@@ -208,13 +200,14 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
             RecordChunker chunker(*part.file, /*firstPass=*/false);
             TagLocator locator(partNames);
             std::string scratch;
-            RowBatch batch;
+            // The values of a batch of rows, cut before the store is locked.
+            CellBlock batch(columns);
             std::string_view chunk;
             long long done = 0;
             bool more = true;
             while (more && done < part.records) {
                 batch.Clear();
-                while (batch.rows < kRowsPerBatch && done + batch.rows < part.records) {
+                while (batch.Rows() < kRowsPerBatch && done + batch.Rows() < part.records) {
                     if (progress.StopRequested()) {
                         more = false;
                         break;
@@ -230,28 +223,34 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
                         std::string_view value;
                         if (tag.pos != std::string_view::npos)
                             adif::ValueAt(chunk, tag.pos, tag.keyLength, m_bStripBrackets, scratch, value);
-                        batch.bytes.append(value);
-                        batch.ends.push_back(batch.bytes.size());
+                        batch.Add(value);
                     }
-                    ++batch.rows;
                 }
-                batch.Write(*m_pGrid->Cells().Write(), part.firstRow + static_cast<int>(done), columns);
-                done += batch.rows;
+                batch.WriteTo(*m_pGrid->Cells().Write(), part.firstRow + static_cast<int>(done));
+                done += batch.Rows();
             }
         });
     }
 
     // Ending.
     const bool hadReadError = readError();
+    qCInfo(AdifLog, "second pass: %d rows of %d columns%s%s, %lld ms",
+           static_cast<int>(records), columns, progress.StopRequested() ? ", stopped" : "",
+           hadReadError ? ", read error" : "", clock.restart());
     parts.clear();
     file.Close();
-    if (records == 0) return LoadOutcome::NoRecords;
+    // The grid was shaped: its count is told, also when it is 0.
     ReportQsoCount(static_cast<int>(records));
+    if (records == 0) return LoadOutcome::NoRecords;
     progress.SetLabel("Filling the grid ...");
     // The style is read first: sizing takes the store's write lock, which the read lock of
     // the same expression would block for good.
     const int autoSizeStyle = m_pGrid->Cells().Read()->GetAutoSizeStyle();
     m_pGrid->AutoSizeColumns(autoSizeStyle);
-    if (columns <= 10) m_pGrid->ExpandColumnsToFit(true);
+    // The grid has no fixed column here; the "Line" column that the load adds next keeps the
+    // width it is sized to, and the spare width goes to the fields.
+    if (columns <= 10) m_pGrid->ExpandColumnsToFit(false);
+    qCInfo(AdifLog, "columns sized%s, %lld ms", columns <= 10 ? " and stretched" : "",
+           clock.elapsed());
     return hadReadError ? LoadOutcome::ReadError : LoadOutcome::Loaded;
 }

@@ -66,7 +66,8 @@ public:
     // (0 and 0: the defaults, ParallelThreadLimit() threads and parts of 8 MB).
     void SetParallelism(unsigned maxThreads, std::uint64_t minimumPartBytes);
 
-    // Sends "   QSOs: %i" to the status text.
+    // Sends "   QSOs: %i" to the status text; a load does so whenever it has shaped the grid,
+    // with 0 when the file held no record.
     void ReportQsoCount(int count);
 
     // Why the last load gave CannotOpen, as AdifFile::OpenError() tells it.

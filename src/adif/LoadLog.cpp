@@ -1,5 +1,7 @@
 #include "adif/LoadLog.h"
 
+#include "adif/AdifLog.h"
+#include "adif/LoadFailure.h"
 #include "adif/LogTable.h"
 #include "table/IGrid.h"
 
@@ -12,5 +14,12 @@ LoadLogResult LoadLog(IGrid& grid, const std::string& path, IJobProgress& progre
     // The reader suspended drawing when it shaped the grid.
     grid.SetRedraw(true, false);
     grid.ResetScrollBars();
-    return {outcome, reader.OpenError()};
+    const LoadLogResult result{outcome, reader.OpenError()};
+    if (IsLoaded(outcome))
+        qCInfo(AdifLog, "%s: loaded%s", path.c_str(),
+               outcome == LoadOutcome::ReadError ? " up to a read error" : "");
+    else
+        qCInfo(AdifLog, "%s: not loaded: %s", path.c_str(),
+               LoadFailureReason(outcome, result.openError).c_str());
+    return result;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
-#include <vector>
 
+#include "table/CellBlock.h"
 #include "table/IGrid.h"
 
 void SetupEmptyLogTable(CellTable& table) {
@@ -24,17 +24,16 @@ void AddLineNumberColumn(IGrid& grid) {
         }
         // In blocks of rows: a million numbers are written in a few milliseconds.
         constexpr int kBlock = 4096;
-        std::vector<char> digits(kBlock * 11);
-        std::vector<std::string_view> numbers(kBlock);
+        CellBlock numbers(1);
+        char digits[11];
         for (int first = 1; first < table->GetRowCount(); first += kBlock) {
-            const int count = std::min(kBlock, table->GetRowCount() - first);
-            char* out = digits.data();
-            for (int i = 0; i < count; ++i) {
-                char* const end = std::to_chars(out, out + 11, first + i).ptr;
-                numbers[static_cast<std::size_t>(i)] = std::string_view(out, static_cast<std::size_t>(end - out));
-                out = end;
+            const int end = std::min(first + kBlock, table->GetRowCount());
+            numbers.Clear();
+            for (int row = first; row < end; ++row) {
+                const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, row).ptr;
+                numbers.Add(std::string_view(digits, static_cast<std::size_t>(digitsEnd - digits)));
             }
-            table->SetItemTexts(first, 0, count, 1, numbers.data());
+            numbers.WriteTo(*table, first);
         }
         autoSizeStyle = table->GetAutoSizeStyle();
     }

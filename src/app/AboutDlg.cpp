@@ -7,13 +7,16 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/AppFolders.h"
 #include "app/AppIcon.h"
 #include "app/LinkLabel.h"
+#include "base/XdgFolders.h"
 #include "resource.h"
 
 namespace {
 
 constexpr int kFirstYear = 2023;
+constexpr char kAdifSite[] = "https://adif.org";
 // 232 x 121 dialog units of the 8-point dialog font.
 constexpr int kWidth = 348;
 constexpr int kHeight = 197;
@@ -41,17 +44,18 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     bold.setBold(true);
     build->setFont(bold);
 
+    // The program's own documentation, when it can be found, and the home of the format.
+    // There is no support address to write to, so no mail link.
     auto* links = new QGridLayout;
     links->setHorizontalSpacing(12);
     links->addWidget(new QLabel("Home sites:", this), 0, 0);
-    links->addWidget(
-        new CLinkLabel("www.example.org", QUrl("https://www.example.org/"), "Home", this), 0, 1);
-    links->addWidget(
-        new CLinkLabel("www.example.net", QUrl("https://www.example.net/"), "Home", this), 1, 1);
-    links->addWidget(new QLabel("Support:", this), 2, 0);
-    links->addWidget(new CLinkLabel("support@example.org", QUrl("mailto:support@example.org"),
-                                    "Send e-mail to Support Team", this),
-                     2, 1);
+    int row = 0;
+    const std::string manual = DocumentationFile(ProgramDir());
+    if (!manual.empty())
+        links->addWidget(new CLinkLabel("Tallyscope documentation",
+                                        QUrl::fromLocalFile(PathText(manual)), "Home", this),
+                         row++, 1);
+    links->addWidget(new CLinkLabel("adif.org", QUrl(kAdifSite), "Home", this), row, 1);
     links->setColumnStretch(2, 1);
 
     auto* text = new QVBoxLayout;

@@ -1,4 +1,5 @@
-// The About box: icon, name and build, notice, the home sites and the support address.
+// The About box: icon, name and build, notice, and links to the program's documentation and
+// to the home of the ADIF format.
 #pragma once
 
 #include <QDialog>

@@ -24,3 +24,14 @@ std::string DataDir(const std::string& programDir) {
         QDir().mkpath(dir);
     return PathBytes(dir);
 }
+
+std::string DocumentationFile(const std::string& programDir) {
+    const QString candidates[] = {
+        PathText(programDir) + "/" TALLYSCOPE_DOC_FROM_BIN "/README.md",
+        QStringLiteral(TALLYSCOPE_SOURCE_README),
+    };
+    for (const QString& candidate : candidates)
+        if (QFileInfo(candidate).isFile())
+            return PathBytes(QFileInfo(candidate).canonicalFilePath());
+    return {};
+}

@@ -12,3 +12,8 @@ std::string ProgramDir();
 // reported. When there is no such base folder (neither an absolute XDG_DATA_HOME nor a HOME),
 // the program folder.
 std::string DataDir(const std::string& programDir);
+
+// The program's documentation, its README: as installed under the program's prefix
+// (share/doc/tallyscope beside bin), else the one of the source tree it was built from. Empty
+// when neither is there.
+std::string DocumentationFile(const std::string& programDir);

@@ -9,6 +9,7 @@ struct CommandInfo {
     const char* toolTip;  // the string resource of the id
     char shortcutKey;     // with Ctrl
     bool separatorAfter;  // on the toolbar
+    bool needsLog;        // disabled until the first log has loaded
 };
 
 // In toolbar order.
@@ -16,3 +17,6 @@ extern const CommandInfo kCommands[7];
 
 // The string resource of a command id; null for an id without one.
 const char* CommandString(int id);
+
+// Whether the command of `id` needs a loaded log; false for an id that is no command.
+bool CommandNeedsLog(int id);

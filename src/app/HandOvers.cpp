@@ -26,17 +26,16 @@ void CHandOvers::Close() {
 }
 
 bool CHandOvers::Call(std::function<void()> call) {
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_bOpen)
         return false;
     if (QThread::currentThread() == thread()) {
+        lock.unlock();
         call();
         return true;
     }
     auto pending = std::make_shared<Pending>();
     pending->call = std::move(call);
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (!m_bOpen)
-        return false;
     const std::uint64_t closes = m_nCloses;
     m_queue.push_back(pending);
     lock.unlock();

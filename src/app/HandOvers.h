@@ -15,7 +15,6 @@
 #pragma once
 
 #include <QObject>
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -49,8 +48,8 @@ private:
     };
     void Serve();
 
-    std::atomic<bool> m_bOpen{false};
-    std::mutex m_mutex;
+    std::mutex m_mutex;  // guards m_bOpen, m_queue, m_nCloses and each call's done flag
+    bool m_bOpen = false;
     std::condition_variable m_cvDone;
     std::deque<std::shared_ptr<Pending>> m_queue;
     // Counts the closes: a worker whose call was queued before the latest one is answered.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/JobsLog.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "base/GuiThread.h"
@@ -57,6 +58,7 @@ void JobContext::CloseProgress() {
 void JobContext::End() {
     m_kind.running = 0;
     m_kind.busy = nullptr;
+    qCInfo(JobsLog, "job %llu (%s) ended", static_cast<unsigned long long>(m_nJob), m_kind.name);
     if (!m_bProgressClosed) m_runner.StartJobDoneTimer(m_nJob);
 }
 
@@ -69,7 +71,9 @@ CJobRunner::CJobRunner(QWidget& owner, CProgressDlg& dialog, QTimer& jobDoneTime
     // Before the dialog lets a waiting worker go on, so that the worker sees the stop at its
     // next check.
     connect(&m_dialog, &CProgressDlg::Stopping, this, [this] {
-        if (m_pShowing) m_pShowing->running = 0;
+        if (m_pShowing && m_pShowing->running.exchange(0) != 0)
+            qCInfo(JobsLog, "job %llu (%s) asked to stop", static_cast<unsigned long long>(m_nJob),
+                   m_pShowing->name);
     });
 }
 
@@ -87,6 +91,7 @@ bool CJobRunner::Run(JobKind& kind, std::function<void(JobContext&)> procedure) 
     kind.running = 1;
     kind.busy = &kind.thread;
     m_dialog.KeepReportsUntilShown();
+    qCInfo(JobsLog, "job %llu (%s) started", static_cast<unsigned long long>(job), kind.name);
     m_pShowing = &kind;
     kind.thread.Start([this, &kind, job, procedure = std::move(procedure)] {
         JobContext context(*this, kind, job);
@@ -100,11 +105,17 @@ bool CJobRunner::Run(JobKind& kind, std::function<void(JobContext&)> procedure) 
 
 void CJobRunner::StartJobDoneTimer(std::uint64_t job) {
     RunOnGuiThread(this, [this, job] {
-        if (job == m_nJob.load()) m_jobDoneTimer.start();
+        if (job != m_nJob.load()) {
+            qCDebug(JobsLog, "job %llu: no end-of-job timer, a later job runs",
+                    static_cast<unsigned long long>(job));
+            return;
+        }
+        m_jobDoneTimer.start();
     });
 }
 
 void CJobRunner::StopAndWait() {
+    qCInfo(JobsLog, "stopping every job and waiting for them");
     m_guiCalls.Close();
     m_dialog.OnStop();
     for (JobKind* kind : m_kinds) {

@@ -3,19 +3,24 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QWindow>
 
+#include "adif/LogTable.h"
 #include "app/AboutDlg.h"
 #include "app/AppFolders.h"
 #include "app/AppIcon.h"
 #include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "app/WindowPlacement.h"
 #include "base/DisplayText.h"
 #include "base/GuiThread.h"
 #include "resource.h"
 #include "settings/GridSettings.h"
+#include "ui/FindDlg.h"
 #include "ui/SystemLook.h"
+#include "ui/VisualSettingsDlg.h"
 
 namespace {
 
@@ -93,11 +98,9 @@ bool CMainDlg::Create() {
                 [this, widget](const QPoint& pos) { ShowWindowMenu(widget->mapToGlobal(pos)); });
     }
     // The commands that need a loaded log start disabled.
-    for (QAction* action : m_toolBar.actions()) {
-        const int id = action->data().toInt();
-        if (id >= ID_ADIF_RELOAD && id <= ID_ADIF_RECASTER)
+    for (QAction* action : m_toolBar.actions())
+        if (CommandNeedsLog(action->data().toInt()))
             action->setEnabled(false);
-    }
     m_staticInfo.raise();  // it lies over the toolbar's right end
     OnInitDialog();
     return true;
@@ -132,8 +135,12 @@ void CMainDlg::OnInitDialog() {
     m_strProgramDir = ProgramDir();
     m_strDataDir = DataDir(m_strProgramDir);
     const std::string path = FilePathFromArguments(m_arguments);
-    if (!path.empty())
+    if (!path.empty()) {
+        // The window shows first (where the platform places a new one, unless a stored
+        // placement has placed and shown it), so that the progress dialog stands over it.
+        show();
         StartLoad(path);
+    }
 }
 
 void CMainDlg::CreateWindowMenu() {
@@ -157,6 +164,13 @@ void CMainDlg::CreateShortcuts() {
         const int id = command.id;
         connect(shortcut, &QShortcut::activated, this, [this, id] { OnCommand(id); });
     }
+    // F3 and Shift+F3 repeat the last search, from the Find dialog too.
+    for (const bool upward : {false, true}) {
+        auto* shortcut =
+            new QShortcut(QKeySequence(upward ? Qt::SHIFT | Qt::Key_F3 : Qt::Key_F3), this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, upward] { RepeatFind(upward); });
+    }
     // The window menu from the keyboard: the usual context-menu keys.
     for (const QKeySequence& key :
          {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
@@ -167,19 +181,17 @@ void CMainDlg::CreateShortcuts() {
 }
 
 void CMainDlg::SetupMainGrid() {
-    m_grid.SetColumnCount(15);
-    m_grid.SetRowCount(26);
-    m_grid.SetFixedColumnCount(0);
-    m_grid.SetFixedRowCount(1);
-    m_grid.SetEditable(false);
-    m_grid.SetHeaderSelection(false);
-    m_grid.SetFullRowMode(false);
-    m_grid.SetSingleRowSelection(false);
-    m_grid.SetCellDragAndDrop(false);
-    m_grid.SetColumnReordering(false);
-    m_grid.SetTitleTips(true);
-    m_grid.SetHeaderSort(true);
-    m_grid.SetLineStyle(GRID_LINES_FLAT);
+    auto table = m_grid.Cells().Write();
+    SetupEmptyLogTable(*table);
+    table->SetEditable(false);
+    table->SetHeaderSelection(false);
+    table->SetFullRowMode(false);
+    table->SetSingleRowSelection(false);
+    table->SetCellDragAndDrop(false);
+    table->SetColumnReordering(false);
+    table->SetTitleTips(true);
+    table->SetHeaderSort(true);
+    table->SetLineStyle(GRID_LINES_FLAT);
 }
 
 void CMainDlg::LoadVisualSettings() {
@@ -226,9 +238,12 @@ void CMainDlg::LoadWindowPlacement() {
 
 void CMainDlg::ToggleOnTop() {
     m_bOnTop = m_bOnTop ? 0 : 1;
-    const QRect rect = geometry();
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_bOnTop != 0);  // this hides the window
-    setGeometry(rect);
+    // Only the hint changes, on the window as it stands. setWindowFlag() would re-create the
+    // window and hide it on the way, and a hidden dialog ends its exec(): the program with it.
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, m_bOnTop != 0);
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle())
+        window->setFlags(flags);  // tells the window system
     show();
     m_pOnTopAction->setChecked(m_bOnTop != 0);
 }
@@ -274,12 +289,20 @@ void CMainDlg::OnCommand(int id) {
             if (loaded)
                 LaunchRecaster();
             break;
+        case ID_VISUAL_SETTINGS: {
+            CVisualSettingsDlg settings(this);
+            if (settings.exec() == QDialog::Accepted)
+                LoadVisualSettings();
+            break;
+        }
+        case ID_ADIF_FIND:
+            if (loaded)
+                OnFind();
+            break;
         // These need their dialogs and jobs, which this window does not have yet: their
         // conditions are tested and nothing else happens.
-        case ID_ADIF_FIND:
         case ID_ADIF_CHECK:
         case ID_ADIF_STATISTICS:
-        case ID_VISUAL_SETTINGS:
             break;
         case IDOK:
             OnOK();
@@ -290,6 +313,48 @@ void CMainDlg::OnCommand(int id) {
         default:
             break;
     }
+}
+
+void CMainDlg::OnFind() {
+    if (!m_pFindDlg) {
+        m_pFindDlg = new CFindDlg(this);
+        connect(m_pFindDlg, &CFindDlg::FindRequested, this, &CMainDlg::OnFindRequest,
+                Qt::DirectConnection);
+    } else {
+        m_nFindRow = 0;
+    }
+    m_pFindDlg->SetFindText(m_strFindText);
+    m_pFindDlg->ShowInFront();
+}
+
+void CMainDlg::OnFindRequest(const FindRequest& request) {
+    m_findFlags = request.flags;
+    std::optional<FoundCell> found;
+    int columns = 0;
+    {
+        const auto cells = m_grid.Cells().Read();
+        found = FindNext(*cells, request, m_strFindText, m_nFindRow);
+        columns = cells->GetColumnCount();
+    }
+    if (!found) {
+        CMessageBox::Show(this,
+                          QStringLiteral("Can't find the string '") +
+                              TextFromBytes(m_strFindText) + QStringLiteral("'"),
+                          QMessageBox::Warning);
+        return;
+    }
+    m_grid.SetSelectedRange(found->row, 0, found->row, columns - 1, true);
+    m_grid.EnsureVisible(found->row, found->column);
+}
+
+void CMainDlg::RepeatFind(bool upward) {
+    if (!m_bLogLoaded)
+        return;
+    if (m_strFindText.empty()) {
+        OnFind();
+        return;
+    }
+    OnFindRequest({(m_findFlags & ~SearchUp) | (upward ? SearchUp : 0u), m_strFindText});
 }
 
 void CMainDlg::SetStatusText(StatusSlot slot, const std::string& text) {

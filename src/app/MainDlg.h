@@ -17,6 +17,7 @@
 #include "check/ReferenceLists.h"
 #include "grid/GridCtrl.h"
 #include "base/GridTypes.h"
+#include "table/FindText.h"
 #include "ui/ThemedToolBar.h"
 
 class CProgressDlg;
@@ -52,6 +53,11 @@ public:
     void ToggleOnTop();
     void ResetWindowPlacement();
 
+    // A find request (from the Find dialog, or F3): searches the grid on from the find row,
+    // selects the row of the first match and scrolls its cell into view, or says that the
+    // text is not there. Returns when the search is done.
+    void OnFindRequest(const FindRequest& request);
+
     // Shows the window menu with its top left corner at `globalPos`.
     void ShowWindowMenu(const QPoint& globalPos);
 
@@ -70,6 +76,7 @@ public:
     bool IsLoadRunning() const { return m_pLoadThread.load() != nullptr; }
     bool IsJobRunning() const { return m_pJobThread.load() != nullptr; }
     int FindRow() const { return m_nFindRow; }
+    const std::string& FindText() const { return m_strFindText; }
     const ReferenceLists& GetReferenceLists() const { return m_referenceLists; }
     bool IsOnTop() const { return m_bOnTop != 0; }
     bool IsPlacementReset() const { return m_bPlacementReset != 0; }
@@ -91,7 +98,7 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Files dropped on the window (not on the grid, which refuses them).
+    // Files dropped anywhere on the window, the grid included (it passes them on).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -105,6 +112,11 @@ private:
     void OnCancel();
     void OnOK();
     void ShowStatusText();
+    // The Find command: shows the Find dialog, made on first use.
+    void OnFind();
+    // F3 (downwards) and Shift+F3 (upwards): the last search again, without the dialog;
+    // before the first search they open it.
+    void RepeatFind(bool upward);
 
     // ---- Commands, jobs and file intake (MainDlgJobs.cpp) ----
     void OnOpen();
@@ -136,6 +148,7 @@ private:
     std::string m_strDataDir;
     std::string m_strFindText;
     std::int32_t m_nFindRow = 0;
+    std::uint32_t m_findFlags = 0;  // of the last find request, for F3
     ReferenceLists m_referenceLists;
     COLORREF m_crGridBack = 0;
     COLORREF m_crMarkedCell = 0;

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "adif/LoadLog.h"
+#include "app/Commands.h"
 #include "app/MainDlg.h"
 #include "app/ProgressDlg.h"
 #include "base/GuiThread.h"
@@ -98,11 +99,9 @@ void CMainDlg::OnJobDone() {
     if (m_pProgressDlg->isVisible())
         m_pProgressDlg->OnStop();
     if (m_bLogLoaded) {
-        for (QAction* action : m_toolBar.actions()) {
-            const int id = action->data().toInt();
-            if (id >= ID_ADIF_RELOAD && id <= ID_ADIF_RECASTER)
+        for (QAction* action : m_toolBar.actions())
+            if (CommandNeedsLog(action->data().toInt()))
                 action->setEnabled(true);
-        }
     }
 }
 

@@ -1,6 +1,9 @@
 #include "app/ProgressDlg.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QScreen>
+#include <algorithm>
 
 #include "app/TextProgressCtrl.h"
 #include "base/GuiThread.h"
@@ -19,12 +22,7 @@ CProgressDlg::CProgressDlg(QWidget* parent)
     m_pStop->setObjectName(QStringLiteral("IDC_STOP"));
     m_pBar->setObjectName(QStringLiteral("IDC_PROGRESS_BAR"));
 
-    // The layout in dialog units.
-    setFixedSize(MapDialogRect(font(), QRect(0, 0, 242, 49)).size());
-    m_pLabel->setGeometry(MapDialogRect(font(), QRect(11, 7, 224, 8)));
-    m_pBar->setGeometry(MapDialogRect(font(), QRect(10, 19, 187, 21)));
-    m_pStop->setGeometry(MapDialogRect(font(), QRect(205, 17, 28, 25)));
-
+    LayOut();
     connect(m_pStop, &QPushButton::clicked, this, &CProgressDlg::OnStop);
 }
 
@@ -41,9 +39,56 @@ void CProgressDlg::OnInitDialog() {
     m_pStop->SetTooltip(QStringLiteral("Stop"));
 }
 
+// The template's layout in dialog units of the font as it is now, with room for the label's
+// text: a wider or taller text widens the bar and moves the Stop button by as much.
+void CProgressDlg::LayOut() {
+    const QFont& units = font();
+    QRect label = MapDialogRect(units, QRect(11, 7, 224, 8));
+    QRect bar = MapDialogRect(units, QRect(10, 19, 187, 21));
+    QRect stop = MapDialogRect(units, QRect(205, 17, 28, 25));
+    QSize size = MapDialogRect(units, QRect(0, 0, 242, 49)).size();
+    const QSize text = m_pLabel->sizeHint();
+    const int wider = std::max(0, text.width() - label.width());
+    const int taller = std::max(0, text.height() - label.height());
+    label.adjust(0, 0, wider, taller);
+    bar.adjust(0, taller, wider, taller);
+    stop.translate(wider, taller);
+    size += QSize(wider, taller);
+
+    m_pLabel->setGeometry(label);
+    m_pBar->setGeometry(bar);
+    m_pStop->setGeometry(stop);
+    if (size != this->size()) {
+        setFixedSize(size);
+        if (isVisible())
+            CentreOverOwner();
+    }
+}
+
+// Over the middle of the main window, kept on its screen.
+void CProgressDlg::CentreOverOwner() {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = owner ? owner->screen() : this->screen();
+    const QRect room = screen->availableGeometry();
+    QRect place(QPoint(), size());
+    place.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center()
+                                                 : room.center());
+    place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - width())));
+    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - height())));
+    move(place.topLeft());
+}
+
+void CProgressDlg::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        LayOut();
+}
+
 void CProgressDlg::setVisible(bool visible) {
     if (visible && !isVisible()) {
         OnInitDialog();
+        LayOut();
+        CentreOverOwner();
         QDialog::setVisible(true);
         std::lock_guard<std::mutex> lock(m_keptMutex);
         const int showing = ++m_nShowing;
@@ -52,7 +97,10 @@ void CProgressDlg::setVisible(bool visible) {
         if (m_keptLabel || m_keptPosition) {
             PostToGuiThread(this, [this, showing, label = m_keptLabel, position = m_keptPosition] {
                 if (showing != m_nShowing || !isVisible()) return;
-                if (label) m_pLabel->setText(QString::fromStdString(*label));
+                if (label) {
+                    m_pLabel->setText(QString::fromStdString(*label));
+                    LayOut();
+                }
                 if (position) m_pBar->SetPos(*position);
             });
         }
@@ -98,7 +146,10 @@ void CProgressDlg::SetLabel(const std::string& text) {
             return;
         }
     }
-    m_handOvers.Call([this, text] { m_pLabel->setText(QString::fromStdString(text)); });
+    m_handOvers.Call([this, text] {
+        m_pLabel->setText(QString::fromStdString(text));
+        LayOut();
+    });
 }
 
 void CProgressDlg::SetPosition(int percent) {

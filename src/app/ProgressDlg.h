@@ -44,6 +44,7 @@ public:
     // GUI thread: keeps the reports that come from now until the next showing for it.
     void KeepReportsUntilShown();
 
+    // Each showing starts over and stands in the middle of the main window.
     void setVisible(bool visible) override;
 
 public slots:
@@ -59,8 +60,13 @@ signals:
     // so whoever stops the job here does so before the worker can report once more.
     void Stopping();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void OnInitDialog();
+    void LayOut();
+    void CentreOverOwner();
     // Under m_keptMutex: forgets what was kept, and keeps from now on or not.
     void ResetKept(bool keeping);
 

@@ -1,9 +1,9 @@
 // The tallyscope program: a window onto an ADIF log.
 #include <QtGlobal>
-#include <clocale>
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/UserLocale.h"
 #include "app/ViewerApp.h"
 #include "base/Version.h"
 
@@ -20,7 +20,7 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
     // Lower-casing and the display of texts follow the user's locale.
-    std::setlocale(LC_ALL, "");
+    UseUserLocale();
     // The program's own options need no display.
     switch (ProgramOptionOf(argc, argv)) {
         case ProgramOption::Help:

@@ -61,13 +61,16 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t, unsign
     for (unsigned worker = first; worker < workers; ++worker)
         threads.emplace_back(work, worker);
     if (options.whileWaiting) {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (running > 0) {
-            ended.wait_for(lock, options.interval, [&] { return running == 0; });
-            lock.unlock();
-            options.whileWaiting();
-            lock.lock();
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            while (!ended.wait_for(lock, options.interval, [&] { return running == 0; })) {
+                lock.unlock();
+                options.whileWaiting();
+                lock.lock();
+            }
         }
+        // Once more after the last item, also when every item ended before the first wait.
+        options.whileWaiting();
     } else {
         work(0);
     }

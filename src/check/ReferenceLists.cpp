@@ -20,25 +20,27 @@ void LoadList(std::vector<std::string>& list, std::string_view resourceText,
     ReplaceFromListFile(listFile, list);
 }
 
+// A resource the library lacks and one whose way through the library is damaged are alike:
+// the resource cannot be loaded, and gives no names.
+std::string_view ResourceText(const PeResources& library, std::uint32_t id) {
+    std::string_view text;
+    if (library.Find(kResourceType, id, text) != PeResources::Lookup::kFound) return {};
+    return text;
+}
+
 }  // namespace
 
 void LoadReferenceLists(ReferenceLists& lists, const std::string& programDir,
                         const std::string& dataDir) {
-    // A library whose way to either resource is damaged counts as one that cannot be opened,
-    // so that both lists always come from the same kind of source.
     std::string image;
     PeResources library;
-    std::string_view bandText;
-    std::string_view modeText;
-    if (!ReadLibraryFile(programDir + std::string(kLibraryFile), image) || !library.Parse(image) ||
-        library.Find(kResourceType, kBandResource, bandText) == PeResources::Lookup::kDamaged ||
-        library.Find(kResourceType, kModeResource, modeText) == PeResources::Lookup::kDamaged) {
+    if (!ReadLibraryFile(programDir + std::string(kLibraryFile), image) || !library.Parse(image)) {
         lists.bands = BuiltInBandList();
         lists.modes = BuiltInModeList();
         return;
     }
-    LoadList(lists.bands, bandText, dataDir + "/bands.fk");
-    LoadList(lists.modes, modeText, dataDir + "/modes.fk");
+    LoadList(lists.bands, ResourceText(library, kBandResource), dataDir + "/bands.fk");
+    LoadList(lists.modes, ResourceText(library, kModeResource), dataDir + "/modes.fk");
 }
 
 const std::vector<std::string>& BuiltInBandList() {

@@ -12,8 +12,9 @@ struct ReferenceLists {
 // Fills both lists anew. With the resource library "Templates.dll" in the program folder, each
 // list comes from its text resource (type "TEXT", 112 bands, 114 modes), unless the data folder
 // holds its list file ("bands.fk", "modes.fk"), which then replaces it completely; a resource
-// the library lacks gives an empty list. A library that is absent or cannot be read as one
-// gives both built-in lists, and the list files are then not looked at. Never fails.
+// the library lacks, or cannot give because the way to it is damaged, gives an empty list. A
+// library that is absent or cannot be read as one gives both built-in lists, and the list files
+// are then not looked at. Never fails.
 void LoadReferenceLists(ReferenceLists& lists, const std::string& programDir,
                         const std::string& dataDir);
 

@@ -1,6 +1,7 @@
 #include "grid/GridCtrl.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 
 #include "base/GuiThread.h"
 #include "grid/ColumnSizing.h"
+#include "grid/GridLog.h"
 #include "table/FieldSort.h"
 #include "grid/GridPainter.h"
 #include "grid/QtConversions.h"
@@ -26,8 +28,9 @@ CGridCtrl::CGridCtrl(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted
-    // The grid is always the drop target under the mouse, also when it refuses the drop: a
-    // widget that does not accept drops would let them fall through to the window behind it.
+    // The grid is the drop target under the mouse, also for drops it refuses: a widget that
+    // does not accept drops would let them fall through to the window behind it. Files it
+    // passes on to that window itself (see Decline).
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
@@ -86,12 +89,8 @@ void CGridCtrl::HandleChanges(unsigned changes) {
                          : XOffset(*table);
         }
     }
-    if (changes & CHANGE_SHAPE) {
-        // New rows or columns, or rows in a new order: the old selection means nothing now.
-        if (m_editor) EndEdit(false);
-        m_selection = {};
-        m_focus = m_anchor = {};
-    }
+    // New rows or columns, or rows in a new order: the old selection means nothing now.
+    if (changes & CHANGE_SHAPE) DropSelection();
     if (fullRowMode != m_fullRowMode) {
         m_fullRowMode = fullRowMode;
         ClearSelection();
@@ -125,9 +124,8 @@ void CGridCtrl::UpdateScrollBars() {
     ScrollPlan plan;
     {
         auto table = m_cells.Read();
-        m_fonts.Update(*table);
         plan = PlanScrollBars(*table, QSize(m_areaWidth, m_areaHeight), m_barWidth, m_barHeight,
-                              m_fonts.MinRowHeight());
+                              CurrentMinRowHeight(*table));
     }
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, plan.verticalMax);
@@ -163,9 +161,14 @@ int CGridCtrl::XOffset(const CellTable& table) const {
     return ColumnStartAtOrAfter(table, value);
 }
 
-GridLayout CGridCtrl::MakeLayout(const CellTable& table) const {
+int CGridCtrl::CurrentMinRowHeight(const CellTable& table) const {
+    m_fonts.Update(table);
+    return m_fonts.MinRowHeight();
+}
+
+GridLayout CGridCtrl::CurrentLayout(const CellTable& table) const {
     return GridLayout(table, viewport()->size(), TopRow(table), XOffset(table),
-                      m_fonts.MinRowHeight());
+                      CurrentMinRowHeight(table));
 }
 
 void CGridCtrl::scrollContentsBy(int, int) {
@@ -185,6 +188,14 @@ void CGridCtrl::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     CacheViewportArea();
     UpdateScrollBars();
+}
+
+// Laid out and shown: the size now is the one on screen (a window shown for the first time
+// sends its children their sizes just before this).
+void CGridCtrl::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    m_shown = true;
+    FitIfAsked();
 }
 
 void CGridCtrl::changeEvent(QEvent* event) {
@@ -212,8 +223,7 @@ void CGridCtrl::paintEvent(QPaintEvent*) {
     state.buttonShadow = colours.color(QPalette::Dark);
 
     auto table = m_cells.Read();
-    m_fonts.Update(*table);
-    const GridLayout layout = MakeLayout(*table);
+    const GridLayout layout = CurrentLayout(*table);
     m_shownTopRow = TopRow(*table);
     m_shownXOffset = XOffset(*table);
     PaintGrid(painter, *table, layout, m_fonts, state);
@@ -225,6 +235,7 @@ void CGridCtrl::SetRedraw(bool allowDraw, bool resetScrollBars) {
     m_allowDraw = allowDraw;
     if (!allowDraw) return;
     RunOnGuiThread(this, [this, resetScrollBars] {
+        FitIfAsked();
         if (resetScrollBars) UpdateScrollBars();
         viewport()->update();
     });
@@ -240,11 +251,17 @@ void CGridCtrl::ResetScrollBars() {
 // Measures on the calling thread under the read lock (fonts work on any thread), then stores
 // the widths; the view hears of them as of any other change.
 void CGridCtrl::AutoSize(int first, int last, int autoSizeStyle) {
+    QElapsedTimer clock;
+    clock.start();
     std::vector<int> widths;
+    int rows;
     {
         auto table = m_cells.Read();
         widths = MeasureColumnWidthsOnThreads(*table, first, last, autoSizeStyle);
+        rows = table->GetRowCount();
     }
+    qCDebug(GridLog, "%s: %zu column(s) from %d sized over %d rows, %lld ms",
+            qPrintable(objectName()), widths.size(), first, rows, clock.elapsed());
     auto table = m_cells.Write();
     for (std::size_t i = 0; i < widths.size(); ++i) {
         const int column = first + static_cast<int>(i);
@@ -254,7 +271,11 @@ void CGridCtrl::AutoSize(int first, int last, int autoSizeStyle) {
     }
 }
 
-void CGridCtrl::AutoSizeColumns(int autoSizeStyle) { AutoSize(0, INT_MAX, autoSizeStyle); }
+// New widths for every column: a fit still waiting was asked for on the old ones.
+void CGridCtrl::AutoSizeColumns(int autoSizeStyle) {
+    m_askedFit = kNoFit;
+    AutoSize(0, INT_MAX, autoSizeStyle);
+}
 
 void CGridCtrl::AutoSizeColumn(int column, int autoSizeStyle, bool resetScrollBars) {
     if (column < 0) return;
@@ -263,6 +284,19 @@ void CGridCtrl::AutoSizeColumn(int column, int autoSizeStyle, bool resetScrollBa
 }
 
 void CGridCtrl::ExpandColumnsToFit(bool includeFixedColumns) {
+    m_askedFit = includeFixedColumns ? 1 : 0;
+    FitIfAsked();
+}
+
+// Makes the fit last asked for, once the grid is shown and draws; on the asking thread or on
+// the GUI thread, whichever finds both true first.
+void CGridCtrl::FitIfAsked() {
+    if (!m_shown || !m_allowDraw) return;
+    const int asked = m_askedFit.exchange(kNoFit);
+    if (asked != kNoFit) FitColumns(asked != 0);
+}
+
+void CGridCtrl::FitColumns(bool includeFixedColumns) {
     auto table = m_cells.Write();
     GridFonts fonts;
     fonts.Update(*table);
@@ -274,6 +308,8 @@ void CGridCtrl::ExpandColumnsToFit(bool includeFixedColumns) {
     for (std::size_t c = 0; c < widths.size(); ++c)
         widths[c] = table->GetColumnWidth(static_cast<int>(c));
     FitColumnWidths(widths, includeFixedColumns ? 0 : table->GetFixedColumnCount(), clientWidth);
+    qCDebug(GridLog, "%s: %zu column(s) fitted to %d pixels", qPrintable(objectName()),
+            widths.size(), clientWidth);
     for (std::size_t c = 0; c < widths.size(); ++c)
         if (widths[c] != table->GetColumnWidth(static_cast<int>(c)))
             table->SetColumnWidth(static_cast<int>(c), widths[c]);
@@ -293,8 +329,7 @@ void CGridCtrl::OnHeaderCellPress(int row, int column) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool sorted = SortOnHeaderPress(*m_cells.Write(), row, column);
     if (sorted) {
-        m_selection = {};
-        m_focus = m_anchor = {};
+        DropSelection();
         viewport()->update();
     }
     QApplication::restoreOverrideCursor();

@@ -41,6 +41,10 @@ public:
     void SetRedraw(bool allowDraw, bool resetScrollBars) override;
     void AutoSizeColumns(int autoSizeStyle) override;
     void AutoSizeColumn(int column, int autoSizeStyle, bool resetScrollBars) override;
+    // Fits the columns to the width the grid has on screen, and to the columns it shows: asked
+    // for before the grid was first shown, or while its drawing is suspended (a load adds the
+    // "Line" column after the reader has fitted), the fit is made once the grid has been shown
+    // and draws again, unless AutoSizeColumns comes first.
     void ExpandColumnsToFit(bool includeFixedColumns) override;
     void ResetScrollBars() override;
 
@@ -127,8 +131,9 @@ signals:
     // (-1, -1) outside every cell.
     void NmClick(int row, int column);
     void NmRClick(int row, int column);
-    // After every change of the selection, when there is a focus cell:
-    // "   Row: %i  Column: %i  Selected: %i", or an empty text when nothing is selected.
+    // After every change of the selection or the focus cell, also when a change of the rows
+    // or a sort drops them: "   Row: %i  Column: %i  Selected: %i" with the focus cell, or an
+    // empty text when there is no focus cell or nothing is selected.
     void SelectionStatusText(const QString& text);
 
 protected:
@@ -136,6 +141,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -161,11 +167,23 @@ private:
     void OnHorizontalAction(int action);
     int TopRow(const CellTable& table) const;
     int XOffset(const CellTable& table) const;
-    GridLayout MakeLayout(const CellTable& table) const;
+    // The view's layout, with the fonts first brought up to date with the store's default
+    // cells: painting and every geometry question (cell rectangles, hit tests, drag targets,
+    // scroll ranges) are answered from it, so none sees the rows of an older font.
+    GridLayout CurrentLayout(const CellTable& table) const;
+    // The least height of a shown row in the store's current fonts.
+    int CurrentMinRowHeight(const CellTable& table) const;
     void AutoSize(int first, int last, int autoSizeStyle);
+    void FitColumns(bool includeFixedColumns);
+    void FitIfAsked();
 
     // ---- Selection, keys, mouse, editing, drops (GridCtrlInput.cpp) ----
+    // Repaints and tells the new status text.
     void SelectionChanged();
+    void AnnounceSelection();
+    // Ends any editing and forgets the selection, the focus cell and the anchor, telling the
+    // status text when there was one.
+    void DropSelection();
     void StartSelection(CellId cell);
     void ExtendSelection(CellId cell);
     CellRange RangeFor(CellId anchor, CellId cell, const CellTable& table) const;
@@ -181,11 +199,15 @@ private:
     QThread* const m_guiThread;
     std::atomic<unsigned> m_pendingChanges{0};
     std::atomic<bool> m_allowDraw{true};
+    std::atomic<bool> m_shown{false};  // shown once: the viewport has its size on screen
+    // A fit waiting for the grid to be shown and to draw: kNoFit, or its includeFixedColumns.
+    static constexpr int kNoFit = -1;
+    std::atomic<int> m_askedFit{kNoFit};
     // The viewport without scroll bars and the bars' extents, for fitting from any thread.
     std::atomic<int> m_areaWidth{0}, m_areaHeight{0}, m_barWidth{0}, m_barHeight{0};
 
     // GUI thread only.
-    GridFonts m_fonts;
+    mutable GridFonts m_fonts;  // follows the store's fonts; see CurrentLayout
     CellRange m_selection;
     CellId m_focus;
     CellId m_anchor;

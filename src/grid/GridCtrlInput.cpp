@@ -54,13 +54,24 @@ bool IsClipboardKey(const QKeyEvent* event) {
 
 void CGridCtrl::SelectionChanged() {
     viewport()->update();
-    if (!m_focus.IsValid()) return;
+    AnnounceSelection();
+}
+
+void CGridCtrl::AnnounceSelection() {
     const long long count = m_selection.Count();
     emit SelectionStatusText(
-        count > 0
+        m_focus.IsValid() && count > 0
             ? QString::asprintf("   Row: %i  Column: %i  Selected: %i", m_focus.row, m_focus.column,
                                 static_cast<int>(std::min<long long>(count, INT_MAX)))
             : QString());
+}
+
+void CGridCtrl::DropSelection() {
+    if (m_editor) EndEdit(false);
+    const bool had = m_selection.IsValid() || m_focus.IsValid();
+    m_selection = {};
+    m_focus = m_anchor = {};
+    if (had) AnnounceSelection();
 }
 
 CellRange CGridCtrl::RangeFor(CellId anchor, CellId cell, const CellTable& table) const {
@@ -114,7 +125,7 @@ void CGridCtrl::SelectAllCells() {
 void CGridCtrl::SetFocusCell(int row, int column) {
     m_focus = m_cells.Read()->IsValid(row, column) ? CellId{row, column} : CellId{};
     m_anchor = m_focus;
-    viewport()->update();
+    SelectionChanged();  // the status text names the focus cell
 }
 
 void CGridCtrl::EnsureVisible(int row, int column) {
@@ -122,9 +133,8 @@ void CGridCtrl::EnsureVisible(int row, int column) {
     int vertical, horizontal;
     {
         auto table = m_cells.Read();
-        m_fonts.Update(*table);
         vertical = VerticalValueShowing(*table, row, verticalScrollBar()->value(),
-                                        viewport()->height(), m_fonts.MinRowHeight());
+                                        viewport()->height(), CurrentMinRowHeight(*table));
         horizontal = HorizontalValueShowing(*table, column, XOffset(*table), viewport()->width());
     }
     verticalScrollBar()->setValue(vertical);
@@ -138,11 +148,11 @@ void CGridCtrl::CopySelection() const {
 }
 
 QRect CGridCtrl::GetCellRect(int row, int column) const {
-    return MakeLayout(*m_cells.Read()).CellRect(row, column);
+    return CurrentLayout(*m_cells.Read()).CellRect(row, column);
 }
 
 CellId CGridCtrl::GetCellFromPoint(QPoint point) const {
-    return MakeLayout(*m_cells.Read()).CellAt(point);
+    return CurrentLayout(*m_cells.Read()).CellAt(point);
 }
 
 // ---- Mouse -------------------------------------------------------------------------------------
@@ -156,8 +166,7 @@ void CGridCtrl::mousePressEvent(QMouseEvent* event) {
     GridFlags flags;
     {
         auto table = m_cells.Read();
-        m_fonts.Update(*table);
-        const GridLayout layout = MakeLayout(*table);
+        const GridLayout layout = CurrentLayout(*table);
         cell = layout.CellAt(point);
         border = layout.ColumnBorderAt(point, kBorderTolerance);
         borderWidth = table->GetColumnWidth(border);
@@ -212,7 +221,7 @@ void CGridCtrl::mousePressEvent(QMouseEvent* event) {
 // or column beyond it, so that dragging out of the view scrolls.
 CellId CGridCtrl::DragTarget(QPoint point) const {
     auto table = m_cells.Read();
-    const GridLayout layout = MakeLayout(*table);
+    const GridLayout layout = CurrentLayout(*table);
     const auto& rows = layout.ScrollRows();
     const auto& columns = layout.ScrollColumns();
     if (rows.empty() || columns.empty()) return {};
@@ -258,8 +267,8 @@ void CGridCtrl::mouseMoveEvent(QMouseEvent* event) {
             return;
         case MouseMode::None: {
             auto table = m_cells.Read();
-            m_fonts.Update(*table);
-            const bool onBorder = MakeLayout(*table).ColumnBorderAt(point, kBorderTolerance) >= 0;
+            const bool onBorder =
+                CurrentLayout(*table).ColumnBorderAt(point, kBorderTolerance) >= 0;
             if (onBorder)
                 viewport()->setCursor(Qt::SplitHCursor);
             else
@@ -290,8 +299,7 @@ void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
         bool editable;
         {
             auto table = m_cells.Read();
-            m_fonts.Update(*table);
-            const GridLayout layout = MakeLayout(*table);
+            const GridLayout layout = CurrentLayout(*table);
             border = layout.ColumnBorderAt(point, kBorderTolerance);
             cell = layout.CellAt(point);
             style = table->GetAutoSizeStyle();
@@ -492,46 +500,53 @@ void CGridCtrl::ClearSelectedTexts() {
 
 // ---- Drops -------------------------------------------------------------------------------------
 
-// Only with cell drag and drop and editing on, only text, only onto a cell that can take it.
-// A refused drag is taken all the same, with no action: ignored, it would pass on to the
-// widgets around the grid, and files dropped on a grid would reach the window.
-bool CGridCtrl::AcceptsDrop(const QMimeData* data, QPoint point) const {
-    {
-        auto table = m_cells.Read();
-        if (!table->GetFlags().cellDragAndDrop || !table->GetFlags().editable) return false;
-    }
-    // Files are never cell text (and Qt offers their names as text too).
-    if (!data || !data->hasFormat(QStringLiteral("text/plain")) || data->hasUrls()) return false;
-    const CellId cell = GetCellFromPoint(point);
-    return cell.IsValid() && !m_cells.Read()->IsCellFixed(cell.row, cell.column);
-}
-
 namespace {
 
-void Refuse(QDropEvent* event) {
+bool IsFileDrag(const QMimeData* data) { return data && data->hasUrls(); }
+
+// Files are never cell text (and Qt offers their names as text too): they are for the window
+// around the grid, which opens them, so a drag of files is ignored here and passes on to it.
+// Anything else the grid does not take is refused here, taken with no action, so that it does
+// not fall through to the widgets around the grid.
+void Decline(QDropEvent* event) {
+    if (IsFileDrag(event->mimeData())) {
+        event->ignore();
+        return;
+    }
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
 }
 
 }  // namespace
 
+// Only with cell drag and drop and editing on, only text, only onto a cell that can take it.
+bool CGridCtrl::AcceptsDrop(const QMimeData* data, QPoint point) const {
+    {
+        auto table = m_cells.Read();
+        if (!table->GetFlags().cellDragAndDrop || !table->GetFlags().editable) return false;
+    }
+    if (!data || !data->hasFormat(QStringLiteral("text/plain")) || IsFileDrag(data)) return false;
+    const CellId cell = GetCellFromPoint(point);
+    return cell.IsValid() && !m_cells.Read()->IsCellFixed(cell.row, cell.column);
+}
+
 void CGridCtrl::dragEnterEvent(QDragEnterEvent* event) {
     if (AcceptsDrop(event->mimeData(), event->position().toPoint()))
         event->acceptProposedAction();
     else
-        Refuse(event);
+        Decline(event);
 }
 
 void CGridCtrl::dragMoveEvent(QDragMoveEvent* event) {
     if (AcceptsDrop(event->mimeData(), event->position().toPoint()))
         event->acceptProposedAction();
     else
-        Refuse(event);
+        Decline(event);
 }
 
 void CGridCtrl::dropEvent(QDropEvent* event) {
     const QPoint point = event->position().toPoint();
-    if (!AcceptsDrop(event->mimeData(), point)) return Refuse(event);
+    if (!AcceptsDrop(event->mimeData(), point)) return Decline(event);
     PasteText(event->mimeData()->text(), GetCellFromPoint(point));
     event->acceptProposedAction();
 }
@@ -546,12 +561,11 @@ bool CGridCtrl::viewportEvent(QEvent* event) {
     {
         auto table = m_cells.Read();
         if (table->GetFlags().titleTips) {
-            m_fonts.Update(*table);
-            const GridLayout layout = MakeLayout(*table);
+            const GridLayout layout = CurrentLayout(*table);
             const CellId cell = layout.CellAt(help->pos());
             cellRect = layout.CellRect(cell.row, cell.column);
             if (cell.IsValid() &&
-                IsCellTextClipped(*table, m_fonts, cell.row, cell.column, cellRect.size()))
+                IsCellTextClipped(*table, m_fonts, cell.row, cell.column, cellRect))
                 text = TextFromBytes(table->GetItemTextView(cell.row, cell.column));
         }
     }

@@ -27,6 +27,45 @@ CellColours ColoursOf(const CellTable& table, int row, int column, bool selected
 // Half the width of the sort mark, a triangle of 2k+1 by k+1 pixels.
 int SortMarkHalf(int rowHeight) { return std::clamp(rowHeight / 5, 2, 5); }
 
+const QString kEllipsis(QChar(0x2026));
+
+// The least width a line of text is shown in: whole, or its first character and an ellipsis.
+int LeastTextWidth(const QFontMetrics& metrics, const QStringList& lines) {
+    int least = 0;
+    for (const QString& line : lines)
+        least = std::max(least, std::min(metrics.horizontalAdvance(line),
+                                         metrics.horizontalAdvance(line.left(1) + kEllipsis)));
+    return least;
+}
+
+// Where the sort mark goes in the sorted column's header: at the right, inside the cell's
+// margins, with the header's text (at least its first character and an ellipsis) left of it.
+// A null rectangle where there is no such room, or for any other cell: the text comes first.
+QRect SortMarkRect(const CellTable& table, const GridFonts& fonts, int row, int column,
+                   const QRect& cell) {
+    if (row != 0 || row >= table.GetFixedRowCount() || column != table.GetSortColumn()) return {};
+    const int half = SortMarkHalf(cell.height());
+    const int right = cell.right() - kCellTextMarginX - 1;
+    const int left = right - 2 * half;
+    int textWidth = 0;
+    if (const std::string_view bytes = table.GetItemTextView(row, column); !bytes.empty()) {
+        const QFontMetrics& metrics = fonts.Metrics(DefaultCellKindFor(table, row, column));
+        textWidth = LeastTextWidth(metrics, CellLines(TextFromBytes(bytes),
+                                                      table.GetColumnFormat(column))) +
+                    kCellTextMarginX + 1;
+    }
+    if (left < cell.left() + kCellTextMarginX + textWidth) return {};
+    return QRect(left, cell.top() + (cell.height() - (half + 1)) / 2, 2 * half + 1, half + 1);
+}
+
+// The cell within its margins, and left of the sort mark when there is one.
+QRect TextAreaBeside(const QRect& mark, const QRect& cell) {
+    QRect area = cell.adjusted(kCellTextMarginX, kCellTextMarginY, -kCellTextMarginX,
+                               -kCellTextMarginY);
+    if (!mark.isNull()) area.setRight(mark.left() - kCellTextMarginX - 1);
+    return area;
+}
+
 void FillLine(QPainter& painter, int x, int y, int width, int height, const QColor& colour) {
     if (width > 0 && height > 0) painter.fillRect(QRect(x, y, width, height), colour);
 }
@@ -50,16 +89,21 @@ public:
             FillLine(m_painter, cell.left(), cell.bottom(), cell.width(), 1, m_state.buttonShadow);
             FillLine(m_painter, cell.right(), cell.top(), 1, cell.height(), m_state.buttonShadow);
         }
-        QRect textArea = cell.adjusted(kCellTextMarginX, kCellTextMarginY, -kCellTextMarginX,
-                                       -kCellTextMarginY);
-        if (r == 0 && c == m_table.GetSortColumn() && r < m_table.GetFixedRowCount())
-            textArea.setRight(DrawSortMark(cell, colours.text));
+        const QRect mark = SortMarkRect(m_table, m_fonts, r, c, cell);
+        if (!mark.isNull()) DrawSortMark(mark, colours.text);
+        const QRect textArea = TextAreaBeside(mark, cell);
         const std::string_view bytes = m_table.GetItemTextView(r, c);
         if (bytes.empty() || textArea.width() <= 0) return;
         const DefaultCellKind kind = DefaultCellKindFor(m_table, r, c);
         UseFont(kind);
         m_painter.setPen(colours.text);
-        DrawText(cell, textArea, bytes, m_table.GetColumnFormat(c), kind);
+        // Beside the sort mark the text stops short of it; a header's text is elided rather
+        // than cut.
+        QRect clip = cell;
+        if (!mark.isNull()) clip.setRight(textArea.right());
+        std::uint32_t format = m_table.GetColumnFormat(c);
+        if (r < m_table.GetFixedRowCount()) format |= DT_END_ELLIPSIS;
+        DrawText(clip, textArea, bytes, format, kind);
     }
 
     void PaintFocusFrame(const QRect& cell) {
@@ -83,18 +127,15 @@ private:
         m_hasFont = true;
     }
 
-    // Draws the triangle at the right of the cell; returns the right end left for the text.
-    int DrawSortMark(const QRect& cell, const QColor& colour) {
-        const int half = SortMarkHalf(cell.height());
-        const int right = cell.right() - kCellTextMarginX - 1;
-        const int left = right - 2 * half;
-        const int top = cell.top() + (cell.height() - (half + 1)) / 2;
+    // The triangle, filling `mark` and pointing up when the sort is ascending.
+    void DrawSortMark(const QRect& mark, const QColor& colour) {
+        const int half = mark.height() - 1;
         const bool ascending = m_table.GetSortAscending();
         for (int i = 0; i <= half; ++i) {
-            const int inset = ascending ? half - i : i;  // pointing up when ascending
-            FillLine(m_painter, left + inset, top + i, 2 * (half - inset) + 1, 1, colour);
+            const int inset = ascending ? half - i : i;
+            FillLine(m_painter, mark.left() + inset, mark.top() + i, 2 * (half - inset) + 1, 1,
+                     colour);
         }
-        return left - kCellTextMarginX - 1;
     }
 
     // Where a line of `width` pixels starts in the text area.
@@ -112,7 +153,8 @@ private:
         return area.top();
     }
 
-    void DrawText(const QRect& cell, const QRect& area, std::string_view bytes,
+    // The text in `area`, nothing of it outside `clip`.
+    void DrawText(const QRect& clip, const QRect& area, std::string_view bytes,
                   std::uint32_t format, DefaultCellKind kind) {
         // Most texts are short printable ASCII: their width comes from their characters'
         // advances and their glyphs are drawn as they are, without laying the text out.
@@ -126,7 +168,7 @@ private:
         }
         const QString text = TextFromBytes(bytes);
         m_painter.save();
-        m_painter.setClipRect(cell, Qt::IntersectClip);
+        m_painter.setClipRect(clip, Qt::IntersectClip);
         if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
             int flags = Qt::TextWordWrap;
             flags |= (format & DT_CENTER) ? Qt::AlignHCenter
@@ -139,8 +181,13 @@ private:
             const int top = BlockTop(area, static_cast<int>(lines.size()), format);
             for (int i = 0; i < lines.size(); ++i) {
                 QString line = lines[i];
-                if ((format & DT_END_ELLIPSIS) && m_metrics->horizontalAdvance(line) > area.width())
-                    line = m_metrics->elidedText(line, Qt::ElideRight, area.width());
+                const int width = area.width();
+                if ((format & DT_END_ELLIPSIS) && m_metrics->horizontalAdvance(line) > width) {
+                    // Where not even the first character fits beside the ellipsis, the text
+                    // is cut at the edge instead: a letter says more than an ellipsis.
+                    const QString elided = m_metrics->elidedText(line, Qt::ElideRight, width);
+                    if (elided.startsWith(line.left(1))) line = elided;
+                }
                 const int baseline = top + i * m_metrics->lineSpacing() + m_metrics->ascent();
                 m_painter.drawText(QPoint(LineX(area, m_metrics->horizontalAdvance(line), format),
                                           baseline),
@@ -245,7 +292,7 @@ void PaintGrid(QPainter& painter, const CellTable& table, const GridLayout& layo
 }
 
 bool IsCellTextClipped(const CellTable& table, const GridFonts& fonts, int row, int column,
-                       QSize cellSize) {
+                       const QRect& cell) {
     const std::string_view bytes = table.GetItemTextView(row, column);
     if (bytes.empty()) return false;
     const QFontMetrics& metrics = fonts.Metrics(DefaultCellKindFor(table, row, column));
@@ -254,6 +301,6 @@ bool IsCellTextClipped(const CellTable& table, const GridFonts& fonts, int row, 
     int widest = 0;
     for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
     const int height = metrics.height() + (lines.size() - 1) * metrics.lineSpacing();
-    return widest > cellSize.width() - 2 * kCellTextMarginX ||
-           height > cellSize.height() - 2 * kCellTextMarginY;
+    const QRect area = TextAreaBeside(SortMarkRect(table, fonts, row, column, cell), cell);
+    return widest > area.width() || height > area.height();
 }

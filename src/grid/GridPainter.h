@@ -25,6 +25,6 @@ struct GridPaintState {
 void PaintGrid(QPainter& painter, const CellTable& table, const GridLayout& layout,
                const GridFonts& fonts, const GridPaintState& state);
 
-// True when the cell's text does not fit its cell in the view (for title tips).
+// True when the cell's text does not fit its text area in the view (for title tips).
 bool IsCellTextClipped(const CellTable& table, const GridFonts& fonts, int row, int column,
-                       QSize cellSize);
+                       const QRect& cell);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 
 #include "base/CellNumbers.h"
@@ -161,6 +162,16 @@ LogFont GridFontFromText(std::string_view text, const LogFont& guiFont, int dpiY
     }
     font.height = -MulDivRounded(size, dpiY, 72);
     return font;
+}
+
+int PointsFromHeight(int height, int dpiY) {
+    if (dpiY <= 0)
+        return 0;
+    return std::abs(MulDivRounded(height, 72, dpiY));
+}
+
+int HeightFromSizeText(std::string_view sizeText, int dpiY) {
+    return -MulDivRounded(FieldValue(sizeText), dpiY, 72);
 }
 
 COLORREF MarkedCellColour(COLORREF invalidRows) {

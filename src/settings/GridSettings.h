@@ -23,6 +23,9 @@ constexpr COLORREF kDefaultSelBackColour = Rgb(240, 92, 92);
 constexpr COLORREF kDefaultSelTextColour = Rgb(255, 255, 255);
 constexpr COLORREF kDefaultLinesColour = Rgb(192, 192, 192);
 constexpr COLORREF kDefaultInvalidColour = Rgb(250, 200, 220);
+// What the Visual Settings dialog's Default button gives the invalid-rows colour: a lighter
+// pink than the built-in default above.
+constexpr COLORREF kDefaultButtonInvalidColour = Rgb(250, 220, 220);
 
 // One field per stored value, named after it.
 struct GridSettings {
@@ -67,6 +70,15 @@ std::string GridFontText(std::string_view face, int points, int weight, int ital
 //   italic the part of the rest after its next comma, or all of it without one, in a byte.
 // So "Arial,10" is Arial at 8 points, italic 10. The height is -(points * dpiY / 72), rounded.
 LogFont GridFontFromText(std::string_view text, const LogFont& guiFont, int dpiY);
+
+// The size in points of a font record's height in pixels at `dpiY`: |height * 72 / dpiY|,
+// halves rounded away from zero. So -15 pixels at 96 dpi (11.25 points) is 11.
+int PointsFromHeight(int height, int dpiY);
+
+// The height of a font record for a size text at `dpiY`: -(points * dpiY / 72), rounded, where
+// points is the text's decimal value as atoi reads it (0 when it is no number, and a height of
+// 0 asks for the default size).
+int HeightFromSizeText(std::string_view sizeText, int dpiY);
 
 // The colour of an invalid cell, from the colour of its row: red less 10, green and blue less
 // 30 each, and any component of 30 or less becomes 0.

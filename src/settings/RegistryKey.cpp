@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "base/XdgFolders.h"
+#include "settings/SettingsLog.h"
 
 namespace {
 
@@ -75,11 +76,8 @@ int HexDigit(char c) {
     return -1;
 }
 
-// "dword:" and one to eight hex digits.
-bool ParseDWord(std::string_view value, std::uint32_t& out) {
-    if (!StartsWithNoCase(value, kDWordPrefix))
-        return false;
-    const std::string_view digits = Trim(value.substr(kDWordPrefix.size()));
+// One to eight hex digits.
+bool ParseHex(std::string_view digits, std::uint32_t& out) {
     if (digits.empty() || digits.size() > 8)
         return false;
     std::uint32_t v = 0;
@@ -91,6 +89,36 @@ bool ParseDWord(std::string_view value, std::uint32_t& out) {
     }
     out = v;
     return true;
+}
+
+// Decimal digits that fit 32 bits; with a minus sign, a negative number that fits, stored as
+// its two's complement (as a stored "Left" of -8 is).
+bool ParseDecimal(std::string_view text, std::uint32_t& out) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty())
+        return false;
+    const std::uint64_t limit = negative ? 0x80000000u : 0xFFFFFFFFu;
+    std::uint64_t v = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
+        if (v > limit)
+            return false;
+    }
+    out = static_cast<std::uint32_t>(negative ? (0x100000000u - v) : v);
+    return true;
+}
+
+// A number as written, "dword:" and one to eight hex digits, or as a person may type it: a
+// decimal number or "0x" and hex digits.
+bool ParseDWord(std::string_view value, std::uint32_t& out) {
+    if (StartsWithNoCase(value, kDWordPrefix))
+        return ParseHex(Trim(value.substr(kDWordPrefix.size())), out);
+    if (StartsWithNoCase(value, "0x"))
+        return ParseHex(value.substr(2), out);
+    return ParseDecimal(value, out);
 }
 
 // A quoted text with \\, \", \n and \r escapes, or (as a person may type it) a bare text.
@@ -161,13 +189,16 @@ std::string QuoteText(std::string_view text) {
 
 bool WriteLines(const QString& path, const std::vector<std::string>& lines) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const std::string& line : lines) {
-        file.write(line.data(), static_cast<qint64>(line.size()));
-        file.write("\n", 1);
+    if (file.open(QIODevice::WriteOnly)) {
+        for (const std::string& line : lines) {
+            file.write(line.data(), static_cast<qint64>(line.size()));
+            file.write("\n", 1);
+        }
+        if (file.commit())
+            return true;
     }
-    return file.commit();
+    qCWarning(SettingsLog) << "cannot write" << path << "-" << file.errorString();
+    return false;
 }
 
 }  // namespace
@@ -206,6 +237,8 @@ bool RegistryKey::Create(std::string_view keyPath) {
         return true;
     m_strPath = FilePathOf(keyPath);
     if (m_strPath.isEmpty() || QFileInfo::exists(m_strPath)) {
+        if (!m_strPath.isEmpty())
+            qCWarning(SettingsLog) << m_strPath << "is there, but cannot be read as a key";
         Close();  // there, but not readable as a key
         return false;
     }
@@ -213,10 +246,16 @@ bool RegistryKey::Create(std::string_view keyPath) {
         "; Settings of the key " + std::string(keyPath) + ".",
         "; One value per line: Name=dword:<8 hex digits> for a number, Name=\"text\" for a text.",
     };
-    if (!QDir().mkpath(QFileInfo(m_strPath).absolutePath()) || !WriteLines(m_strPath, header)) {
+    if (!QDir().mkpath(QFileInfo(m_strPath).absolutePath())) {
+        qCWarning(SettingsLog) << "cannot make the folder of" << m_strPath;
         Close();
         return false;
     }
+    if (!WriteLines(m_strPath, header)) {
+        Close();
+        return false;
+    }
+    qCInfo(SettingsLog) << "created" << m_strPath;
     m_lines = header;
     m_bOpen = true;
     return true;
@@ -230,11 +269,11 @@ void RegistryKey::Close() {
 
 bool RegistryKey::ReadFile() {
     QFile file(m_strPath);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (file.error() != QFileDevice::NoError) {
+        qCWarning(SettingsLog) << "cannot read" << m_strPath << "-" << file.errorString();
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    }
     std::vector<std::string> lines;
     const std::string_view all(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     std::size_t start = 0;

@@ -5,7 +5,8 @@
 // The file holds one value per line, for a person to read and edit:
 //   GridStyle=dword:00000001
 //   GridFont="Tahoma,8,400,0"
-// Lines that are not values (comments, anything unparseable) are kept as they stand.
+// A number typed by hand as plain decimal (GridStyle=1, Left=-8) or hex (GridBackColor=0xFFFFFF)
+// reads too. Lines that are not values (comments, anything unparseable) are kept as they stand.
 //
 // A key exists when its file exists: Open never creates it, Create does. Every write replaces
 // the whole file atomically (a temporary file renamed over the old one), so a crash never

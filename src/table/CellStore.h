@@ -7,10 +7,15 @@
 //
 // When a write access ends, the lock is released first and the observer is then told what
 // changed, so an observer may read the store from its notification.
+//
+// Each thread's accesses are counted per store, so that no thread can wait for itself: a read
+// inside a read of the same thread is granted at once (it never queues behind a waiting
+// writer), and asking for write access while the thread still reads or writes the same store,
+// or for read access while it writes, ends the program with a message naming the store
+// instead of hanging. Accesses belong to the thread that took them: they cannot be moved.
 #pragma once
 
 #include <atomic>
-#include <mutex>
 #include <shared_mutex>
 
 #include "table/CellTable.h"
@@ -27,26 +32,24 @@ class CellStore {
 public:
     class ReadAccess {
     public:
-        explicit ReadAccess(const CellStore& store) : m_lock(store.m_mutex), m_table(&store.m_table) {}
-        const CellTable* operator->() const { return m_table; }
-        const CellTable& operator*() const { return *m_table; }
+        explicit ReadAccess(const CellStore& store) : m_store(&store) { store.BeginRead(); }
+        ~ReadAccess() { m_store->EndRead(); }
+        ReadAccess(const ReadAccess&) = delete;
+        ReadAccess& operator=(const ReadAccess&) = delete;
+
+        const CellTable* operator->() const { return &m_store->m_table; }
+        const CellTable& operator*() const { return m_store->m_table; }
 
     private:
-        std::shared_lock<std::shared_mutex> m_lock;
-        const CellTable* m_table;
+        const CellStore* m_store;
     };
 
     class WriteAccess {
     public:
-        explicit WriteAccess(CellStore& store) : m_store(&store), m_lock(store.m_mutex) {}
-        WriteAccess(WriteAccess&& other) noexcept
-            : m_store(other.m_store), m_lock(std::move(other.m_lock)) {
-            other.m_store = nullptr;
-        }
+        explicit WriteAccess(CellStore& store) : m_store(&store) { store.BeginWrite(); }
+        ~WriteAccess() { Release(); }
         WriteAccess(const WriteAccess&) = delete;
         WriteAccess& operator=(const WriteAccess&) = delete;
-        WriteAccess& operator=(WriteAccess&&) = delete;
-        ~WriteAccess() { Release(); }
 
         CellTable* operator->() const { return &m_store->m_table; }
         CellTable& operator*() const { return m_store->m_table; }
@@ -54,16 +57,13 @@ public:
         // Ends the access early (unlocks, then notifies).
         void Release() {
             if (!m_store) return;
-            const unsigned changes = m_store->m_table.TakeChanges();
-            m_lock.unlock();
-            ICellStoreObserver* observer = m_store->m_observer.load(std::memory_order_acquire);
+            CellStore* store = m_store;
             m_store = nullptr;
-            if (changes != CHANGE_NONE && observer) observer->OnCellStoreChanged(changes);
+            store->EndWrite();
         }
 
     private:
         CellStore* m_store;
-        std::unique_lock<std::shared_mutex> m_lock;
     };
 
     CellStore() = default;
@@ -79,6 +79,11 @@ public:
     }
 
 private:
+    void BeginRead() const;
+    void EndRead() const;
+    void BeginWrite();
+    void EndWrite();
+
     mutable std::shared_mutex m_mutex;
     CellTable m_table;
     std::atomic<ICellStoreObserver*> m_observer{nullptr};

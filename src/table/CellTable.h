@@ -90,6 +90,28 @@ public:
         return m_texts.View(m_columns[static_cast<std::size_t>(column)].cells[StorageRow(row)]);
     }
 
+    // The texts of one valid column by row, for walks over many rows: without the checks of
+    // GetItemTextView, and with empty cells told apart before their text is looked at. Valid
+    // until the next change of the table.
+    class ColumnTexts {
+    public:
+        bool IsEmpty(int row) const { return Ref(row).IsEmpty(); }
+        std::string_view operator[](int row) const { return m_texts->View(Ref(row)); }
+
+    private:
+        friend class CellTable;
+        ColumnTexts(const CellTable& table, int column)
+            : m_cells(table.m_columns[static_cast<std::size_t>(column)].cells.data()),
+              m_order(table.m_order.data()),
+              m_texts(&table.m_texts) {}
+        CellRef Ref(int row) const { return m_cells[m_order[static_cast<std::size_t>(row)]]; }
+
+        const CellRef* m_cells;
+        const std::uint32_t* m_order;
+        const TextArena* m_texts;
+    };
+    ColumnTexts GetColumnTexts(int column) const { return ColumnTexts(*this, column); }
+
     bool SetItemBkColour(int row, int column, COLORREF colour);
     bool SetItemFgColour(int row, int column, COLORREF colour);
     // CLR_NO_COLOUR for a cell without a colour of its own, or an invalid cell.

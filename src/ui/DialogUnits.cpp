@@ -23,3 +23,7 @@ QRect MapDialogRect(const QFont& font, const QRect& units) {
     return QRect(Scale(units.x(), baseX, 4), Scale(units.y(), baseY, 8),
                  Scale(units.width(), baseX, 4), Scale(units.height(), baseY, 8));
 }
+
+QSize MapDialogSize(const QFont& font, int width, int height) {
+    return MapDialogRect(font, QRect(0, 0, width, height)).size();
+}

@@ -8,3 +8,6 @@
 // font's average character width, a vertical unit an eighth of its height, so a layout keeps
 // its proportions with any font.
 QRect MapDialogRect(const QFont& font, const QRect& units);
+
+// The size of width x height dialog units in pixels.
+QSize MapDialogSize(const QFont& font, int width, int height);

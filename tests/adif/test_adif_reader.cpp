@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -23,6 +22,8 @@
 #include "base/JobProgress.h"
 #include "base/StatusText.h"
 #include "table/HeadlessGrid.h"
+#include "support/TableRows.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -56,32 +57,6 @@ struct RecordingStatus : IStatusText {
     std::vector<std::pair<StatusSlot, std::string>> texts;
     void SetStatusText(StatusSlot slot, const std::string& text) override { texts.emplace_back(slot, text); }
 };
-
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/tallyscope-test-XXXXXX";
-        m_path = mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(m_path); }
-    std::string File(const std::string& name, const std::string& content) const {
-        const std::string path = m_path + "/" + name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-std::vector<std::vector<std::string>> TableOf(IGrid& grid) {
-    auto t = grid.Cells().Read();
-    std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(t->GetRowCount()));
-    for (int r = 0; r < t->GetRowCount(); ++r)
-        for (int c = 0; c < t->GetColumnCount(); ++c) rows[static_cast<std::size_t>(r)].push_back(t->GetItemText(r, c));
-    return rows;
-}
 
 // A grid as the main window sets it up, holding a previous log.
 void FillPrevious(IGrid& grid) {
@@ -168,18 +143,22 @@ TEST(AdifReader, UnreadableFileCannotBeOpened) {
     EXPECT_EQ(LoadFailureReason(LoadOutcome::CannotOpen, reader.OpenError()), "Permission denied");
 }
 
-TEST(AdifReader, NoRecordsShapesAHeaderRowOnly) {
+TEST(AdifReader, NoRecordsShapesAHeaderRowOnlyAndCountsNoQso) {
     TempDir dir;
     HeadlessGrid grid;
     FillPrevious(grid);
+    RecordingStatus status;
     CAdifReader reader;
-    reader.Attach(&grid, nullptr);
+    reader.Attach(&grid, nullptr, &status);
     EXPECT_EQ(reader.Load(dir.File("h.adi", "Banner\n<ADIF_VER:5>3.1.4<EOH>\n  \n"), true),
               LoadOutcome::NoRecords);
     auto t = grid.Cells().Read();
     EXPECT_EQ(t->GetRowCount(), 1);
     EXPECT_EQ(t->GetColumnCount(), 0);
     EXPECT_EQ(t->GetFixedRowCount(), 1);
+    // The count of the log shown before would otherwise stand over the empty grid.
+    ASSERT_EQ(status.texts.size(), 1u);
+    EXPECT_EQ(status.texts[0].second, "   QSOs: 0");
 }
 
 TEST(AdifReader, ShapesTheGridAndReportsTheCount) {
@@ -198,7 +177,7 @@ TEST(AdifReader, ShapesTheGridAndReportsTheCount) {
               LoadOutcome::Loaded);
     const std::vector<std::vector<std::string>> expected = {
         {"CALL", "MODE"}, {"W1AW", "CW"}, {"DL1AB", ""}, {"", ""}};
-    EXPECT_EQ(TableOf(grid), expected);
+    EXPECT_EQ(RowsOf(*grid.Cells().Read()), expected);
     auto t = grid.Cells().Read();
     EXPECT_EQ(t->GetFixedColumnCount(), 0);
     EXPECT_EQ(t->GetItemBkColour(1, 1), CLR_NO_COLOUR);
@@ -354,7 +333,7 @@ Loaded LoadWith(const std::string& path, unsigned threads, std::uint64_t minimum
     reader.Attach(&grid, nullptr);
     reader.SetParallelism(threads, minimumPartBytes);
     const LoadOutcome result = reader.Load(path, true);
-    return {result, TableOf(grid)};
+    return {result, RowsOf(*grid.Cells().Read())};
 }
 
 // A file read in parts on several threads gives the table of reading it in one go.

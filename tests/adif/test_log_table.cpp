@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adif/LogTable.h"
+#include "support/TableRows.h"
 #include "table/HeadlessGrid.h"
 
 namespace {
@@ -28,23 +29,13 @@ TEST(LogTable, EmptyTableBeforeTheFirstLoad) {
 
 TEST(LogTable, LineColumnIsInsertedOnceAndNumbersTheRows) {
     FittingGrid grid;
-    {
-        auto t = grid.Cells().Write();
-        t->SetColumnCount(2);
-        t->SetRowCount(4);
-        t->SetFixedRowCount(1);
-        t->SetItemText(0, 0, "CALL");
-        t->SetItemText(3, 1, "CW");
-    }
+    FillTable(*grid.Cells().Write(), {{"CALL", ""}, {}, {}, {"", "CW"}}, 1);
     AddLineNumberColumn(grid);
     {
         auto t = grid.Cells().Read();
-        EXPECT_EQ(t->GetColumnCount(), 3);
+        EXPECT_EQ(RowsOf(*t),
+                  (TextRows{{"Line", "CALL", ""}, {"1", "", ""}, {"2", "", ""}, {"3", "", "CW"}}));
         EXPECT_EQ(t->GetFixedColumnCount(), 1);
-        EXPECT_EQ(t->GetItemText(0, 0), "Line");
-        EXPECT_EQ(t->GetItemText(0, 1), "CALL");
-        EXPECT_EQ(t->GetItemText(3, 2), "CW");
-        for (int r = 1; r < 4; ++r) EXPECT_EQ(t->GetItemText(r, 0), std::to_string(r));
         EXPECT_EQ(t->GetColumnFormat(0), static_cast<std::uint32_t>(DT_SINGLELINE | DT_VCENTER));
     }
     EXPECT_EQ(grid.fitted, std::vector<int>{0});
@@ -53,10 +44,8 @@ TEST(LogTable, LineColumnIsInsertedOnceAndNumbersTheRows) {
     // A table that has its line column already is only renumbered.
     grid.Cells().Write()->ReorderRows({3, 1, 2});
     AddLineNumberColumn(grid);
-    auto t = grid.Cells().Read();
-    EXPECT_EQ(t->GetColumnCount(), 3);
-    EXPECT_EQ(t->GetItemText(1, 0), "1");
-    EXPECT_EQ(t->GetItemText(1, 2), "CW");
+    EXPECT_EQ(RowsOf(*grid.Cells().Read()),
+              (TextRows{{"Line", "CALL", ""}, {"1", "", "CW"}, {"2", "", ""}, {"3", "", ""}}));
 }
 
 TEST(LogTable, TableWithoutFieldColumnsGetsTheLineColumnAlone) {

@@ -3,10 +3,13 @@
 
 #include <QDate>
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QTimer>
 #include <QLabel>
 #include <QTest>
 
 #include "app/AboutDlg.h"
+#include "app/MainDlg.h"
 #include "app/AppIcon.h"
 #include "app/LinkLabel.h"
 #include "resource.h"
@@ -18,13 +21,14 @@ class UrlCatcher : public QObject {
     Q_OBJECT
 public:
     UrlCatcher() {
-        QDesktopServices::setUrlHandler("https", this, "Open");
-        QDesktopServices::setUrlHandler("mailto", this, "Open");
+        for (const char* scheme : kSchemes)
+            QDesktopServices::setUrlHandler(scheme, this, "Open");
     }
     ~UrlCatcher() override {
-        QDesktopServices::unsetUrlHandler("https");
-        QDesktopServices::unsetUrlHandler("mailto");
+        for (const char* scheme : kSchemes)
+            QDesktopServices::unsetUrlHandler(scheme);
     }
+    static constexpr const char* kSchemes[] = {"https", "http", "mailto", "file"};
     QList<QUrl> opened;
 
 public slots:
@@ -47,16 +51,43 @@ TEST(AboutDlg, ShowsNameBuildNoticeAndLinks) {
     ASSERT_TRUE(icon);
     EXPECT_FALSE(icon->pixmap().isNull());
 
-    const QList<CLinkLabel*> links = dlg.findChildren<CLinkLabel*>();
-    ASSERT_EQ(links.size(), 3);
-    EXPECT_EQ(links[0]->toolTip(), "Home");
-    EXPECT_EQ(links[1]->toolTip(), "Home");
-    EXPECT_EQ(links[2]->toolTip(), "Send e-mail to Support Team");
-    EXPECT_EQ(links[2]->Url().scheme(), "mailto");
-    for (CLinkLabel* link : links)
-        EXPECT_TRUE(link->Url().host().endsWith("example.org") ||
-                    link->Url().host().endsWith("example.net") ||
-                    link->Url().path().endsWith("@example.org"));
+}
+
+// Run from the window menu as a user does, inside its own exec(): each link is clicked and
+// leads to the program's README (found beside the program, or in the source tree that built
+// these tests) or to the ADIF site.
+TEST(AboutDlg, ItsLinksLeadToTheDocumentationAndTheAdifSite) {
+    UrlCatcher catcher;
+    CMainDlg window({"tallyscope"});
+    ASSERT_TRUE(window.Create());
+    QStringList texts, toolTips;
+    bool shown = false;
+    auto* timer = new QTimer(&window);
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+        if (!about)
+            return;
+        timer->stop();
+        shown = true;
+        for (CLinkLabel* link : about->findChildren<CLinkLabel*>()) {
+            texts << link->text();
+            toolTips << link->toolTip();
+            QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
+        }
+        about->accept();
+    });
+    timer->start(5);
+    for (QAction* action : window.WindowMenu().actions())
+        if (action->data().toInt() == IDM_ABOUTBOX)
+            action->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(texts, QStringList({"Tallyscope documentation", "adif.org"}));
+    EXPECT_EQ(toolTips, QStringList({"Home", "Home"}));
+    ASSERT_EQ(catcher.opened.size(), 2);
+    EXPECT_TRUE(catcher.opened[0].isLocalFile());
+    EXPECT_EQ(catcher.opened[0].fileName(), "README.md");
+    EXPECT_TRUE(QFileInfo(catcher.opened[0].toLocalFile()).isFile());
+    EXPECT_EQ(catcher.opened[1], QUrl("https://adif.org"));
 }
 
 TEST(AboutDlg, NoticeCarriesTheCurrentYearFrom2023On) {

@@ -1,16 +1,21 @@
-// Start-up pieces that need no window: the command line, the program's folders, and the
-// stored window placement.
+// Start-up pieces that need no window: the command line, the program's folders, the stored
+// window placement and the locale.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 #include "app/AppFolders.h"
 #include "app/CommandLine.h"
+#include "app/UserLocale.h"
 #include "app/WindowPlacement.h"
 #include "settings/RegistryKey.h"
+#include "table/TextCase.h"
 
 namespace {
 
@@ -59,6 +64,30 @@ TEST(CommandLine, OnlyALoneFirstHelpOrVersionIsAnOption) {
     EXPECT_EQ(FilePathFromArguments({"tallyscope", "./--help"}), "./--help");
 }
 
+TEST(UserLocale, TakesTheUsersLocaleButReadsTextsAsUtf8UnderThePlainCLocale) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const struct {
+        const char* lcAll;
+        const char* codeset;
+        const char* lowerMuller;  // MÜLLER lower-cased
+    } cases[] = {
+        {"C", "UTF-8", "m\xC3\xBCller"},
+        {"POSIX", "UTF-8", "m\xC3\xBCller"},
+        {"de_DE.UTF-8", "UTF-8", "m\xC3\xBCller"},
+        {"de_DE.ISO-8859-1", "ISO-8859-1", "m\xE3\x9Cller"},  // the user's own: Latin-1 bytes
+    };
+    for (const auto& c : cases) {
+        if (std::strcmp(c.lcAll, "C") != 0 && std::strcmp(c.lcAll, "POSIX") != 0 &&
+            !std::setlocale(LC_ALL, c.lcAll))
+            continue;  // not installed here
+        ScopedEnvVar all("LC_ALL", c.lcAll);
+        UseUserLocale();
+        EXPECT_STREQ(nl_langinfo(CODESET), c.codeset) << c.lcAll;
+        EXPECT_EQ(LowerCaseText("M\xC3\x9CLLER"), c.lowerMuller) << c.lcAll;
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
 TEST(AppFolders, ProgramDirIsTheFolderOfTheExecutable) {
     const std::string dir = ProgramDir();
     ASSERT_FALSE(dir.empty());
@@ -91,14 +120,25 @@ TEST(AppFolders, DataDirFallsBackToTheProgramFolder) {
 }
 
 TEST(AppFolders, AFailedCreationIsIgnored) {
-    QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("plain-file"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    ScopedEnvVar xdg("XDG_DATA_HOME", QFile::encodeName(dir.filePath("plain-file")));
-    EXPECT_EQ(DataDir("/opt/prog"),
-              QFile::encodeName(dir.filePath("plain-file/Fieldmark")).toStdString());
+    ScopedUnusableFolder data("XDG_DATA_HOME");
+    EXPECT_EQ(DataDir("/opt/prog"), QFile::encodeName(data.Path() + "/Fieldmark").toStdString());
+}
+
+TEST(AppFolders, DocumentationIsTheInstalledReadmeElseTheSourceTreeOne) {
+    QTemporaryDir prefix;
+    const QString bin = prefix.filePath(TALLYSCOPE_INSTALL_BINDIR);
+    const QString doc = prefix.filePath(TALLYSCOPE_INSTALL_DATADIR "/doc/tallyscope");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const std::string source =
+        QFile::encodeName(QFileInfo(TALLYSCOPE_SOURCE_README).canonicalFilePath()).toStdString();
+    EXPECT_EQ(DocumentationFile(QFile::encodeName(bin).toStdString()), source);
+
+    ASSERT_TRUE(QDir().mkpath(doc));
+    QFile readme(doc + "/README.md");
+    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+    readme.close();
+    EXPECT_EQ(DocumentationFile(QFile::encodeName(bin).toStdString()),
+              QFile::encodeName(QFileInfo(readme).canonicalFilePath()).toStdString());
 }
 
 void StoreValues(std::initializer_list<std::pair<const char*, std::int32_t>> values) {
@@ -150,12 +190,7 @@ TEST(WindowPlacement, ResetForgetsTheSidesButNotOnTop) {
 }
 
 TEST(WindowPlacement, StoringWithoutAUsableFolderFails) {
-    QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("plain-file"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    ScopedEnvVar xdg("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("plain-file/config")));
+    ScopedUnusableFolder config("XDG_CONFIG_HOME");
     EXPECT_FALSE(StoreWindowPlacement({10, 20, 30, 40}, 0));
 }
 

@@ -114,8 +114,10 @@ TEST_F(JobRunnerTest, EveryWayOutEndsTheJobTheSameWay) {
         EXPECT_TRUE(runningAtStart);
         EXPECT_FALSE(onGuiThread);
         EXPECT_EQ(k.running.load(), 0);
-        // The timer ended the dialog, unless Stop had ended it first; it never starts twice.
-        QTest::qWait(250);
+        // The timer ended the dialog, unless Stop had ended it first; it starts once.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return timerEnds == 1; }, 5000));
+        QApplication::processEvents();
+        EXPECT_FALSE(jobDone.isActive());
         EXPECT_EQ(timerEnds, 1);
         if (way == Way::ShowsAMessage) {
             ASSERT_EQ(CMessageBox::Records().size(), 1u);
@@ -230,7 +232,8 @@ TEST_F(JobRunnerTest, AJobThatClosesItsProgressKeepsItsSlotUntilItReturns) {
     EXPECT_TRUE(busyWhileResultShows);
     EXPECT_FALSE(runningWhileResultShows);
     EXPECT_TRUE(QTest::qWaitFor([&] { return k.busy.load() == nullptr; }, 5000));
-    QTest::qWait(250);
+    QApplication::processEvents();  // a second start of the timer would be served now
+    EXPECT_FALSE(jobDone.isActive());
     EXPECT_EQ(timerEnds, 1);
 }
 
@@ -248,20 +251,21 @@ TEST_F(JobRunnerTest, AnEarlierJobsLateReportsAndTimerLeaveTheNextJobAlone) {
 
     QString labelAfter;
     int positionAfter = -1;
-    bool stillShown = false;
+    bool timerStarted = true;
     WhenShown([&] {
         release = true;
         EXPECT_TRUE(QTest::qWaitFor([&] { return load.busy.load() == nullptr; }, 5000));
-        QTest::qWait(300);  // the earlier job's timer would have ended this dialog by now
+        load.thread.Wait();
+        QApplication::processEvents();  // what the earlier job handed over at its end
+        timerStarted = jobDone.isActive();
         labelAfter = label->text();
         positionAfter = bar->value();
-        stillShown = dialog->isVisible();
         dialog->OnStop();
     });
     ASSERT_TRUE(runner.Run(check.kind, [](JobContext& job) {
         while (!job.StopRequested()) QThread::msleep(1);
     }));
-    EXPECT_TRUE(stillShown);
+    EXPECT_FALSE(timerStarted);
     EXPECT_EQ(labelAfter, "Loading ...");
     EXPECT_EQ(positionAfter, 0);
 }

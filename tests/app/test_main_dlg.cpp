@@ -12,7 +12,7 @@
 #include <functional>
 #include <thread>
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ShowsImage.h"
 #include "app/AboutDlg.h"
 #include "app/MainDlg.h"
@@ -47,8 +47,7 @@ protected:
 class MainDlgTest : public ::testing::Test {
 protected:
     ScopedConfigHome m_config;
-    QTemporaryDir m_data;
-    ScopedEnvVar m_dataHome{"XDG_DATA_HOME", QFile::encodeName(m_data.path())};
+    ScopedDataHome m_data;
     std::vector<std::string> m_noFile{"tallyscope"};
 };
 
@@ -280,8 +279,8 @@ TEST_F(MainDlgTest, CommandLineNamesTheFileAndTheFoldersAreFound) {
         EXPECT_TRUE(QFileInfo(QFile::decodeName(dlg.ProgramDirectory().c_str()) + "/test_main_dlg")
                         .isFile());
         EXPECT_EQ(dlg.DataDirectory(),
-                  QFile::encodeName(m_data.filePath("Fieldmark")).toStdString());
-        EXPECT_TRUE(QFileInfo(m_data.filePath("Fieldmark")).isDir());
+                  QFile::encodeName(m_data.FilePath("Fieldmark")).toStdString());
+        EXPECT_TRUE(QFileInfo(m_data.FilePath("Fieldmark")).isDir());
     }
     CMainDlg dlg({"tallyscope", "\"\"", " "});
     ASSERT_TRUE(dlg.Create());
@@ -368,6 +367,64 @@ TEST_F(MainDlgTest, AnIncompleteSetOrOnTopAloneOnlySetsTheFlag) {
         std::int32_t stored = 0;
         ASSERT_TRUE(ReadValue("OnTop", stored));
         EXPECT_EQ(stored, 1);  // nothing is written before the window closes
+        QFile::remove(m_config.KeyFile());
+    }
+}
+
+// As the program runs it: the window's own exec(), the window menu opened with Shift+F10 and
+// "On Top" chosen from it with the keyboard, twice, from inside that loop.
+TEST_F(MainDlgTest, OnTopFromTheWindowMenuKeepsTheRunningWindow) {
+    for (const bool storedPlacement : {false, true}) {
+        SCOPED_TRACE(storedPlacement ? "stored placement" : "first start");
+        if (storedPlacement)
+            StoreValues({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}});
+        CMainDlg dlg(m_noFile);
+        ASSERT_TRUE(dlg.Create());
+        QAction* onTop = MenuAction(dlg, IDM_ON_TOP);
+        QRect placed;
+        std::vector<std::string> states;
+        bool endedHere = false;
+        const auto chooseOnTop = [&] {
+            // The offscreen platform leaves the closed menu the focus window; a desktop gives
+            // the focus back to the window.
+            dlg.windowHandle()->requestActivate();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dlg; }));
+            QTest::keyClick(&dlg.Grid(), Qt::Key_F10, Qt::ShiftModifier);
+            ASSERT_TRUE(dlg.WindowMenu().isVisible());
+            QTest::keyClick(&dlg.WindowMenu(), Qt::Key_Down);  // past the separator: On Top
+            ASSERT_EQ(dlg.WindowMenu().activeAction(), onTop);
+            QTest::keyClick(&dlg.WindowMenu(), Qt::Key_Return);
+        };
+        // After each choice: shown, where it was, the flag, the check mark, the widget's hint,
+        // the hint the window system was given.
+        const auto record = [&] {
+            std::string state;
+            for (bool on : {dlg.isVisible(), dlg.geometry() == placed, dlg.IsOnTop(),
+                            onTop->isChecked(), StaysOnTop(dlg),
+                            dlg.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint)})
+                state += on ? '1' : '0';
+            states.push_back(state);
+        };
+        // Each step returns to the window's loop, where a loop told to end would end.
+        QTimer::singleShot(0, &dlg, [&] {
+            placed = dlg.geometry();
+            chooseOnTop();
+            QTimer::singleShot(50, &dlg, [&] {
+                record();
+                chooseOnTop();
+                QTimer::singleShot(50, &dlg, [&] {
+                    record();
+                    endedHere = true;
+                    dlg.reject();
+                });
+            });
+        });
+        dlg.exec();
+        EXPECT_TRUE(endedHere) << "the window ended before it was closed";
+        EXPECT_EQ(states, (std::vector<std::string>{"111111", "110000"}));
+        std::int32_t stored = -1;
+        EXPECT_TRUE(ReadValue("OnTop", stored));
+        EXPECT_EQ(stored, 0);
         QFile::remove(m_config.KeyFile());
     }
 }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -21,15 +22,19 @@
 #include <functional>
 #include <string>
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "app/TextProgressCtrl.h"
+#include "app/WindowPlacement.h"
+#include "base/XdgFolders.h"
 #include "resource.h"
 #include "ui/PngButton.h"
 
-// Qt's own locking is hidden from ThreadSanitizer by ../qt_tsan_suppressions.cpp.
+// Qt's own locking is hidden from ThreadSanitizer by qt_tsan_suppressions.cpp, which every
+// program labelled TSAN links.
 
 namespace {
 
@@ -47,17 +52,6 @@ std::string MakeLog(int count) {
         log += record;
     }
     return log;
-}
-
-std::string Bytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-void WriteFile(const QString& path, const std::string& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())),
-              static_cast<qint64>(bytes.size()));
 }
 
 // Counts how often a widget is shown, and runs `onShow` (when set) as it is being shown.
@@ -177,7 +171,7 @@ protected:
     // A log of `count` generated QSOs under `name`; its path.
     std::string GeneratedLog(const QString& name, int count) {
         WriteFile(FilePath(name), MakeLog(count));
-        return Bytes(FilePath(name));
+        return PathBytes(FilePath(name));
     }
 
     // Waits until the window's load has ended (after a Stop, StartLoad returns before it).
@@ -187,10 +181,9 @@ protected:
     }
 
     ScopedConfigHome m_config;
-    QTemporaryDir m_data;
-    ScopedEnvVar m_dataHome{"XDG_DATA_HOME", QFile::encodeName(m_data.path())};
+    ScopedDataHome m_data;
     QTemporaryDir m_files;
-    const std::string m_twoQsos = Bytes(kFixtures + "/app/two_qsos.adi");
+    const std::string m_twoQsos = PathBytes(kFixtures + "/app/two_qsos.adi");
 };
 
 void ExpectTwoQsos(CMainDlg& dlg) {
@@ -238,13 +231,78 @@ TEST_F(MainJobsTest, CommandLineLoadFillsTheGridAndEnablesTheButtons) {
 
 TEST_F(MainJobsTest, ALogWithoutFieldsStillLoads) {
     WriteFile(FilePath("no-fields.adi"), "header <EOH>\n<EOR>\n<EOR>\n");
-    CMainDlg dlg({"tallyscope", Bytes(FilePath("no-fields.adi"))});
+    CMainDlg dlg({"tallyscope", PathBytes(FilePath("no-fields.adi"))});
     ASSERT_TRUE(dlg.Create());
     EXPECT_TRUE(dlg.IsLogLoaded());
     EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + FilePath("no-fields.adi"));
     EXPECT_TRUE(LogButtonsEnabled(dlg));
     EXPECT_EQ(dlg.Grid().GetColumnCount(), 1);
     EXPECT_EQ(dlg.Grid().GetItemText(2, 0), "2");
+}
+
+// What is wrong with the progress dialog as it shows, seen from inside its own loop: where it
+// stands against the main window, and whether its controls have room for their texts.
+std::string ProgressDialogFaults(CProgressDlg& dialog, CMainDlg& dlg) {
+    std::string faults;
+    if (!dlg.isVisible())
+        faults += "the main window is not shown; ";
+    const QPoint offset = dialog.geometry().center() - dlg.frameGeometry().center();
+    if (offset.manhattanLength() > 1)
+        faults += "off the window's middle by " + std::to_string(offset.x()) + "," +
+                  std::to_string(offset.y()) + "; ";
+    const Progress p(dlg);
+    const QSize text = p.label->sizeHint();
+    if (p.label->width() < text.width() || p.label->height() < text.height())
+        faults += "the label cuts \"" + p.label->text().toStdString() + "\"; ";
+    const QFontMetrics bar(p.bar->font());
+    if (p.bar->height() < bar.height() || p.bar->width() < bar.horizontalAdvance("100%"))
+        faults += "the bar cuts its text; ";
+    for (QWidget* control : {static_cast<QWidget*>(p.label), static_cast<QWidget*>(p.bar),
+                             static_cast<QWidget*>(p.stop)})
+        if (!dialog.rect().contains(control->geometry()))
+            faults += control->objectName().toStdString() + " lies outside the dialog; ";
+    return faults;
+}
+
+// A log named on the command line of a start without and with a stored placement, with a
+// label longer than the ones the jobs send; then Reload after the application's font has grown.
+// (The offscreen screen is 800 pixels wide, the stored window fits on it.)
+TEST_F(MainJobsTest, TheProgressDialogStandsOverTheWindowWithRoomForItsTexts) {
+    const QFont platform = QApplication::font();
+    QFont larger = platform;
+    larger.setPointSizeF(platform.pointSizeF() * 1.5);
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored placement" : "first start");
+        if (stored) {
+            ASSERT_TRUE(StoreWindowPlacement({20, 30, 820, 630}, 0));
+        }
+        std::vector<std::string> faults;
+        QSize platformSize, largerSize;
+        const auto inspect = [&](QSize& size, const std::string& label) {
+            OnNextModal<CProgressDlg>([&, label](CProgressDlg* dialog) {
+                CMainDlg& dlg = *qobject_cast<CMainDlg*>(dialog->parentWidget());
+                faults.push_back(ProgressDialogFaults(*dialog, dlg));
+                size = dialog->size();
+                if (!label.empty()) {
+                    dialog->SetLabel(label);  // on the GUI thread: applied at once
+                    faults.push_back(ProgressDialogFaults(*dialog, dlg));
+                }
+            });
+        };
+        inspect(platformSize, "Reading the file WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW ...");
+        CMainDlg dlg({"tallyscope", m_twoQsos});
+        ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.IsLogLoaded());
+
+        QApplication::setFont(larger);
+        inspect(largerSize, {});
+        dlg.OnCommand(ID_ADIF_RELOAD);
+        QApplication::setFont(platform);
+        EXPECT_EQ(faults, std::vector<std::string>(3));
+        EXPECT_GT(largerSize.width(), platformSize.width() * 4 / 3);
+        EXPECT_GT(largerSize.height(), platformSize.height() * 4 / 3);
+        QFile::remove(m_config.KeyFile());
+    }
 }
 
 TEST_F(MainJobsTest, OpenLoadsTheFileChosenInTheDialog) {
@@ -267,36 +325,44 @@ TEST_F(MainJobsTest, OpenLoadsTheFileChosenInTheDialog) {
     EXPECT_TRUE(LogButtonsEnabled(dlg));
 }
 
-TEST_F(MainJobsTest, ADropLoadsItsFirstFileAndTheGridRefusesDrops) {
+TEST_F(MainJobsTest, AFileDroppedAnywhereOnTheWindowLoadsTheFirstOne) {
     CMainDlg dlg({"tallyscope"});
     ASSERT_TRUE(dlg.Create());
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    GeneratedLog("second.adi", 5);
+    const std::string second = GeneratedLog("second.adi", 5);
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QFile::decodeName(m_twoQsos.c_str())),
                    QUrl::fromLocalFile(FilePath("second.adi"))});
+    QMimeData secondOnly;
+    secondOnly.setUrls({QUrl::fromLocalFile(FilePath("second.adi"))});
 
-    // Dropped on the grid: refused, nothing is loaded.
+    // Text onto the grid's cells: refused, and it reaches nothing else.
     CGridCtrl& grid = dlg.Grid();
-    EXPECT_FALSE(Drop(grid.viewport(), grid.viewport()->rect().center(), files));
+    QMimeData text;
+    text.setText(QFile::decodeName(m_twoQsos.c_str()));
+    EXPECT_FALSE(Drop(grid.viewport(), grid.viewport()->rect().center(), text));
     QApplication::processEvents();
-    EXPECT_FALSE(dlg.IsLogLoaded());
     EXPECT_TRUE(dlg.FilePath().empty());
 
-    // On the window: the first file only.
-    EXPECT_TRUE(Drop(&dlg, QPoint(5, 5), files));
-    // The load starts once the drop has ended; the dialog is gone when it returns.
+    // Files onto the grid, most of the window: the first file only. The load starts once the
+    // drop has ended; the dialog is gone when it returns.
+    EXPECT_TRUE(Drop(grid.viewport(), grid.viewport()->rect().center(), files));
     EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.IsLogLoaded(); }));
     EXPECT_FALSE(dlg.findChild<CProgressDlg*>("IDD_PROGRESS")->isVisible());
     ExpectTwoQsos(dlg);
     EXPECT_EQ(dlg.FilePath(), m_twoQsos);
 
+    // Onto the toolbar strip.
+    EXPECT_TRUE(Drop(&dlg.ToolBar(), QPoint(5, 5), secondOnly));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.FilePath() == second && !dlg.IsLoadRunning(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.Grid().GetRowCount() == 6; }));
+
     // A folder is tried like any file, whatever its name.
     CMessageBox::SetNextAnswer(QMessageBox::Ok);
     QMimeData folder;
     folder.setUrls({QUrl::fromLocalFile(m_files.path())});
-    EXPECT_TRUE(Drop(&dlg, QPoint(5, 5), folder));
+    EXPECT_TRUE(Drop(grid.viewport(), QPoint(5, 5), folder));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLogLoaded(); }));
     ASSERT_EQ(CMessageBox::Records().size(), 1u);
     EXPECT_EQ(CMessageBox::Records()[0].text, "No valid entries found.");
@@ -324,10 +390,10 @@ TEST_F(MainJobsTest, AFailedLoadWarnsAndSwitchesTheLogCommandsOff) {
         std::string path;
         bool shaped;  // the grid was shaped to the file's header row, with no data rows
     } cases[] = {
-        {Bytes(FilePath("missing.adi")), false},
-        {Bytes(FilePath("empty.adi")), false},
-        {Bytes(m_files.path()), false},
-        {Bytes(kFixtures + "/adif/header-only.adi"), true},
+        {PathBytes(FilePath("missing.adi")), false},
+        {PathBytes(FilePath("empty.adi")), false},
+        {PathBytes(m_files.path()), false},
+        {PathBytes(kFixtures + "/adif/header-only.adi"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -378,7 +444,7 @@ TEST_F(MainJobsTest, AMessageBoxOfAJobShowsOnTheGuiThreadWithItsWarningIcon) {
         EXPECT_EQ(box->parentWidget(), &dlg);
         box->accept();
     });
-    dlg.StartLoad(Bytes(FilePath("missing.adi")));
+    dlg.StartLoad(PathBytes(FilePath("missing.adi")));
     EXPECT_EQ(text, "No valid entries found.");
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(progressShows);  // the box shows over the dialog, which ends after it
@@ -441,11 +507,52 @@ TEST_F(MainJobsTest, StopDuringTheFirstPassCancelsTheLoad) {
     }
 }
 
+// What a first start with a log on the command line shows: the load runs before the window
+// is shown and laid out, yet the columns fill the grid's width on screen, and still do after
+// Reload, with no horizontal scroll bar while every column shows.
+TEST_F(MainJobsTest, ColumnsFillTheGridOnScreenAfterACommandLineLoadAndAReload) {
+    CMainDlg dlg({"tallyscope", m_twoQsos});  // a fresh key: no stored placement
+    ASSERT_TRUE(dlg.Create());
+    CGridCtrl& grid = dlg.Grid();
+    auto expectColumnsFillTheGrid = [&](const char* when) {
+        QApplication::processEvents();
+        const auto cells = grid.Cells().Read();
+        ASSERT_EQ(cells->GetColumnCount(), 7) << when;
+        int sum = 0;
+        // "Line" keeps the width of its numbers; the fields share the rest.
+        EXPECT_GT(cells->GetColumnWidth(0), 10) << when;
+        EXPECT_LT(cells->GetColumnWidth(0), 50) << when;
+        for (int c = 0; c < cells->GetColumnCount(); ++c) {
+            if (c > 0) EXPECT_GT(cells->GetColumnWidth(c), 50) << when << ": column " << c;
+            sum += cells->GetColumnWidth(c);
+        }
+        EXPECT_GT(grid.viewport()->width(), 600) << when;
+        EXPECT_EQ(sum, grid.viewport()->width()) << when;
+        EXPECT_FALSE(grid.horizontalScrollBar()->isVisible()) << when;
+    };
+    bool checked = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        expectColumnsFillTheGrid("shown");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return LogButtonsEnabled(dlg); }, 5000));
+        Button(dlg, ID_ADIF_RELOAD)->trigger();  // returns once the reload has ended
+        WaitForTheLoad(dlg);
+        expectColumnsFillTheGrid("reloaded");
+        checked = true;
+        dlg.reject();
+    });
+    dlg.exec();
+    EXPECT_TRUE(checked);
+}
+
 TEST_F(MainJobsTest, StopDuringTheSecondPassKeepsTheRowsReadSoFar) {
     const int qsos = 20000;
     const std::string big = GeneratedLog("big.adi", qsos);
-    CMainDlg dlg({"tallyscope", m_twoQsos});
+    // Loaded into a window not shown, whose few columns are not yet stretched to its width:
+    // the "Line" column keeps the width fitted to "2".
+    CMainDlg dlg({"tallyscope"});
     ASSERT_TRUE(dlg.Create());
+    dlg.StartLoad(m_twoQsos);
     const int lineWidthForTwo = dlg.Grid().Cells().Read()->GetColumnWidth(0);
     Progress progress(dlg);
     ProgressHook hook(dlg, InSecondPassAt(50),
@@ -526,10 +633,10 @@ TEST_F(MainJobsTest, RecasterGetsTheFileAsOneArgumentWithoutAShell) {
     WriteFile(recaster,
               "#!/bin/sh\n"
               "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> \"" +
-                  Bytes(record) +
+                  PathBytes(record) +
                   ".part\"\n"
                   "mv \"" +
-                  Bytes(record) + ".part\" \"" + Bytes(record) + "\"\n");
+                  PathBytes(record) + ".part\" \"" + PathBytes(record) + "\"\n");
     ASSERT_TRUE(
         QFile::setPermissions(recaster, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString logPath = FilePath("my log; $(touch x) 'q'.adi");
@@ -537,9 +644,9 @@ TEST_F(MainJobsTest, RecasterGetsTheFileAsOneArgumentWithoutAShell) {
 
     CMainDlg dlg({"tallyscope"});
     ASSERT_TRUE(dlg.Create());
-    dlg.SetProgramDirectory(Bytes(programDir.path()));
+    dlg.SetProgramDirectory(PathBytes(programDir.path()));
     dlg.OnCommand(ID_ADIF_RECASTER);  // nothing loaded: nothing starts
-    dlg.StartLoad(Bytes(logPath));
+    dlg.StartLoad(PathBytes(logPath));
     ASSERT_TRUE(dlg.IsLogLoaded());
     dlg.OnCommand(ID_ADIF_RECASTER);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
@@ -583,6 +690,53 @@ TEST_F(MainJobsTest, GridClicksMoveTheFindRow) {
     const QPoint below(grid.GetCellRect(2, 1).center().x(), grid.GetCellRect(2, 1).bottom() + 40);
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, below);
     EXPECT_EQ(dlg.FindRow(), -1);
+}
+
+// What IDC_INFO says after each step a user takes on the shown window: a click selects a
+// cell, then a header press sorts, or a load replaces the log, or a load fails.
+TEST_F(MainJobsTest, TheInfoTextDescribesWhatTheGridShowsNow) {
+    const std::string five = GeneratedLog("five.adi", 5);
+    CMainDlg dlg({"tallyscope", m_twoQsos});
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    CGridCtrl& grid = dlg.Grid();
+    auto* info = dlg.findChild<QLabel*>("IDC_INFO");
+    const auto click = [&](int row, int column) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          grid.GetCellRect(row, column).center());
+    };
+    const auto failingLoad = [&](const std::string& path) {
+        return [&dlg, path] {
+            CMessageBox::SetNextAnswer(QMessageBox::Ok);
+            dlg.StartLoad(path);
+        };
+    };
+    const QString selected = "   Row: 2  Column: 2  Selected: 1";
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        QString text;
+    } steps[] = {
+        {"sort", [&] { click(0, 3); }, "   QSOs: 2"},
+        {"reload", [&] { dlg.OnCommand(ID_ADIF_RELOAD); }, "   QSOs: 2"},
+        {"another log", [&] { dlg.StartLoad(five); }, "   QSOs: 5"},
+        // The file cannot be opened: the log stays on screen with its selection.
+        {"missing file", failingLoad(PathBytes(FilePath("missing.adi"))), selected},
+        {"header only", failingLoad(PathBytes(kFixtures + "/adif/header-only.adi")), "   QSOs: 0"},
+    };
+    EXPECT_EQ(info->text(), "   QSOs: 2");
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        click(2, 2);
+        ASSERT_EQ(info->text(), selected);
+        s.act();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return info->text() == s.text; }, 2000))
+            << info->text().toStdString();
+        QTest::qWait(50);  // and nothing late changes it back
+        EXPECT_EQ(info->text().toStdString(), s.text.toStdString());
+        EXPECT_EQ(grid.GetSelectedCount(), s.text == selected ? 1 : 0);
+    }
 }
 
 TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {
@@ -629,7 +783,7 @@ TEST_F(MainJobsTest, ClosingWhileAJobShowsAMessageEndsTheJob) {
         closedDuringTheBox = !dlg.IsLoadRunning();
         box->accept();
     });
-    dlg.StartLoad(Bytes(FilePath("missing.adi")));
+    dlg.StartLoad(PathBytes(FilePath("missing.adi")));
     EXPECT_TRUE(closedDuringTheBox);
     EXPECT_FALSE(dlg.isVisible());
 }
@@ -639,7 +793,7 @@ TEST_F(MainJobsTest, TheWindowLoadsTheReferenceListsFromItsFolders) {
     CMainDlg dlg({"tallyscope"});
     ASSERT_TRUE(dlg.Create());
     EXPECT_TRUE(dlg.GetReferenceLists().bands.empty());
-    dlg.SetProgramDirectory(Bytes(programDir.path()));
+    dlg.SetProgramDirectory(PathBytes(programDir.path()));
     ASSERT_TRUE(QFile::copy(kFixtures + "/pe/lists32.dll", programDir.filePath("Templates.dll")));
     WriteFile(QFile::decodeName(dlg.DataDirectory().c_str()) + "/modes.fk", "cw\nSSB\n");
     dlg.LoadReferenceLists();

@@ -1,16 +1,14 @@
 // Reference lists: where each list comes from, the fallbacks, and the two line rules.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "check/ListLines.h"
 #include "check/ReferenceLists.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -21,23 +19,16 @@ using Names = std::vector<std::string>;
 class ReferenceListsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tallyscope-lists-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
         fs::create_directory(ProgramDir());
         fs::create_directory(DataDir());
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
-    std::string ProgramDir() const { return (m_root / "program").string(); }
-    std::string DataDir() const { return (m_root / "data").string(); }
+    std::string ProgramDir() const { return m_root.Path() + "/program"; }
+    std::string DataDir() const { return m_root.Path() + "/data"; }
 
     void InstallLibrary(const std::string& fixture) const {
         fs::copy_file(std::string(TALLYSCOPE_FIXTURES) + "/pe/" + fixture,
                       ProgramDir() + "/Templates.dll", fs::copy_options::overwrite_existing);
-    }
-    static void Write(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     }
     ReferenceLists Load() const {
         ReferenceLists lists;
@@ -45,7 +36,7 @@ protected:
         return lists;
     }
 
-    fs::path m_root;
+    TempDir m_root;
 };
 
 const Names kLibraryBands = {"20M", "40M", "70cm", "20M", "2190M"};  // resource 112 of lists*.dll
@@ -104,9 +95,9 @@ TEST_F(ReferenceListsTest, SourcesAndFallbacks) {
         if (c.library)
             InstallLibrary(c.library);
         if (c.bandsFile)
-            Write(DataDir() + "/bands.fk", *c.bandsFile);
+            WriteFile(DataDir() + "/bands.fk", *c.bandsFile);
         if (c.modesFile)
-            Write(DataDir() + "/modes.fk", *c.modesFile);
+            WriteFile(DataDir() + "/modes.fk", *c.modesFile);
 
         const ReferenceLists lists = Load();
         EXPECT_EQ(lists.bands, c.bands == builtIn ? BuiltInBandList() : c.bands);
@@ -116,13 +107,11 @@ TEST_F(ReferenceListsTest, SourcesAndFallbacks) {
 
 TEST_F(ReferenceListsTest, UnreadableLibrariesGiveTheBuiltInLists) {
     // The list files would change both lists if the library counted as opened.
-    Write(DataDir() + "/bands.fk", "X\n");
-    Write(DataDir() + "/modes.fk", "Y\n");
+    WriteFile(DataDir() + "/bands.fk", "X\n");
+    WriteFile(DataDir() + "/modes.fk", "Y\n");
     for (const char* fixture :
          {"truncated-headers.dll", "truncated-resources.dll", "bad-magic.dll", "header-outside.dll",
-          "section-outside.dll", "directory-outside.dll", "entry-count-outside.dll",
-          "name-outside.dll", "data-outside.dll", "data-size-outside.dll", "modes-data-outside.dll",
-          "loop-to-root.dll", "loop-to-type.dll", "loop-in-language.dll"}) {
+          "section-outside.dll", "directory-outside.dll"}) {
         InstallLibrary(fixture);
         const ReferenceLists lists = Load();
         EXPECT_EQ(lists.bands, BuiltInBandList()) << fixture;
@@ -130,7 +119,7 @@ TEST_F(ReferenceListsTest, UnreadableLibrariesGiveTheBuiltInLists) {
     }
     for (const std::string& junk : {std::string(), std::string("BANDS\r\n20M\r\n")}) {
         fs::remove(ProgramDir() + "/Templates.dll");
-        Write(ProgramDir() + "/Templates.dll", junk);
+        WriteFile(ProgramDir() + "/Templates.dll", junk);
         EXPECT_EQ(Load().bands, BuiltInBandList()) << junk.size();
     }
     fs::remove(ProgramDir() + "/Templates.dll");
@@ -138,14 +127,49 @@ TEST_F(ReferenceListsTest, UnreadableLibrariesGiveTheBuiltInLists) {
     EXPECT_EQ(Load().modes, BuiltInModeList());
 }
 
+// A library that opens, but whose way to a resource leads outside the file or in a circle:
+// that resource cannot be loaded, so its list is empty or comes from its file, as when the
+// resource is missing; the other list is untouched by the damage.
+TEST_F(ReferenceListsTest, DamagedResourcesAreEmptyListsOrTheirFiles) {
+    const struct {
+        const char* library;
+        Names bands;
+        Names modes;
+    } cases[] = {
+        {"entry-count-outside.dll", {}, {}},
+        {"name-outside.dll", {}, {}},
+        {"loop-to-root.dll", {}, {}},
+        {"data-outside.dll", {}, kLibraryModes},
+        {"data-size-outside.dll", {}, kLibraryModes},
+        {"loop-to-type.dll", {}, kLibraryModes},
+        {"modes-data-outside.dll", kLibraryBands, {}},
+        {"loop-in-language.dll", kLibraryBands, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        InstallLibrary(c.library);
+        fs::remove(DataDir() + "/bands.fk");
+        fs::remove(DataDir() + "/modes.fk");
+        ReferenceLists lists = Load();
+        EXPECT_EQ(lists.bands, c.bands);
+        EXPECT_EQ(lists.modes, c.modes);
+
+        WriteFile(DataDir() + "/bands.fk", "X\n");
+        WriteFile(DataDir() + "/modes.fk", "Y\n");
+        lists = Load();
+        EXPECT_EQ(lists.bands, Names{"X"});
+        EXPECT_EQ(lists.modes, Names{"Y"});
+    }
+}
+
 TEST_F(ReferenceListsTest, EachLoadReadsTheFilesAnew) {
     InstallLibrary("lists64.dll");
     ReferenceLists lists;
-    Write(DataDir() + "/modes.fk", "CW\n");
+    WriteFile(DataDir() + "/modes.fk", "CW\n");
     LoadReferenceLists(lists, ProgramDir(), DataDir());
     EXPECT_EQ(lists.modes, Names{"CW"});
 
-    Write(DataDir() + "/modes.fk", "SSB\nFM\n");
+    WriteFile(DataDir() + "/modes.fk", "SSB\nFM\n");
     LoadReferenceLists(lists, ProgramDir(), DataDir());
     EXPECT_EQ(lists.modes, (Names{"SSB", "FM"}));
 
@@ -198,7 +222,7 @@ TEST_F(ReferenceListsTest, ListFileLines) {
     };
     const std::string path = DataDir() + "/list.fk";
     for (const auto& c : cases) {
-        Write(path, c.text);
+        WriteFile(path, c.text);
         Names names = {"old"};
         EXPECT_TRUE(ReplaceFromListFile(path, names));
         EXPECT_EQ(names, c.names) << testing::PrintToString(c.text);

@@ -10,9 +10,15 @@
 #include <QScrollBar>
 #include <QTest>
 #include <memory>
+#include <ostream>
 
 #include "grid/GridCtrl.h"
 #include "grid/QtConversions.h"
+
+// Rectangles in failure messages as x, y, width x height.
+inline void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
 
 namespace gridtest {
 

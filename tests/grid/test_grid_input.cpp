@@ -293,7 +293,7 @@ struct DropWindow : QWidget {
     }
 };
 
-TEST(GridDrops, EverythingDraggedOntoTheGridIsRefusedWhileCellDragAndDropIsOff) {
+TEST(GridDrops, TextNeedsCellDragAndDropAndFilesPassOnToTheWindow) {
     DropWindow window;
     auto* grid = new CGridCtrl(&window);
     grid->SetColumnCount(3);
@@ -306,7 +306,7 @@ TEST(GridDrops, EverythingDraggedOntoTheGridIsRefusedWhileCellDragAndDropIsOff) 
     QApplication::processEvents();
 
     // Qt gives a drag to the nearest widget under the mouse that accepts drops, and passes
-    // it on to the widgets around it while they ignore it: the grid must take it.
+    // it on to the widgets around it while they ignore it: the grid must take what it refuses.
     ASSERT_TRUE(grid->viewport()->acceptDrops());
 
     QMimeData files;
@@ -315,14 +315,18 @@ TEST(GridDrops, EverythingDraggedOntoTheGridIsRefusedWhileCellDragAndDropIsOff) 
     text.setText("dropped");
     const QPoint point = grid->GetCellRect(2, 1).center();
     for (bool dragAndDrop : {false, true}) {
+        SCOPED_TRACE(dragAndDrop ? "cell drag and drop on" : "off");
         grid->SetCellDragAndDrop(dragAndDrop);
         grid->SetEditable(true);
+        window.enters = window.drops = 0;
         for (const QMimeData* data : {&files, &text}) {
-            // A refused drag is still taken by the grid, with no action, so it goes no further.
+            // Text: taken for the cell, or refused with no action so that it goes no further.
+            // Files: taken by the window behind the grid.
             const Qt::DropAction action =
-                dragAndDrop && data == &text ? Qt::CopyAction : Qt::IgnoreAction;
+                data == &files || dragAndDrop ? Qt::CopyAction : Qt::IgnoreAction;
             QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, {});
             QApplication::sendEvent(grid->viewport(), &enter);
+            EXPECT_TRUE(enter.isAccepted());
             EXPECT_EQ(enter.dropAction(), action);
             QDragMoveEvent move(point, Qt::CopyAction, data, Qt::LeftButton, {});
             QApplication::sendEvent(grid->viewport(), &move);
@@ -332,9 +336,9 @@ TEST(GridDrops, EverythingDraggedOntoTheGridIsRefusedWhileCellDragAndDropIsOff) 
             EXPECT_EQ(drop.dropAction(), action);
         }
         EXPECT_EQ(grid->GetItemText(2, 1), dragAndDrop ? "dropped" : "old");
+        EXPECT_EQ(window.enters, 1);  // the files only
+        EXPECT_EQ(window.drops, 1);
     }
-    EXPECT_EQ(window.enters, 0);
-    EXPECT_EQ(window.drops, 0);
 }
 
 TEST_F(GridWidgetTest, TitleTipsShowTheWholeTextOfClippedCells) {

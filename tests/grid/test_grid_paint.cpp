@@ -251,4 +251,69 @@ TEST_F(GridWidgetTest, SortedColumnHeaderShowsTheDirectionMark) {
     EXPECT_EQ(markPixels(), 0);
 }
 
+// The smallest rectangle holding every pixel in which two images differ (null: none).
+QRect Difference(const QImage& a, const QImage& b) {
+    QRect found;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) found |= QRect(x, y, 1, 1);
+    return found;
+}
+
+// The sort mark has a place of its own at the right of the header: the text, elided where it
+// is too long, stops short of it. Where the mark would leave the text less room than its first
+// character and an ellipsis, no mark is drawn.
+TEST_F(GridWidgetTest, TheSortMarkNeverCoversTheHeaderText) {
+    const struct {
+        int width;
+        const char* text;
+        bool markShown;
+    } cases[] = {
+        {150, "FREQ", true},
+        {60, "QSO_DATE_OFF", true},  // elided left of the mark
+        {45, "Line", true},
+        {30, "Line", false},  // as auto-sized for a few rows: the text whole, no mark
+        {12, "Line", false},  // cut at the edge
+    };
+    for (const auto& c : cases) {
+        MakeGrid(3, 2, 1, 0);
+        grid->SetLineStyle(GRID_LINES_NONE);
+        grid->SetDefaultCellTextColour(DefaultCellKind::FixedRow, Rgb(0, 0, 0));
+        {
+            auto table = grid->Cells().Write();
+            table->SetColumnWidth(0, c.width);
+            // The format of the "Line" column, which does not ask for an ellipsis.
+            table->SetColumnFormat(0, DT_SINGLELINE | DT_VCENTER);
+        }
+        const QRect header = grid->GetCellRect(0, 0);
+        // The header as shown, with or without its text, sorted or not.
+        auto shown = [&](const char* text, bool sorted) {
+            auto table = grid->Cells().Write();
+            table->SetItemText(0, 0, text);  // this also ends the sort
+            if (sorted) table->SetSortColumn(0);
+            table.Release();
+            return Pixels().copy(header);
+        };
+        const QImage plain = shown("", false);
+        const QImage markOnly = shown("", true);
+        const QImage textOnly = shown(c.text, false);
+        const QImage both = shown(c.text, true);
+        const QRect mark = Difference(plain, markOnly);
+        ASSERT_NE(textOnly, plain) << c.width << ": the text shows";
+        if (!c.markShown) {
+            EXPECT_EQ(both, textOnly) << c.width << ": the text as if unsorted";
+            continue;
+        }
+        ASSERT_FALSE(mark.isNull()) << c.width << ": the mark shows";
+        EXPECT_LT(mark.right(), header.width() - 1) << "inside the cell's edge";
+        // Nothing of the text in the mark's columns, nor in the pixel before them.
+        const QRect markColumns(mark.left() - 1, 0, header.width() - mark.left() + 1,
+                                header.height());
+        EXPECT_EQ(both.copy(markColumns), markOnly.copy(markColumns)) << c.width;
+        EXPECT_NE(both.copy(0, 0, mark.left() - 1, header.height()),
+                  plain.copy(0, 0, mark.left() - 1, header.height()))
+            << c.width << ": text left of the mark";
+    }
+}
+
 }  // namespace

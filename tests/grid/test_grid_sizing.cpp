@@ -186,4 +186,51 @@ TEST_F(GridWidgetTest, FittingFillsTheClientWidthExactly) {
     }
 }
 
+// A fit needs the width on screen and the columns that will show: asked for before the grid
+// is shown, or while its drawing is suspended, it is made once the grid is shown and draws,
+// over the columns it has then; auto-sizing every column meanwhile replaces it.
+TEST(GridFitting, AFitWaitsUntilTheGridIsShownAndDraws) {
+    auto widths = [](CGridCtrl& grid) {
+        std::vector<int> all;
+        for (int c = 0; c < grid.GetColumnCount(); ++c)
+            all.push_back(grid.Cells().Read()->GetColumnWidth(c));
+        return all;
+    };
+    CGridCtrl grid;
+    {
+        auto table = grid.Cells().Write();
+        table->SetDefaultColumnWidth(40);
+        table->SetColumnCount(3);
+        table->SetRowCount(2);
+    }
+    grid.resize(400, 200);
+    grid.ExpandColumnsToFit(true);
+    EXPECT_EQ(widths(grid), (std::vector<int>{40, 40, 40})) << "not shown yet";
+    grid.show();
+    QApplication::processEvents();
+    const int client = grid.viewport()->width();
+    EXPECT_EQ(Sum(widths(grid)), client) << "fitted as it shows";
+
+    // A load: drawing suspended, the fit asked for, a column added, drawing resumed.
+    grid.SetRedraw(false, false);
+    grid.ExpandColumnsToFit(true);
+    grid.Cells().Write()->InsertColumn("Line", DT_SINGLELINE, 0);
+    grid.Cells().Write()->SetColumnWidth(0, 30);
+    EXPECT_EQ(Sum(widths(grid)), client + 30);
+    grid.SetRedraw(true, true);
+    QApplication::processEvents();
+    EXPECT_EQ(Sum(widths(grid)), client) << "the added column is fitted too";
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
+
+    // A load of a wider log that asks for no fit.
+    grid.SetRedraw(false, false);
+    grid.ExpandColumnsToFit(true);
+    grid.Cells().Write()->SetItemText(1, 1, std::string(200, 'W'));
+    grid.AutoSizeColumns(GVS_BOTH);
+    const std::vector<int> autoSized = widths(grid);
+    grid.SetRedraw(true, true);
+    QApplication::processEvents();
+    EXPECT_EQ(widths(grid), autoSized);
+}
+
 }  // namespace

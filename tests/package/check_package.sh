@@ -46,6 +46,7 @@ files=(
   usr/share/mime/packages/tallyscope.xml
   usr/share/icons/hicolor/scalable/apps/tallyscope.svg
   usr/share/man/man1/tallyscope.1.gz usr/share/man/man1/tallyscope-cli.1.gz
+  usr/share/doc/tallyscope/README.md
 )
 for size in 16 24 32 48 64 128 256; do
   files+=("usr/share/icons/hicolor/${size}x${size}/apps/tallyscope.png")

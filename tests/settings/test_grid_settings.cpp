@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
 #include "settings/GridSettings.h"
 #include "settings/RegistryKey.h"
+#include "settings/SampleGrid.h"
 
 namespace {
 
@@ -79,6 +81,62 @@ TEST(GridFontFromText, RoundsHalvesAwayFromZeroAndHasATahomaFallback) {
     EXPECT_EQ(f.pitchAndFamily, 0x12);
 }
 
+// The font dialog turns a chosen size into a height; the settings dialog turns that height
+// back into the points it stores. The round trip must give the size that was chosen.
+TEST(FontSizes, HeightsAndPointsConvertWithRounding) {
+    const struct {
+        int height, dpi, points;
+    } toPoints[] = {
+        {-15, 96, 11},   // 11.25
+        {-11, 96, 8},    // 8.25
+        {-13, 96, 10},   // 9.75
+        {-14, 96, 11},   // 10.5: halves away from zero
+        {14, 96, 11},    // a cell height counts the same
+        {-17, 120, 10},  // 10.2
+        {-20, 120, 12},
+        {0, 96, 0},
+        {-15, 0, 0},  // no resolution
+    };
+    for (const auto& c : toPoints)
+        EXPECT_EQ(PointsFromHeight(c.height, c.dpi), c.points) << c.height << " at " << c.dpi;
+
+    const struct {
+        const char* text;
+        int dpi, height;
+    } toHeights[] = {
+        {"11", 96, -15},  {"8", 96, -11},   {"10", 120, -17}, {"9", 96, -12},
+        {" 12", 96, -16}, {"10.5", 96, -13}, {"", 96, 0},     {"big", 96, 0},
+    };
+    for (const auto& c : toHeights)
+        EXPECT_EQ(HeightFromSizeText(c.text, c.dpi), c.height) << c.text << " at " << c.dpi;
+
+    for (const int dpi : {72, 96, 120, 144, 192})
+        for (int points = 1; points <= 96; ++points)
+            EXPECT_EQ(PointsFromHeight(HeightFromSizeText(std::to_string(points), dpi), dpi),
+                      points)
+                << points << " at " << dpi;
+}
+
+TEST(SampleGrid, HeaderAQsoDatedNowAndANumberedRow) {
+    std::tm now{};
+    now.tm_year = 2024 - 1900;
+    now.tm_mon = 2;  // March
+    now.tm_mday = 5;
+    now.tm_hour = 7;
+    now.tm_min = 9;
+    const char* const expected[3][7] = {
+        {"QSO", "Frequency", "Mode", "Date", "Time", "Operator", "RST"},
+        {"001", "14002", "CW", "2024-03-05", "0709", "TEST", "599"},
+        {"002", "", "", "", "", "", ""},
+    };
+    for (int row = 0; row < kSampleGridRows; ++row)
+        for (int column = -1; column <= kSampleGridColumns; ++column) {
+            const bool filled = row < 3 && column >= 0 && column < kSampleGridColumns;
+            EXPECT_EQ(SampleGridText(row, column, now), filled ? expected[row][column] : "")
+                << row << "," << column;
+        }
+}
+
 TEST(GridSettings, MarkedCellColour) {
     EXPECT_EQ(MarkedCellColour(kDefaultInvalidColour), Rgb(240, 170, 190));
     EXPECT_EQ(MarkedCellColour(Rgb(20, 40, 31)), Rgb(0, 10, 1));
@@ -147,6 +205,17 @@ TEST(GridSettings, EachUnusableValueFallsBackAlone) {
     EXPECT_EQ(s.linesColour, 0x123456u);
 }
 
+TEST(GridSettings, ValuesTypedByHandWithoutTheirPrefixAreTaken) {
+    ScopedConfigHome config;
+    ASSERT_TRUE(WriteFile(config.KeyFile(), "GridStyle=3\nGridScroll = 1\n"
+                                            "GridBackColor=0x00FF8000\nGridFont=Arial,9,700,0\n"));
+    const GridSettings s = LoadGridSettings(kSystem);
+    EXPECT_EQ(s.style, 3u);
+    EXPECT_EQ(s.scroll, 1u);
+    EXPECT_EQ(s.backColour, Rgb(0, 0x80, 0xFF));
+    EXPECT_EQ(s.font, "Arial,9,700,0");
+}
+
 TEST(GridSettings, SaveThenReadRoundTrip) {
     ScopedConfigHome config;
     {
@@ -196,17 +265,12 @@ TEST(GridSettings, SaveThenReadRoundTrip) {
 }
 
 TEST(GridSettings, SavingWithoutAUsableFolderWritesNothing) {
-    QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("plain-file"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    ScopedEnvVar xdg("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("plain-file/config")));
+    ScopedUnusableFolder config("XDG_CONFIG_HOME");
     GridSettings s;
     s.style = 0;
     SaveVisualSettings(s);  // silently nothing
     ExpectDefaults(LoadGridSettings(kSystem));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+    EXPECT_EQ(QDir(config.Root()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
 }
 
 }  // namespace

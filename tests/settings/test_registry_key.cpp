@@ -6,24 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
 #include "settings/RegistryKey.h"
 
 namespace {
 
 constexpr char kKey[] = "SOFTWARE\\Corvane\\Fieldmark\\Tallyscope";
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 TEST(RegistryKey, FileLivesUnderTheConfigurationFolder) {
     {
@@ -102,7 +91,7 @@ TEST(RegistryKey, ValuesRoundTripAndReadAsTheyAreStored) {
     EXPECT_FALSE(key.QueryDWordValue("Missing", v));
 
     // One value per line, in a form a person can read.
-    const QList<QByteArray> lines = ReadAll(config.KeyFile()).split('\n');
+    const QList<QByteArray> lines = ReadFile(config.KeyFile()).split('\n');
     EXPECT_TRUE(lines.contains("Left=dword:0000000c"));
     EXPECT_TRUE(lines.contains("GridBackColor=dword:00ffeedd"));
     EXPECT_TRUE(lines.contains("GridFont=\"Tahoma,8,400,0\""));
@@ -114,7 +103,7 @@ TEST(RegistryKey, ValuesRoundTripAndReadAsTheyAreStored) {
 
 TEST(RegistryKey, ReadsAFileEditedByHand) {
     ScopedConfigHome config;
-    WriteAll(config.KeyFile(),
+    WriteFile(config.KeyFile(),
              "; my notes\r\n"
              "[SOFTWARE\\Corvane\\Fieldmark\\Tallyscope]\r\n"
              "  GridStyle = DWORD:2  \r\n"
@@ -143,10 +132,46 @@ TEST(RegistryKey, ReadsAFileEditedByHand) {
 
     // A write keeps the person's other lines and leaves one line for the value.
     EXPECT_TRUE(key.SetDWordValue("GridScroll", 0));
-    const QByteArray after = ReadAll(config.KeyFile());
+    const QByteArray after = ReadFile(config.KeyFile());
     EXPECT_TRUE(after.startsWith("; my notes\n[SOFTWARE"));
     EXPECT_TRUE(after.contains("no value line\n"));
     EXPECT_EQ(after.count("GridScroll="), 1);
+}
+
+// Numbers as people type them, without the "dword:" of the written form.
+TEST(RegistryKey, ReadsNumbersTypedWithoutTheirPrefix) {
+    const struct {
+        const char* line;
+        bool reads;
+        std::uint32_t value;
+    } cases[] = {
+        {"V=3", true, 3},
+        {"V = 120 ", true, 120},
+        {"V=-8", true, static_cast<std::uint32_t>(-8)},
+        {"V=4294967295", true, 0xFFFFFFFFu},
+        {"V=-2147483648", true, 0x80000000u},
+        {"V=0x00FFEEDD", true, 0x00FFEEDDu},
+        {"V=0XfF", true, 0xFFu},
+        {"V=4294967296", false, 0},
+        {"V=-2147483649", false, 0},
+        {"V=0x123456789", false, 0},
+        {"V=0x", false, 0},
+        {"V=12ab", false, 0},
+        {"V=1 2", false, 0},
+        {"V=-", false, 0},
+        {"V=", false, 0},
+        {"V=\"5\"", false, 0},  // quoted: a text
+    };
+    ScopedConfigHome config;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(WriteFile(config.KeyFile(), QByteArray(c.line) + "\n"));
+        RegistryKey key;
+        ASSERT_TRUE(key.Open(kKey));
+        std::uint32_t v = 7;
+        EXPECT_EQ(key.QueryDWordValue("V", v), c.reads);
+        EXPECT_EQ(v, c.reads ? c.value : 7u);
+    }
 }
 
 TEST(RegistryKey, DeletesValuesAndKeepsAnotherWritersValues) {
@@ -168,10 +193,7 @@ TEST(RegistryKey, DeletesValuesAndKeepsAnotherWritersValues) {
 }
 
 TEST(RegistryKey, AnUnusableConfigurationFolderFailsQuietly) {
-    // A regular file where the folder should be: no folder can be made below it, even by root.
-    QTemporaryDir dir;
-    WriteAll(dir.filePath("plain-file"), "x");
-    ScopedEnvVar xdg("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("plain-file/config")));
+    ScopedUnusableFolder config("XDG_CONFIG_HOME");
     RegistryKey key;
     EXPECT_FALSE(key.Open(kKey));
     EXPECT_FALSE(key.Create(kKey));

@@ -1,13 +1,15 @@
-// The cell store: shape rules, invalid cells, colours, sort-state resets, row order and the
-// lock with its change notifications.
+// The cell store: shape rules, invalid cells, colours, sort-state resets, row order, the lock
+// with its change notifications, and a thread that would wait for itself.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "table/CellStore.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -21,12 +23,6 @@ CellTable Filled(int rows, int columns) {
     return t;
 }
 
-std::vector<std::string> Column(const CellTable& t, int column) {
-    std::vector<std::string> out;
-    for (int r = 0; r < t.GetRowCount(); ++r) out.push_back(t.GetItemText(r, column));
-    return out;
-}
-
 TEST(CellTable, InvalidCellsReadEmptyAndRefuseWrites) {
     CellTable t = Filled(3, 2);
     for (auto [r, c] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {3, 0}, {0, 2}}) {
@@ -35,7 +31,7 @@ TEST(CellTable, InvalidCellsReadEmptyAndRefuseWrites) {
         EXPECT_FALSE(t.SetItemBkColour(r, c, 0x123456));
         EXPECT_EQ(t.GetItemBkColour(r, c), CLR_NO_COLOUR);
     }
-    EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"0.1", "1.1", "2.1"}));
+    EXPECT_EQ(ColumnOf(t, 1), (std::vector<std::string>{"0.1", "1.1", "2.1"}));
 }
 
 TEST(CellTable, FixedCountsFollowTheShape) {
@@ -72,8 +68,8 @@ TEST(CellTable, InsertColumnShiftsCellsAndColours) {
     t.SetItemBkColour(1, 0, 0x0000FF);
     EXPECT_EQ(t.InsertColumn("Line", DT_SINGLELINE | DT_VCENTER, 0), 0);
     EXPECT_EQ(t.GetColumnCount(), 3);
-    EXPECT_EQ(Column(t, 0), (std::vector<std::string>{"Line", "", ""}));
-    EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"0.0", "1.0", "2.0"}));
+    EXPECT_EQ(ColumnOf(t, 0), (std::vector<std::string>{"Line", "", ""}));
+    EXPECT_EQ(ColumnOf(t, 1), (std::vector<std::string>{"0.0", "1.0", "2.0"}));
     EXPECT_EQ(t.GetItemBkColour(1, 1), 0x0000FFu);
     EXPECT_EQ(t.GetItemBkColour(1, 0), CLR_NO_COLOUR);
     EXPECT_EQ(t.GetColumnFormat(0), static_cast<std::uint32_t>(DT_SINGLELINE | DT_VCENTER));
@@ -141,17 +137,17 @@ TEST(CellTable, ReorderRowsMovesWholeRowsBelowTheFixedOnes) {
     t.SetItemBkColour(3, 1, 0xABCDEF);
     t.SetRowHeight(3, 33);
     ASSERT_TRUE(t.ReorderRows({3, 1, 2}));
-    EXPECT_EQ(Column(t, 0), (std::vector<std::string>{"0.0", "3.0", "1.0", "2.0"}));
+    EXPECT_EQ(ColumnOf(t, 0), (std::vector<std::string>{"0.0", "3.0", "1.0", "2.0"}));
     EXPECT_EQ(t.GetItemBkColour(1, 1), 0xABCDEFu);
     EXPECT_EQ(t.GetRowHeight(1), 33);
     // Not a permutation of rows 1..3: refused, nothing moves.
     EXPECT_FALSE(t.ReorderRows({1, 1, 2}));
     EXPECT_FALSE(t.ReorderRows({0, 1, 2}));
     EXPECT_FALSE(t.ReorderRows({1, 2}));
-    EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"0.1", "3.1", "1.1", "2.1"}));
+    EXPECT_EQ(ColumnOf(t, 1), (std::vector<std::string>{"0.1", "3.1", "1.1", "2.1"}));
     // Shrinking a reordered table keeps the rows shown first.
     t.SetRowCount(3);
-    EXPECT_EQ(Column(t, 0), (std::vector<std::string>{"0.0", "3.0", "1.0"}));
+    EXPECT_EQ(ColumnOf(t, 0), (std::vector<std::string>{"0.0", "3.0", "1.0"}));
     EXPECT_EQ(t.GetItemBkColour(1, 1), 0xABCDEFu);
 }
 
@@ -235,6 +231,72 @@ TEST(CellStore, ReadersSeeWholeRowsWhileAWriterFillsThem) {
     }
     writer.join();
     EXPECT_EQ(torn, 0);
+}
+
+TEST(CellStore, AReadInsideAReadKeepsTheLockUntilTheOuterOneEnds) {
+    CellStore store;
+    store.Write()->SetColumnCount(1);
+    std::atomic<bool> written{false};
+    std::thread writer;
+    {
+        auto outer = store.Read();
+        { auto inner = store.Read(); }
+        writer = std::thread([&] {
+            store.Write()->SetColumnCount(2);
+            written = true;
+        });
+        // The writer has time to get in, which it must not while the outer read lasts.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(written);
+        EXPECT_EQ(outer->GetColumnCount(), 1);
+    }
+    writer.join();
+    EXPECT_EQ(store.Read()->GetColumnCount(), 2);
+}
+
+TEST(CellStore, AThreadReadingOneStoreMayWriteAnother) {
+    CellStore log, statistics;
+    log.Write()->SetRowCount(4);
+    {
+        auto rows = log.Read();
+        statistics.Write()->SetRowCount(rows->GetRowCount());
+        auto again = statistics.Read();  // the other store's write has ended
+        EXPECT_EQ(again->GetRowCount(), 4);
+    }
+    { auto table = log.Write(); }  // every access above has ended
+}
+
+// Asking for the write lock while holding the store in any way, or for the read lock while
+// writing it, would wait forever for the thread itself: the program ends, saying so.
+TEST(CellStoreDeathTest, AThreadThatWouldWaitForItselfEndsTheProgramInstead) {
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    const struct {
+        const char* holds;
+        void (*asks)(CellStore&);
+        const char* message;
+    } cases[] = {
+        {"read", [](CellStore& s) { auto w = s.Write(); }, "write access .* holds read access"},
+        {"nested reads", [](CellStore& s) { auto r = s.Read(); auto w = s.Write(); },
+         "write access .* holds read access"},
+        {"write", [](CellStore& s) { auto r = s.Read(); }, "read access .* holds write access"},
+        {"write", [](CellStore& s) { auto w = s.Write(); }, "write access .* holds write access"},
+    };
+    for (const auto& c : cases) {
+        const bool writing = std::string(c.holds) == "write";
+        EXPECT_DEATH(
+            {
+                CellStore store;
+                if (writing) {
+                    auto held = store.Write();
+                    c.asks(store);
+                } else {
+                    auto held = store.Read();
+                    c.asks(store);
+                }
+            },
+            std::string(c.message) + ".*would wait for itself forever")
+            << c.holds;
+    }
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ struct Bitmap {
         const int width = static_cast<int>(row.size());
         // Two rows: the second is the first shifted by the padding, i.e. the same bytes
         // read from `stride` on; it has to come out as the same pixels.
-        bytes.insert(bytes.end(), bytes.begin(), bytes.end());
+        // A copy: inserting a vector's own range into it is undefined.
+        const std::vector<unsigned char> firstRow = bytes;
+        bytes.insert(bytes.end(), firstRow.begin(), firstRow.end());
         buffer = {bytes.data(), width, 2, width * 3 + 5};
     }
     std::vector<unsigned char> bytes;

@@ -1,0 +1,4 @@
+#include "app/JobsLog.h"
+
+// Enabled from critical messages on, which nothing writes: every message is off by default.
+Q_LOGGING_CATEGORY(JobsLog, "tallyscope.jobs", QtCriticalMsg)

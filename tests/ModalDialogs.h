@@ -1,0 +1,41 @@
+// Drives modal dialogs through their own exec(): a timer waits for the dialog to become the
+// active modal widget, runs the test's actions and checks on it, and rejects it afterwards
+// when the actions left it open. Set up before the call that runs the dialog.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+// Runs `act` on the next modal dialog of type T. When none shows within about five seconds,
+// the test fails and whatever modal widget is active is rejected, so the test ends.
+template <class T>
+void WhenModal(std::function<void(T&)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    auto polls = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, polls] {
+        QWidget* modal = QApplication::activeModalWidget();
+        T* dialog = qobject_cast<T*>(modal);
+        if (!dialog || !dialog->isVisible()) {
+            if (++*polls < 500)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " showed";
+            if (auto* other = qobject_cast<QDialog*>(modal))
+                other->reject();
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    timer->start();
+}
