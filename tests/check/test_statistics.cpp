@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/JobProgress.h"
+#include "check/DistinctTexts.h"
 #include "check/Statistics.h"
+#include "support/TableRows.h"
 #include "table/CellStore.h"
 
 namespace {
@@ -16,19 +19,13 @@ using Row = std::vector<std::string>;
 
 // A log table as a load leaves it: the "Line" column first (fixed), the field names in row 0.
 void FillLog(CellTable& table, const Row& fields, const std::vector<Row>& qsos) {
-    table.SetColumnCount(static_cast<int>(fields.size()) + 1);
-    table.SetRowCount(static_cast<int>(qsos.size()) + 1);
-    table.SetFixedRowCount(1);
-    table.SetFixedColumnCount(1);
-    table.SetItemText(0, 0, "Line");
-    for (std::size_t c = 0; c < fields.size(); ++c)
-        table.SetItemText(0, static_cast<int>(c) + 1, fields[c]);
-    for (std::size_t r = 0; r < qsos.size(); ++r) {
-        const int row = static_cast<int>(r) + 1;
-        table.SetItemText(row, 0, std::to_string(row));
-        for (std::size_t c = 0; c < qsos[r].size(); ++c)
-            table.SetItemText(row, static_cast<int>(c) + 1, qsos[r][c]);
+    TextRows rows{{"Line"}};
+    rows[0].insert(rows[0].end(), fields.begin(), fields.end());
+    for (const Row& qso : qsos) {
+        rows.push_back({std::to_string(rows.size())});
+        rows.back().insert(rows.back().end(), qso.begin(), qso.end());
     }
+    FillTable(table, rows, 1, 1);
 }
 
 std::optional<LogStatistics> Count(const Row& fields, const std::vector<Row>& qsos) {
@@ -263,6 +260,31 @@ TEST(Statistics, AStopEndsTheCountingButNotTheQsoCount) {
         EXPECT_EQ(counted, stopAfter);
         EXPECT_EQ(statistics->uniqueCallsigns, stopAfter);
     }
+}
+
+TEST(DistinctTexts, CountsAsASetDoesThroughItsGrowth) {
+    // Texts short enough to sit in the table and longer ones, texts that differ only after
+    // their 16th byte, an embedded zero byte and the empty text, each many times.
+    std::vector<std::string> texts;
+    for (int i = 0; i < 60000; ++i) {
+        std::string text = "K" + std::to_string(i % 20011);
+        if (i % 3 == 0) text = "0123456789ABCDEF" + text;
+        if (i % 7 == 0) text += std::string(1, '\0') + "x";
+        if (i % 1000 == 0) text.clear();
+        texts.push_back(text);
+    }
+    DistinctTexts distinct;
+    std::set<std::string> expected;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        distinct.Add(texts[i]);
+        expected.insert(texts[i]);
+        if (i % 9999 == 0) {
+            distinct.Flush();
+            EXPECT_EQ(distinct.Size(), expected.size()) << "after " << i + 1 << " texts";
+        }
+    }
+    distinct.Flush();
+    EXPECT_EQ(distinct.Size(), expected.size());
 }
 
 }  // namespace
