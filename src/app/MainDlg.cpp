@@ -299,10 +299,13 @@ void CMainDlg::OnCommand(int id) {
             if (loaded)
                 OnFind();
             break;
-        // These need their dialogs and jobs, which this window does not have yet: their
-        // conditions are tested and nothing else happens.
-        case ID_ADIF_CHECK:
         case ID_ADIF_STATISTICS:
+            if (loaded && !m_pJobThread)
+                m_jobs.Run(m_checkJobs, [this](JobContext& job) { StatisticsJob(job); });
+            break;
+        // This needs its job, which this window does not have yet: its condition is tested
+        // and nothing else happens.
+        case ID_ADIF_CHECK:
             break;
         case IDOK:
             OnOK();

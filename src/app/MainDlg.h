@@ -127,6 +127,11 @@ private:
     // Ends a running job and waits for it: before the window closes.
     void StopJobsAndWait();
 
+    // ---- The statistics job (MainDlgStatistics.cpp) ----
+    // Worker thread: counts the loaded log, then shows the Statistics dialog (or says why it
+    // cannot) and returns once that has closed.
+    void StatisticsJob(JobContext& job);
+
     CGridCtrl m_grid;
     QLabel m_staticInfo;
     QIcon m_hIcon;
