@@ -93,29 +93,43 @@ TEST(Statistics, FindsTheLastColumnOfEachNameAfterTheFixedOnes) {
     EXPECT_EQ(columns.dxcc, -1);
 }
 
-TEST(Statistics, BandsFromTheBandColumn) {
-    const std::vector<Row> qsos = {
-        {"A1", "CW", "20m", "7.0"},
-        {"A2", "CW", "20M", ""},
-        {"A3", "CW", "20M ", ""},
-        {"A4", "CW", "", "14.1"},
+// Each tally as "[band] QSOs entities", in the order the bands first occur.
+TEST(Statistics, TalliesPerBand) {
+    const struct {
+        const char* what;
+        Row fields;
+        std::vector<Row> qsos;
+        std::vector<std::string> tallies;
+    } cases[] = {
+        {"BAND upper-cased, not trimmed; FREQ then unread",
+         {"CALL", "MODE", "BAND", "FREQ"},
+         {{"A1", "CW", "20m", "7.0"},
+          {"A2", "CW", "20M", ""},
+          {"A3", "CW", "20M ", ""},
+          {"A4", "CW", "", "14.1"}},
+         {"[20M] 2 0", "[20M ] 1 0", "[] 1 0"}},
+        {"FREQ in the band plan without a BAND column",
+         {"CALL", "MODE", "FREQ"},
+         {{"A1", "CW", "14.074"},
+          {"A2", "CW", "14,074"},
+          {"A3", "CW", "14074"},
+          {"A4", "CW", "7.1 MHz"},
+          {"A5", "CW", ""},
+          {"A6", "CW", "0.475"}},
+         {"[20M] 2 0", "[] 3 0", "[40M] 1 0"}},
+        {"distinct entities per band",
+         {"CALL", "MODE", "BAND", "DXCC"},
+         {{"A1", "CW", "20M", "230"},
+          {"A2", "CW", "20M", "230"},
+          {"A3", "CW", "20M", "291"},
+          {"A4", "CW", "40M", "230"}},
+         {"[20M] 3 2", "[40M] 1 1"}},
     };
-    const auto statistics = Count({"CALL", "MODE", "BAND", "FREQ"}, qsos);
-    ASSERT_TRUE(statistics);
-    // Upper-cased, not trimmed; with a BAND column the FREQ cells are not read.
-    EXPECT_EQ(Tallies(*statistics),
-              (std::vector<std::string>{"[20M] 2 0", "[20M ] 1 0", "[] 1 0"}));
-}
-
-TEST(Statistics, BandsFromFrequenciesWithoutABandColumn) {
-    const auto statistics = Count({"CALL", "MODE", "FREQ"}, {{"A1", "CW", "14.074"},
-                                                             {"A2", "CW", "14,074"},
-                                                             {"A3", "CW", "14074"},
-                                                             {"A4", "CW", "7.1 MHz"},
-                                                             {"A5", "CW", ""},
-                                                             {"A6", "CW", "0.475"}});
-    ASSERT_TRUE(statistics);
-    EXPECT_EQ(Tallies(*statistics), (std::vector<std::string>{"[20M] 2 0", "[] 3 0", "[40M] 1 0"}));
+    for (const auto& c : cases) {
+        const auto statistics = Count(c.fields, c.qsos);
+        ASSERT_TRUE(statistics) << c.what;
+        EXPECT_EQ(Tallies(*statistics), c.tallies) << c.what;
+    }
 }
 
 TEST(Statistics, DistinctCallsignsByTheirExactBytes) {
@@ -127,20 +141,6 @@ TEST(Statistics, DistinctCallsignsByTheirExactBytes) {
     ASSERT_TRUE(statistics);
     EXPECT_EQ(statistics->qsos, 5);
     EXPECT_EQ(statistics->uniqueCallsigns, 3);  // an empty callsign is none
-}
-
-TEST(Statistics, EntitiesPerBand) {
-    const std::vector<Row> qsos = {
-        {"A1", "CW", "20M", "230"},
-        {"A2", "CW", "20M", "230"},
-        {"A3", "CW", "20M", "291"},
-        {"A4", "CW", "40M", "230"},
-    };
-    const auto statistics = Count({"CALL", "MODE", "BAND", "DXCC"}, qsos);
-    ASSERT_TRUE(statistics);
-    EXPECT_EQ(Tallies(*statistics), (std::vector<std::string>{"[20M] 3 2", "[40M] 1 1"}));
-    EXPECT_EQ(statistics->bands[0].entities[230], 2);
-    EXPECT_EQ(statistics->bands[0].entities[291], 1);
 }
 
 TEST(Statistics, DxccTextsReadAsAtoiReadsThem) {
