@@ -56,7 +56,8 @@ public:
             m_callsigns.Add(call);
     }
 
-    // Before the table's texts may change (the read lock ends).
+    // Takes in the callsigns still waiting in a batch: before the read lock ends, as they
+    // are the table's own bytes.
     void Flush() { m_callsigns.Flush(); }
 
     LogStatistics Take(int qsos) {
@@ -148,6 +149,7 @@ std::optional<LogStatistics> CountStatistics(const CellStore& cells, IJobProgres
                 return counter.Take(rows - 1);
             counter.CountRow(*table, row);
         }
+        counter.Flush();
     }
     return counter.Take(rows - 1);
 }
