@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ModalDialogs.h"
@@ -19,6 +21,7 @@
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
 #include "app/StatisticsDlg.h"
+#include "base/GuiThread.h"
 #include "resource.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TableRows.h"
@@ -84,13 +87,15 @@ class MainStatisticsTest : public ::testing::Test {
 protected:
     void SetUp() override { CMessageBox::Reset(); }
 
-    void Start(const std::string& log) {
+    void Start(const std::string& log, bool shown = true) {
         std::vector<std::string> arguments{"tallyscope"};
         if (!log.empty())
             arguments.push_back(m_files.File("log.adi", log.c_str()));
         m_dlg = std::make_unique<CMainDlg>(arguments);
         ASSERT_TRUE(m_dlg->Create());
         ASSERT_EQ(m_dlg->IsLogLoaded(), !log.empty());
+        if (!shown)
+            return;
         m_dlg->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
         m_dlg->activateWindow();
@@ -187,9 +192,34 @@ TEST_F(MainStatisticsTest, WithoutALogTheCommandDoesNothing) {
     EXPECT_FALSE(m_dlg->IsJobRunning());
 }
 
+// Runs `action` from the event loop once a widget has been shown.
+class AfterShowing : public QObject {
+public:
+    AfterShowing(QWidget* widget, std::function<void()> action) : m_action(std::move(action)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            PostToGuiThread(object, m_action);
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
 TEST_F(MainStatisticsTest, StopDuringTheCountingStillShowsTheDialogWithEveryQso) {
-    Start(StatisticsLog());
+    // The test holds the grid's cells until the progress dialog is up, so that the counting
+    // starts only then and each of its reports waits for the dialog (those sent before it
+    // shows would not). The window stays hidden meanwhile: its grid would wait for the cells
+    // to paint.
+    Start(StatisticsLog(), false);
     Progress progress(*m_dlg);
+    std::optional<CellStore::WriteAccess> held;
+    held.emplace(m_dlg->Grid().Cells());
+    AfterShowing release(progress.dialog, [&] { held.reset(); });
     // Row 501 of the 1001 is the first at 50 %: Stop before it, after 500 QSOs.
     ProgressHook stop(
         *m_dlg,
@@ -205,7 +235,8 @@ TEST_F(MainStatisticsTest, StopDuringTheCountingStillShowsTheDialogWithEveryQso)
         EXPECT_EQ(QsosOfBands(BandRows(d)), 500);
         EXPECT_TRUE(m_dlg->IsJobRunning());
     });
-    PressCtrlT();  // returns once Stop has ended the progress dialog
+    m_dlg->OnCommand(ID_ADIF_STATISTICS);  // returns once Stop has ended the progress dialog
+    EXPECT_FALSE(held);
     EXPECT_TRUE(stop.fired);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown && !m_dlg->IsJobRunning(); }));
 }
