@@ -3,7 +3,9 @@
 //    column fitting, first paint), with the labels and bar positions the progress dialog
 //    showed meanwhile;
 //  - how soon Stop ends a load, pressed in the first and in the second pass.
-//   bench_load_window [QSOs (default 1000000)] [runs (default 3)]
+//   bench_load_window [QSOs (default 1000000)] [runs (default 3)] [LOG]
+// With LOG (a log of QSOs records, such as one of the shared generator's), that log is loaded
+// instead of one generated here.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -192,13 +194,17 @@ int main(int argc, char** argv) {
 
     const int qsos = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
-    const std::string path = QFile::encodeName(home.filePath("log.adi")).toStdString();
-    const std::string command =
-        std::string(TALLYSCOPE_GENLOG) + " " + std::to_string(qsos) + " > '" + path + "'";
-    if (qsos <= 0 || std::system(command.c_str()) != 0)
-        return 1;
+    std::string path = QFile::encodeName(home.filePath("log.adi")).toStdString();
+    if (argc > 3) {
+        path = argv[3];
+    } else {
+        const std::string command =
+            std::string(TALLYSCOPE_GENLOG) + " " + std::to_string(qsos) + " > '" + path + "'";
+        if (qsos <= 0 || std::system(command.c_str()) != 0)
+            return 1;
+    }
     std::printf("%d QSOs, %lld bytes\n", qsos,
-                static_cast<long long>(QFile(home.filePath("log.adi")).size()));
+                static_cast<long long>(QFile(QFile::decodeName(path.c_str())).size()));
 
     for (int run = 0; run < runs; ++run)
         PrintLoad(LoadAndPaint(path, qsos));

@@ -114,6 +114,7 @@ bool AdifFile::Fill() {
 
 bool AdifFile::AppendLine(std::string& out) {
     bool any = false;
+    m_lastLineEnd = {};
     for (;;) {
         if (m_bufferBegin == m_bufferEnd && !Fill()) break;
         const char* start = m_buffer.get() + m_bufferBegin;
@@ -143,7 +144,11 @@ bool AdifFile::AppendLine(std::string& out) {
         }
         std::size_t length = static_cast<std::size_t>(lf - start);
         const std::size_t consumed = length + 1;
-        if (length > 0 && start[length - 1] == '\r') --length;
+        m_lastLineEnd = "\n";
+        if (length > 0 && start[length - 1] == '\r') {
+            --length;
+            m_lastLineEnd = "\r\n";
+        }
         out.append(start, length);
         m_bufferBegin += consumed;
         m_delivered += consumed;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class AdifFile {
 public:
@@ -45,6 +46,9 @@ public:
     // Appends the next line, without its line end, to `out`. False at the end of the file
     // (nothing appended).
     bool AppendLine(std::string& out);
+    // The line end that the last AppendLine removed: "\n", "\r\n", or "" for a last line
+    // that has none.
+    std::string_view LastLineEnd() const { return m_lastLineEnd; }
 
 private:
     bool Fill();  // reads more bytes into the buffer; false at the end
@@ -59,6 +63,7 @@ private:
     std::uint64_t m_delivered = 0;
     bool m_readError = false;
     bool m_atEnd = false;
+    std::string_view m_lastLineEnd;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_bufferBegin = 0;  // unread bytes are m_buffer[m_bufferBegin, m_bufferEnd)
     std::size_t m_bufferEnd = 0;

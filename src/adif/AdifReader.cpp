@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -17,19 +18,18 @@
 #include "base/JobProgress.h"
 #include "base/ParallelFor.h"
 #include "base/StatusText.h"
-#include "table/CellBlock.h"
 #include "table/IGrid.h"
 
 namespace {
 
 // Rows written under one lock: large enough to make locking cheap, small enough that a
 // repaint never waits long.
-constexpr int kRowsPerBatch = 256;
+constexpr int kRowsPerBatch = 2048;
 
 // The grid's row count is an int and includes the header row.
 constexpr long long kMaxRecords = std::numeric_limits<int>::max() - 2;
 
-constexpr std::uint64_t kMinimumPartBytes = 8u << 20;
+constexpr std::uint64_t kMinimumPartBytes = 4u << 20;
 
 // One part of the file and what a pass learns from it.
 struct Part {
@@ -156,7 +156,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
             }
             atChunk();
             if (!chunker.Next(chunk)) return;
-            if (!RecordChunker::IsRecord(chunk)) continue;
+            if (!chunker.IsRecord()) continue;
             part.names.CollectFrom(chunk);
             ++part.records;
         }
@@ -168,7 +168,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
             qCInfo(AdifLog, "first pass stopped after %lld ms", clock.elapsed());
             return LoadOutcome::Stopped;
         }
-        for (const std::string& name : part.names.Names()) names.Add(name, 0);
+        for (const std::string& name : part.names.Names()) names.Add(name);
         part.firstRow = static_cast<int>(records + 1);
         part.records = std::min(part.records, kMaxRecords - records);
         records += part.records;
@@ -196,18 +196,22 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     if (records > 0 && columns > 0) {
         PercentProgress reading(progress, file.Length());
         RunParts(parts, reading, [&](Part& part, const auto& atChunk) {
-            FieldNames partNames = names;  // the lookup hints are per thread
             RecordChunker chunker(*part.file, /*firstPass=*/false);
-            TagLocator locator(partNames);
+            TagLocator locator(names);
             std::string scratch;
-            // The values of a batch of rows, cut before the store is locked.
-            CellBlock batch(columns);
+            // The values are stored outside the lock; a batch of rows is placed under it.
+            const std::unique_ptr<TextArena::Writer> writer = m_pGrid->Cells().Write()->NewTextWriter();
+            // A batch's references, column after column.
+            std::vector<CellRef> refs(static_cast<std::size_t>(columns) * kRowsPerBatch);
+            std::vector<CellRef*> columnRefs(static_cast<std::size_t>(columns));
+            for (int i = 0; i < columns; ++i)
+                columnRefs[static_cast<std::size_t>(i)] = refs.data() + static_cast<std::size_t>(i) * kRowsPerBatch;
             std::string_view chunk;
             long long done = 0;
             bool more = true;
             while (more && done < part.records) {
-                batch.Clear();
-                while (batch.Rows() < kRowsPerBatch && done + batch.Rows() < part.records) {
+                int rows = 0;
+                while (rows < kRowsPerBatch && done + rows < part.records) {
                     if (progress.StopRequested()) {
                         more = false;
                         break;
@@ -217,17 +221,19 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
                         more = false;
                         break;
                     }
-                    if (!RecordChunker::IsRecord(chunk)) continue;
+                    if (!chunker.IsRecord()) continue;
                     const auto& tags = locator.Locate(chunk);
-                    for (const auto& tag : tags) {
+                    for (std::size_t i = 0; i < tags.size(); ++i) {
                         std::string_view value;
-                        if (tag.pos != std::string_view::npos)
-                            adif::ValueAt(chunk, tag.pos, tag.keyLength, m_bStripBrackets, scratch, value);
-                        batch.Add(value);
+                        if (tags[i].pos != std::string_view::npos)
+                            adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, m_bStripBrackets, scratch, value);
+                        columnRefs[i][rows] = writer->Store(value);
                     }
+                    ++rows;
                 }
-                batch.WriteTo(*m_pGrid->Cells().Write(), part.firstRow + static_cast<int>(done));
-                done += batch.Rows();
+                m_pGrid->Cells().Write()->SetItemRefs(part.firstRow + static_cast<int>(done), 0, rows, columns,
+                                                      columnRefs.data(), *writer);
+                done += rows;
             }
         });
     }

@@ -14,9 +14,15 @@
 //  - only the first occurrence of a field in a record counts;
 //  - the value is LENGTH bytes after the tag's ">", or fewer when the record ends first;
 //    a length of 0, a negative length or no digits give an empty value;
-//  - a value holding carriage returns takes one more byte per CR (the LF of its CR LF was
-//    removed with the line end), is cut before its last "<", loses trailing white space, and
-//    has each CR written as CR LF again;
+//  - the line ends between the lines of a record stay in its text as the file has them, so
+//    a value that spans lines keeps its line breaks, and its length counts them;
+//  - a tag ("<NAME:digits>", "<NAME:digits:T>", "<EOR>", "<EOH>", any case) inside those
+//    bytes ends the value there, without the white space before it;
+//  - a value holding non-ASCII bytes whose length, taken as bytes, ends badly (inside a
+//    UTF-8 character, or before a byte that is neither white space nor "<" nor the end of
+//    the record) is taken by characters instead, when LENGTH UTF-8 characters are valid and
+//    end well; a length that ends well as bytes is never read again;
+//  - trailing CR and LF bytes of a value are dropped;
 //  - with stripBrackets every "<" and ">" is removed from values;
 //  - a chunk at the end of the file without "<EOR>" is a record only when it holds a field
 //    tag, so end markers such as "<APP_LoTW_EOF>" or a trailing summary add no row.
@@ -63,7 +69,7 @@ public:
     LoadOutcome Load(const std::string& path, bool stripBrackets);
 
     // Reads files of at least two parts of `minimumPartBytes` on up to `maxThreads` threads
-    // (0 and 0: the defaults, ParallelThreadLimit() threads and parts of 8 MB).
+    // (0 and 0: the defaults, ParallelThreadLimit() threads and parts of 4 MB).
     void SetParallelism(unsigned maxThreads, std::uint64_t minimumPartBytes);
 
     // Sends "   QSOs: %i" to the status text; a load does so whenever it has shaped the grid,

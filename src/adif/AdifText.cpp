@@ -67,19 +67,102 @@ std::string_view WithoutBrackets(std::string_view text, std::string& scratch) {
     return scratch;
 }
 
-// What a value holds that needs more than taking its bytes.
-struct ValueMarks {
-    std::size_t returns = 0;
-    bool brackets = false;
-};
-
-ValueMarks MarksOf(std::string_view text) {
-    ValueMarks marks;
-    for (char c : text) {
-        marks.returns += c == '\r';
-        marks.brackets |= c == '<' || c == '>';
+// What a value's bytes hold that needs more than taking them.
+enum : unsigned char { kOpens = 1, kBracket = 2, kWide = 4 };
+struct ByteMarks {
+    unsigned char of[256] = {};
+    constexpr ByteMarks() {
+        of[static_cast<unsigned char>('<')] = kOpens | kBracket;
+        of[static_cast<unsigned char>('>')] = kBracket;
+        for (int c = 0x80; c < 0x100; ++c) of[c] = kWide;
     }
-    return marks;
+};
+constexpr ByteMarks kMarks;
+
+constexpr bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// A byte of a field name in a tag that ends a value: printable ASCII other than the tag's own
+// punctuation.
+constexpr bool IsNameByte(char c) { return c > ' ' && c < 0x7F && c != '<' && c != '>' && c != ':'; }
+
+// Whether text[at] is the "<" of a tag: "<NAME:digits>", "<NAME:digits:T>", "<EOR>" or
+// "<EOH>", in any letter case.
+bool StartsTag(std::string_view text, std::size_t at) {
+    const std::size_t size = text.size();
+    std::size_t i = at + 1;
+    const std::size_t nameBegin = i;
+    while (i < size && IsNameByte(text[i])) ++i;
+    if (i == nameBegin || i >= size) return false;
+    if (text[i] == '>') {
+        if (i - nameBegin != 3) return false;
+        const std::string_view marker = text.substr(at, 5);
+        return FindMarker(marker, kEndOfRecord) == 0 || FindMarker(marker, kEndOfHeader) == 0;
+    }
+    if (text[i] != ':') return false;
+    const std::size_t digits = ++i;
+    while (i < size && IsDigit(text[i])) ++i;
+    if (i == digits || i >= size) return false;
+    if (text[i] == '>') return true;
+    if (text[i] != ':') return false;
+    const std::size_t type = ++i;
+    while (i < size && IsAsciiLetter(text[i])) ++i;
+    return i > type && i < size && text[i] == '>';
+}
+
+// The first "<" in chunk[begin, end) that starts a tag; npos when there is none.
+std::size_t FirstTagIn(std::string_view chunk, std::size_t begin, std::size_t end) {
+    for (std::size_t at = begin; at < end; ++at) {
+        at = chunk.find('<', at);
+        if (at >= end) break;
+        if (StartsTag(chunk, at)) return at;
+    }
+    return std::string_view::npos;
+}
+
+// A value that ends at chunk[end] ends well there when the record ends, or white space or a
+// "<" follows.
+bool EndsWell(std::string_view chunk, std::size_t end) {
+    return end >= chunk.size() || IsWhite(chunk[end]) || chunk[end] == '<';
+}
+
+// The end of `count` UTF-8 characters from chunk[begin]; npos when they are not valid UTF-8 or
+// the chunk ends first.
+std::size_t EndOfCharacters(std::string_view chunk, std::size_t begin, std::size_t count) {
+    std::size_t i = begin;
+    const std::size_t size = chunk.size();
+    for (; count > 0; --count) {
+        if (i >= size) return std::string_view::npos;
+        const unsigned char lead = static_cast<unsigned char>(chunk[i]);
+        std::size_t more;
+        std::uint32_t code;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+            code = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            code = lead & 0x0Fu;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            code = lead & 0x07u;
+        } else {
+            return std::string_view::npos;
+        }
+        if (size - i <= more) return std::string_view::npos;
+        for (std::size_t k = 1; k <= more; ++k) {
+            const unsigned char next = static_cast<unsigned char>(chunk[i + k]);
+            if ((next & 0xC0) != 0x80) return std::string_view::npos;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not valid.
+        const std::uint32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return std::string_view::npos;
+        i += more + 1;
+    }
+    return i;
 }
 
 }  // namespace
@@ -111,39 +194,33 @@ bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, 
         value = {};
         return true;
     }
-    const std::size_t length = static_cast<unsigned long long>(declared) > available
+    std::size_t end = start + (static_cast<unsigned long long>(declared) > available
                                    ? available
-                                   : static_cast<std::size_t>(declared);
-    value = chunk.substr(start, length);
+                                   : static_cast<std::size_t>(declared));
 
-    // Each carriage return inside the value was counted by the writer as part of a CR LF
-    // pair whose LF the line reading removed: take one more character per CR, stop before a
-    // following tag, and write the breaks as CR LF again.
-    const ValueMarks marks = MarksOf(value);
-    const std::size_t returns = marks.returns;
-    if (returns > 0) {
-        std::string_view wider = chunk.substr(start, std::min(available, length + returns));
-        const std::size_t lastOpen = wider.rfind('<');
-        if (lastOpen != std::string_view::npos) wider = wider.substr(0, lastOpen);
-        wider = TrimRight(wider);
-        std::string out;
-        out.reserve(wider.size() + returns);
-        for (char c : wider) {
-            out.push_back(c);
-            if (c == '\r') out.push_back('\n');
-        }
-        scratch = std::move(out);
-        value = scratch;
-    }
-
-    if (stripBrackets && (marks.brackets || (returns > 0 && MarksOf(value).brackets))) {
-        if (value.data() == scratch.data()) {
-            std::string copy(value);
-            value = WithoutBrackets(copy, scratch);
-        } else {
-            value = WithoutBrackets(value, scratch);
+    // What the bytes hold decides which checks they need; most values need none.
+    unsigned marks = 0;
+    for (std::size_t i = start; i < end; ++i) marks |= kMarks.of[static_cast<unsigned char>(chunk[i])];
+    bool brackets = marks & kBracket;
+    // A tag inside the value's bytes ends the value: the writer's length was too long.
+    const std::size_t tag = (marks & kOpens) ? FirstTagIn(chunk, start, end) : std::string_view::npos;
+    if (tag != std::string_view::npos) {
+        end = tag;
+        while (end > start && IsWhite(chunk[end - 1])) --end;
+    } else if ((marks & kWide) && !EndsWell(chunk, end)) {
+        // The length may count UTF-8 characters instead of bytes.
+        const std::size_t byChars = EndOfCharacters(chunk, start, end - start);
+        if (byChars != std::string_view::npos && EndsWell(chunk, byChars) &&
+            FirstTagIn(chunk, end, byChars) == std::string_view::npos) {
+            for (std::size_t i = end; i < byChars; ++i) brackets |= chunk[i] == '<' || chunk[i] == '>';
+            end = byChars;
         }
     }
+    // A line end at the end of a value belongs to the layout of the file.
+    while (end > start && (chunk[end - 1] == '\r' || chunk[end - 1] == '\n')) --end;
+    value = chunk.substr(start, end - start);
+
+    if (stripBrackets && brackets) value = WithoutBrackets(value, scratch);
     return true;
 }
 

@@ -72,6 +72,26 @@ void ForEachPair(std::string_view text, char first, char last, std::size_t dista
         if (data[i] == first && data[i + distance] == last && !visit(i)) return;
 }
 
+// Position of the first ":", "<" or ">" at or after `from` (where a field name ends, or
+// another begins); text.size() when there is none.
+inline std::size_t FindNameEnd(std::string_view text, std::size_t from) {
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i colon = _mm_set1_epi8(':'), open = _mm_set1_epi8('<'), close = _mm_set1_epi8('>');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, colon), _mm_cmpeq_epi8(block, open)), _mm_cmpeq_epi8(block, close))));
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < size; ++i)
+        if (data[i] == ':' || data[i] == '<' || data[i] == '>') return i;
+    return size;
+}
+
 std::string_view TrimRight(std::string_view text);
 
 // Position of the first occurrence of `marker` (upper case, from "<" to ">", such as

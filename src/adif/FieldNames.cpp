@@ -2,45 +2,48 @@
 
 #include "adif/AdifText.h"
 
+namespace {
+
+bool IsMarkerName(std::string_view name) {
+    if (name.size() != 3 || adif::AsciiUpper(name[0]) != 'E' || adif::AsciiUpper(name[1]) != 'O')
+        return false;
+    const char last = adif::AsciiUpper(name[2]);
+    return last == 'R' || last == 'H';
+}
+
+}  // namespace
+
 void FieldNames::Clear() {
     m_names.clear();
-    m_index.clear();
-    m_previous.clear();
+    m_table.clear();
 }
 
-void FieldNames::Remember(std::size_t ordinal, int index) {
-    if (ordinal >= m_previous.size()) m_previous.resize(ordinal + 1, -1);
-    m_previous[ordinal] = index;
+void FieldNames::Insert(int index) {
+    // At most half full, so a search always meets a free slot.
+    if (2 * m_names.size() > m_table.size()) {
+        m_table.assign(m_table.empty() ? 64 : 2 * m_table.size(), -1);
+        for (int i = 0; i < index; ++i) Insert(i);
+    }
+    const std::size_t mask = m_table.size() - 1;
+    std::size_t slot = HashOf(m_names[static_cast<std::size_t>(index)]) & mask;
+    while (m_table[slot] >= 0) slot = (slot + 1) & mask;
+    m_table[slot] = index;
 }
 
-int FieldNames::FindInTable(std::string_view name, std::size_t ordinal) {
-    m_upper.assign(name.data(), name.size());
-    for (char& c : m_upper) c = adif::AsciiUpper(c);
-    const auto found = m_index.find(m_upper);
-    const int index = found == m_index.end() ? -1 : found->second;
-    if (index >= 0) Remember(ordinal, index);
-    return index;
-}
-
-void FieldNames::Add(std::string_view name, std::size_t ordinal) {
-    if (Find(name, ordinal) >= 0) return;
-    // m_upper holds the upper-cased name after a failed Find.
-    if (m_upper == "EOR" || m_upper == "EOH") return;
+void FieldNames::Add(std::string_view name) {
+    if (IsMarkerName(name) || Find(name) >= 0) return;
     const int index = static_cast<int>(m_names.size());
-    m_names.push_back(m_upper);
-    m_index.emplace(m_upper, index);
-    Remember(ordinal, index);
+    m_names.push_back(adif::AsciiUpperCopy(name));
+    Insert(index);
 }
 
 void FieldNames::CollectFrom(std::string_view chunk) {
-    std::size_t ordinal = 0;
     adif::ForEachByte(chunk, '<', [&](std::size_t open) {
-        std::size_t q = open + 1;
-        while (q < chunk.size() && chunk[q] != ':' && chunk[q] != '>' && chunk[q] != '<') ++q;
+        const std::size_t q = adif::FindNameEnd(chunk, open + 1);
         // A name still being collected when the chunk ends is dropped; a "<" drops it too
         // and starts the next one, which the scan visits next.
         if (q == chunk.size()) return false;
-        if (chunk[q] != '<' && q > open + 1) Add(chunk.substr(open + 1, q - open - 1), ordinal++);
+        if (chunk[q] != '<' && q > open + 1) Add(chunk.substr(open + 1, q - open - 1));
         return true;
     });
 }

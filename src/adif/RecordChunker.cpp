@@ -25,35 +25,56 @@ bool RecordChunker::Next(std::string_view& chunk) {
     // A carry-over that already holds a record end is the next chunk by itself.
     if (m_begin < m_text.size()) {
         const std::size_t eor = FindMarker(m_text, kEndOfRecord, m_begin);
-        if (eor != std::string_view::npos) {
-            chunk = Cut(eor);
-            return true;
-        }
+        if (eor != std::string_view::npos) return Deliver(Cut(eor), chunk);
     }
 
     m_text.erase(0, m_begin);
     m_begin = 0;
+    m_breaks.clear();  // the carry-over is the rest of one line
     m_eorScanned = ResumePoint(m_text.size(), 0);  // the carry-over holds no record end...
     m_eohScanned = 0;                              // ...but it may hold a header end
+    const std::string_view carriedLineEnd = m_text.empty() ? std::string_view() : m_file.LastLineEnd();
+    const std::size_t carried = m_text.size();
     bool more = m_file.AppendLine(m_text);
+    if (more && !m_firstPass && !carriedLineEnd.empty()) m_breaks.push_back({carried, carriedLineEnd});
     if (!more && m_text.empty()) return false;
     if (more && m_firstPass) m_text.resize(adif::TrimRight(m_text).size());
 
     while (more) {
         const std::size_t eor = FindMarker(m_text, kEndOfRecord, std::max(m_eorScanned, m_begin));
-        if (eor != std::string_view::npos) {
-            chunk = Cut(eor);
-            return true;
-        }
+        if (eor != std::string_view::npos) return Deliver(Cut(eor), chunk);
         m_eorScanned = ResumePoint(m_text.size(), m_begin);
         DropHeaders();
+        const std::string_view lineEnd = m_file.LastLineEnd();
+        const std::size_t joint = m_text.size();
         more = m_file.AppendLine(m_text);
+        if (more && !m_firstPass && !lineEnd.empty()) m_breaks.push_back({joint, lineEnd});
     }
 
     // The file ended without a record end: the rest is the last chunk.
     DropHeaders();
-    chunk = adif::TrimRight(std::string_view(m_text).substr(m_begin));
+    const std::string_view rest = adif::TrimRight(std::string_view(m_text).substr(m_begin));
     m_begin = m_text.size();
+    return Deliver(rest, chunk);
+}
+
+bool RecordChunker::Deliver(std::string_view joined, std::string_view& chunk) {
+    m_isRecord = IsRecordText(joined);
+    chunk = joined;
+    const std::size_t begin = static_cast<std::size_t>(joined.data() - m_text.data());
+    const std::size_t end = begin + joined.size();
+    auto inside = std::upper_bound(m_breaks.begin(), m_breaks.end(), begin,
+                                   [](std::size_t at, const LineBreak& b) { return at < b.position; });
+    if (inside == m_breaks.end() || inside->position >= end) return true;
+    m_withLineEnds.clear();
+    std::size_t copied = begin;
+    for (; inside != m_breaks.end() && inside->position < end; ++inside) {
+        m_withLineEnds.append(m_text, copied, inside->position - copied);
+        m_withLineEnds.append(inside->bytes);
+        copied = inside->position;
+    }
+    m_withLineEnds.append(m_text, copied, end - copied);
+    chunk = m_withLineEnds;
     return true;
 }
 
@@ -87,7 +108,7 @@ void RecordChunker::DropHeaders() {
     m_eohScanned = ResumePoint(m_text.size(), m_begin);
 }
 
-bool RecordChunker::IsRecord(std::string_view chunk) {
+bool RecordChunker::IsRecordText(std::string_view chunk) {
     // Chunks are cut just after their "<EOR>"; only the last chunk of a file can lack it.
     const std::size_t marker = kEndOfRecord.size();
     const bool endsRecord =

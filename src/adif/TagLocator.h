@@ -16,12 +16,12 @@ public:
         std::size_t keyLength = 0;                 // the "<", the name and the ":"
     };
 
-    explicit TagLocator(FieldNames& names) : m_names(names) {}
+    explicit TagLocator(const FieldNames& names) : m_names(names) {}
 
     // One entry per listed name, in list order. Valid until the next call.
     const std::vector<Tag>& Locate(std::string_view chunk);
 
 private:
-    FieldNames& m_names;
+    const FieldNames& m_names;
     std::vector<Tag> m_found;
 };

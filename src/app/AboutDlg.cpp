@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/AppFolders.h"
+#include "base/AppFolders.h"
 #include "app/AppIcon.h"
 #include "app/LinkLabel.h"
 #include "base/XdgFolders.h"

@@ -7,7 +7,7 @@
 
 #include "adif/LogTable.h"
 #include "app/AboutDlg.h"
-#include "app/AppFolders.h"
+#include "base/AppFolders.h"
 #include "app/AppIcon.h"
 #include "app/CommandLine.h"
 #include "app/Commands.h"
@@ -299,13 +299,11 @@ void CMainDlg::OnCommand(int id) {
             if (loaded)
                 OnFind();
             break;
-        case ID_ADIF_STATISTICS:
-            if (loaded && !m_pJobThread)
-                m_jobs.Run(m_checkJobs, [this](JobContext& job) { StatisticsJob(job); });
-            break;
-        // This needs its job, which this window does not have yet: its condition is tested
-        // and nothing else happens.
         case ID_ADIF_CHECK:
+            OnCheck();
+            break;
+        case ID_ADIF_STATISTICS:
+            OnStatistics();
             break;
         case IDOK:
             OnOK();

@@ -123,13 +123,17 @@ private:
     void LaunchRecaster();
     void OnJobDone();
     void LoadJob(JobContext& job, const std::string& path, const std::string& previousPath);
+    // The content check (MainDlgCheck.cpp).
+    void OnCheck();
+    void ContentCheckJob(JobContext& job);
     void SetTitleFor(const std::string& path);
     // Ends a running job and waits for it: before the window closes.
     void StopJobsAndWait();
 
-    // ---- The statistics job (MainDlgStatistics.cpp) ----
-    // Worker thread: counts the loaded log, then shows the Statistics dialog (or says why it
-    // cannot) and returns once that has closed.
+    // The statistics (MainDlgStatistics.cpp). The job counts the loaded log on its worker,
+    // then shows the Statistics dialog (or says why it cannot) and returns once that has
+    // closed.
+    void OnStatistics();
     void StatisticsJob(JobContext& job);
 
     CGridCtrl m_grid;

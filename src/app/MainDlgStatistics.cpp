@@ -1,11 +1,17 @@
-// The statistics job: the counting runs on the job's worker; the Statistics dialog then shows
-// on the GUI thread while the worker waits, so that no other check or statistics job can
-// start until it has closed.
+// The main window's statistics: the command and the job. The counting runs headless on the
+// job's worker (check/Statistics.h); the Statistics dialog then shows on the GUI thread while
+// the worker waits, so that no other check or statistics job can start until it has closed.
 #include <memory>
 
 #include "app/MainDlg.h"
 #include "app/StatisticsDlg.h"
 #include "check/Statistics.h"
+
+void CMainDlg::OnStatistics() {
+    if (!m_bLogLoaded || m_pJobThread)
+        return;
+    m_jobs.Run(m_checkJobs, [this](JobContext& job) { StatisticsJob(job); });
+}
 
 // Worker thread.
 void CMainDlg::StatisticsJob(JobContext& job) {

@@ -36,6 +36,9 @@ public:
 
     // `done` of the total steps are done; more than the total counts as the total.
     void Report(std::uint64_t done);
+    // The smallest `done` that Report would pass on: a job may take the steps before it
+    // without reporting (UINT64_MAX when no report is to come).
+    std::uint64_t NextReport() const;
 
 private:
     IJobProgress& m_progress;

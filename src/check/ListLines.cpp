@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::string_view kListSpace = " \t\r\n\v\f";
-
 void AppendTrimmed(std::string_view line, std::vector<std::string>& names) {
     line = TrimListSpace(line);
     if (!line.empty())
@@ -17,10 +15,15 @@ void AppendTrimmed(std::string_view line, std::vector<std::string>& names) {
 }  // namespace
 
 std::string_view TrimListSpace(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(kListSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kListSpace) - first + 1);
+    // Byte by byte: the content check trims several cells of every row.
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && isSpace(text[first]))
+        ++first;
+    while (end > first && isSpace(text[end - 1]))
+        --end;
+    return text.substr(first, end - first);
 }
 
 void AppendResourceLines(std::string_view text, std::vector<std::string>& names) {

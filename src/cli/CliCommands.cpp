@@ -5,6 +5,7 @@
 
 // The commands' own files.
 int RunDump(const std::vector<std::string>& operands);   // DumpCommand.cpp
+int RunCheck(const std::vector<std::string>& operands);  // CheckCommand.cpp
 int RunStats(const std::vector<std::string>& operands);  // StatsCommand.cpp
 
 namespace {
@@ -12,25 +13,37 @@ namespace {
 const CliCommand kCommands[] = {
     {"dump", "FILE", 1, "print the log's table as tab-separated values, as the window shows it",
      RunDump},
+    {"check", "FILE", 1, "check the log's contents as the window does: the marked cells, then "
+     "the summary", RunCheck},
     {"stats", "FILE", 1,
      "print the QSOs, the distinct callsigns, and per band the QSOs and DXCC entities",
      RunStats},
 };
 
+// The codes every command shares (command null), then those of a command that differ.
 const struct {
+    const char* command;
     int code;
     const char* meaning;
 } kExitCodes[] = {
-    {kExitDone, "done"},
-    {kExitNoEntries, "No valid entries found. (the file cannot be opened, is empty or holds "
-                     "no record)"},
-    {kExitUsage, "bad usage"},
-    {kExitReadError,
-     "the file could not be read to its end (dump); the output covers what was read"},
-    {kExitWriteError,
-     "the output could not be written, or (stats) \"Not enough data for calculation.\""},
-    {kExitCountedPartly,
-     "the file could not be read to its end (stats); the statistics cover what was read"},
+    {nullptr, kExitDone, "done"},
+    {nullptr, kExitNoEntries, "No valid entries found. (the file cannot be opened, is empty or "
+                              "holds no record)"},
+    {nullptr, kExitUsage, "bad usage"},
+    {nullptr, kExitReadError, "the file could not be read to its end; the output covers what "
+                              "was read"},
+    {nullptr, kExitWriteError, "the output could not be written"},
+    {"check", kCheckClean, "no cell marked"},
+    {"check", kCheckMarked, "some cell marked"},
+    {"check", kCheckMissingColumn, "a required column is missing"},
+    {"check", kCheckReadError, "the file could not be read to its end; what was read is checked"},
+    {"check", kCheckWriteError, "the output could not be written"},
+    {"stats", kStatsDone, "done"},
+    {"stats", kStatsNotEnoughData, "Not enough data for calculation. (no CALL or MODE field, "
+                                   "or neither FREQ nor BAND)"},
+    {"stats", kStatsReadError, "the file could not be read to its end; the statistics cover "
+                               "what was read"},
+    {"stats", kStatsWriteError, "the output could not be written"},
 };
 
 std::string Synopsis(const CliCommand& command) {
@@ -69,7 +82,14 @@ std::string CliUsage() {
             "  --help     print this help and exit\n"
             "  --version  print the version and exit\n";
     text += "\nExit codes:\n";
-    for (const auto& exit : kExitCodes)
+    const char* section = "";  // the command whose codes follow; "" for the shared ones
+    for (const auto& exit : kExitCodes) {
+        const char* command = exit.command ? exit.command : "";
+        if (std::strcmp(command, section) != 0) {
+            section = command;
+            text += "\nExit codes of " + std::string(command) + ", beside 1 and 2:\n";
+        }
         text += "  " + std::to_string(exit.code) + "  " + exit.meaning + "\n";
+    }
     return text;
 }

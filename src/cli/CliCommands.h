@@ -9,16 +9,30 @@
 // The program's name, as its messages begin with it.
 constexpr const char kCliName[] = "tallyscope-cli";
 
-// Exit codes; CliUsage() tells each one's meaning. Some mean another thing for another
-// command.
+// Exit codes; CliUsage() tells each one's meaning.
 enum CliExit : int {
     kExitDone = 0,
     kExitNoEntries = 1,
     kExitUsage = 2,
-    kExitReadError = 3,  // dump: the table covers what was read
+    kExitReadError = 3,
     kExitWriteError = 4,
-    kExitNotEnoughData = 4,  // stats: the log lacks a column the counting needs
-    kExitCountedPartly = 5,  // stats: the file could not be read to its end
+};
+
+// The exit codes of check beside 1 and 2, which scripts test before an upload.
+enum CheckExit : int {
+    kCheckClean = 0,
+    kCheckMarked = 3,
+    kCheckMissingColumn = 4,
+    kCheckReadError = 5,
+    kCheckWriteError = 6,
+};
+
+// The exit codes of stats beside 1 and 2.
+enum StatsExit : int {
+    kStatsDone = 0,
+    kStatsNotEnoughData = 4,
+    kStatsReadError = 5,
+    kStatsWriteError = 6,
 };
 
 struct CliCommand {

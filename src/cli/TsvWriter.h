@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 class CellTable;
 
-// From row `firstRow` on. False when writing failed.
-bool WriteTsv(const CellTable& table, std::FILE* out, int firstRow = 0);
+// False when writing failed.
+bool WriteTsv(const CellTable& table, std::FILE* out);
+
+// Appends `text` to `out` with the escapes of a cell.
+void AppendEscaped(std::string& out, std::string_view text);

@@ -1,6 +1,7 @@
 #include "table/CellTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -11,6 +12,10 @@ constexpr std::uint32_t kDefaultColumnFormat = DT_LEFT | DT_VCENTER | DT_NOPREFI
 // Text garbage is reclaimed once it is both large and larger than the live texts, so the
 // cost of copying the live texts is paid at most once per as many bytes written.
 constexpr std::size_t kCompactionThreshold = 64u << 20;
+
+// The block colour calls go through the cells in tiles of this many rows, column by column
+// within a tile, so that both the caller's rows and the columns' colours stay in the cache.
+constexpr int kColourTileRows = 64;
 
 // Storage rows are indexed by 32 bits.
 constexpr int kMaxRows = std::numeric_limits<std::int32_t>::max() - 1;
@@ -35,7 +40,8 @@ bool CellTable::SetRowCount(int rows) {
         const std::size_t added = static_cast<std::size_t>(rows - current);
         for (Column& column : m_columns) column.cells.resize(storageRows + added);
         m_rowHeights.resize(storageRows + added, m_defaultRowHeight);
-        if (!m_rowColours.empty()) m_rowColours.resize(storageRows + added);
+        ForEachColours(
+            [&](Colours& colours) { colours.resize(storageRows + added, CLR_NO_COLOUR); });
         m_order.reserve(m_order.size() + added);
         for (std::size_t i = 0; i < added; ++i)
             m_order.push_back(static_cast<std::uint32_t>(storageRows + i));
@@ -52,8 +58,11 @@ bool CellTable::SetRowCount(int rows) {
                 column.cells.resize(keep);
                 column.cells.shrink_to_fit();
             }
+            ForEachColours([&](Colours& colours) {
+                colours.resize(keep);
+                colours.shrink_to_fit();
+            });
             m_rowHeights.resize(keep);
-            if (!m_rowColours.empty()) m_rowColours.resize(keep);
             m_order.resize(keep);
             MaybeCompactTexts();
         } else {
@@ -84,11 +93,6 @@ bool CellTable::SetColumnCount(int columns) {
         m_columns.resize(count);
         MaybeCompactTexts();
     }
-    for (auto& colours : m_rowColours) {
-        if (!colours) continue;
-        colours->back.resize(count, CLR_NO_COLOUR);
-        colours->text.resize(count, CLR_NO_COLOUR);
-    }
     if (m_fixedColumns > columns) m_fixedColumns = columns;
     Touch(CHANGE_SHAPE | CHANGE_CELLS);
     return true;
@@ -116,8 +120,7 @@ void CellTable::DeleteAllItems() {
     m_columns.clear();
     m_order.clear();
     m_rowHeights.clear();
-    m_rowColours.clear();
-    m_texts = TextArena();
+    if (!m_texts.HasWriters()) m_texts = TextArena();  // else the garbage stays until later
     m_fixedRows = 0;
     m_fixedColumns = 0;
     ResetSortColumn();
@@ -132,11 +135,6 @@ int CellTable::InsertColumn(std::string_view heading, std::uint32_t format, int 
     column.width = m_defaultColumnWidth;
     column.format = format;
     m_columns.insert(m_columns.begin() + position, std::move(column));
-    for (auto& colours : m_rowColours) {
-        if (!colours) continue;
-        colours->back.insert(colours->back.begin() + position, CLR_NO_COLOUR);
-        colours->text.insert(colours->text.begin() + position, CLR_NO_COLOUR);
-    }
     if (m_sortColumn >= position) {
         ++m_sortColumn;
         Touch(CHANGE_SORT);
@@ -151,9 +149,9 @@ int CellTable::InsertRow(std::string_view heading, int position) {
     if (GetRowCount() >= kMaxRows) return -1;
     if (position < 0 || position > GetRowCount()) position = GetRowCount();
     const std::size_t storageRows = m_rowHeights.size();
-    for (Column& column : m_columns) column.cells.emplace_back();
+    for (Column& column : m_columns) column.cells.push_back(CellRef{});
     m_rowHeights.push_back(m_defaultRowHeight);
-    if (!m_rowColours.empty()) m_rowColours.emplace_back();
+    ForEachColours([](Colours& colours) { colours.push_back(CLR_NO_COLOUR); });
     m_order.insert(m_order.begin() + position, static_cast<std::uint32_t>(storageRows));
     Touch(CHANGE_SHAPE | CHANGE_CELLS);
     SetItemText(position, 0, heading);
@@ -195,45 +193,113 @@ bool CellTable::SetItemTexts(int row, int column, int rows, int columns, const s
     return true;
 }
 
+bool CellTable::SetItemRefs(int row, int column, int rows, int columns, CellRef* const* refs,
+                            TextArena::Writer& writer) {
+    if (rows <= 0 || columns <= 0) {
+        m_texts.Adopt(writer, nullptr, 0);
+        writer.Placed();
+        return true;
+    }
+    if (!IsValid(row, column) || !IsValid(row + rows - 1, column + columns - 1)) return false;
+    const std::size_t count = static_cast<std::size_t>(rows);
+    for (int c = 0; c < columns; ++c) m_texts.Adopt(writer, refs[c], count);
+    writer.Placed();
+    // Rows that a load fills lie side by side in storage: their references are copied whole.
+    const std::uint32_t first = StorageRow(row);
+    bool together = true;
+    for (int r = 1; r < rows && together; ++r) together = StorageRow(row + r) == first + static_cast<std::uint32_t>(r);
+    for (int c = 0; c < columns; ++c) {
+        CellRef* const cells = m_columns[static_cast<std::size_t>(column + c)].cells.data();
+        const CellRef* const from = refs[c];
+        if (together) {
+            CellRef* const to = cells + first;
+            bool held = false;
+            for (std::size_t r = 0; r < count; ++r) held |= TextArena::TakesSpace(to[r]);
+            if (held)
+                for (std::size_t r = 0; r < count; ++r) m_texts.Release(to[r]);
+            std::memcpy(static_cast<void*>(to), from, count * sizeof(CellRef));
+            continue;
+        }
+        for (int r = 0; r < rows; ++r) {
+            CellRef& ref = cells[StorageRow(row + r)];
+            m_texts.Release(ref);
+            ref = from[r];
+        }
+    }
+    if (m_sortColumn >= column && m_sortColumn < column + columns) ResetSortColumn();
+    Touch(CHANGE_CELLS);
+    MaybeCompactTexts();
+    return true;
+}
+
 std::string CellTable::GetItemText(int row, int column) const {
     return std::string(GetItemTextView(row, column));
 }
 
-CellTable::RowColours& CellTable::ColoursOf(std::uint32_t storageRow) {
-    if (m_rowColours.empty()) m_rowColours.resize(m_rowHeights.size());
-    std::unique_ptr<RowColours>& colours = m_rowColours[storageRow];
-    if (!colours) {
-        colours = std::make_unique<RowColours>();
-        colours->back.assign(m_columns.size(), CLR_NO_COLOUR);
-        colours->text.assign(m_columns.size(), CLR_NO_COLOUR);
-    }
-    return *colours;
+CellTable::Colours& CellTable::Allocated(Colours& colours) {
+    if (colours.empty()) colours.assign(m_rowHeights.size(), CLR_NO_COLOUR);
+    return colours;
 }
 
 bool CellTable::SetItemBkColour(int row, int column, COLORREF colour) {
     if (!IsValid(row, column)) return false;
-    ColoursOf(StorageRow(row)).back[static_cast<std::size_t>(column)] = colour;
+    Allocated(m_columns[static_cast<std::size_t>(column)].back)[StorageRow(row)] = colour;
     Touch(CHANGE_CELLS);
     return true;
 }
 
 bool CellTable::SetItemFgColour(int row, int column, COLORREF colour) {
     if (!IsValid(row, column)) return false;
-    ColoursOf(StorageRow(row)).text[static_cast<std::size_t>(column)] = colour;
+    Allocated(m_columns[static_cast<std::size_t>(column)].text)[StorageRow(row)] = colour;
     Touch(CHANGE_CELLS);
     return true;
 }
 
 COLORREF CellTable::GetItemBkColour(int row, int column) const {
-    if (!IsValid(row, column) || m_rowColours.empty()) return CLR_NO_COLOUR;
-    const auto& colours = m_rowColours[StorageRow(row)];
-    return colours ? colours->back[static_cast<std::size_t>(column)] : CLR_NO_COLOUR;
+    if (!IsValid(row, column)) return CLR_NO_COLOUR;
+    const Colours& colours = m_columns[static_cast<std::size_t>(column)].back;
+    return colours.empty() ? CLR_NO_COLOUR : colours[StorageRow(row)];
 }
 
 COLORREF CellTable::GetItemFgColour(int row, int column) const {
-    if (!IsValid(row, column) || m_rowColours.empty()) return CLR_NO_COLOUR;
-    const auto& colours = m_rowColours[StorageRow(row)];
-    return colours ? colours->text[static_cast<std::size_t>(column)] : CLR_NO_COLOUR;
+    if (!IsValid(row, column)) return CLR_NO_COLOUR;
+    const Colours& colours = m_columns[static_cast<std::size_t>(column)].text;
+    return colours.empty() ? CLR_NO_COLOUR : colours[StorageRow(row)];
+}
+
+bool CellTable::GetItemBkColours(int row, int column, int rows, int columns,
+                                 COLORREF* colours) const {
+    if (rows <= 0 || columns <= 0) return true;
+    if (!IsValid(row, column) || !IsValid(row + rows - 1, column + columns - 1)) return false;
+    for (int top = 0; top < rows; top += kColourTileRows) {
+        const int bottom = std::min(rows, top + kColourTileRows);
+        for (int c = 0; c < columns; ++c) {
+            const Colours& own = m_columns[static_cast<std::size_t>(column + c)].back;
+            COLORREF* out = colours + static_cast<std::size_t>(top) * columns + c;
+            if (own.empty()) {
+                for (int r = top; r < bottom; ++r, out += columns) *out = CLR_NO_COLOUR;
+            } else {
+                for (int r = top; r < bottom; ++r, out += columns) *out = own[StorageRow(row + r)];
+            }
+        }
+    }
+    return true;
+}
+
+bool CellTable::SetItemBkColours(int row, int column, int rows, int columns,
+                                 const COLORREF* colours) {
+    if (rows <= 0 || columns <= 0) return true;
+    if (!IsValid(row, column) || !IsValid(row + rows - 1, column + columns - 1)) return false;
+    for (int top = 0; top < rows; top += kColourTileRows) {
+        const int bottom = std::min(rows, top + kColourTileRows);
+        for (int c = 0; c < columns; ++c) {
+            Colours& own = Allocated(m_columns[static_cast<std::size_t>(column + c)].back);
+            const COLORREF* in = colours + static_cast<std::size_t>(top) * columns + c;
+            for (int r = top; r < bottom; ++r, in += columns) own[StorageRow(row + r)] = *in;
+        }
+    }
+    Touch(CHANGE_CELLS);
+    return true;
 }
 
 std::uint32_t CellTable::GetColumnFormat(int column) const {
@@ -411,28 +477,34 @@ bool CellTable::ReorderRows(const std::vector<int>& newOrder) {
 
 void CellTable::Compact(std::size_t keepRows) {
     keepRows = std::min(keepRows, m_order.size());
+    // While a writer is open the texts stay where they are; only the rows are rebuilt.
+    const bool keepTexts = m_texts.HasWriters();
     TextArena texts;
     for (Column& column : m_columns) {
-        std::vector<CellRef, LargeAllocator<CellRef>> cells(keepRows);
-        for (std::size_t r = 0; r < keepRows; ++r)
-            cells[r] = texts.Store(m_texts.View(column.cells[m_order[r]]));
+        ZeroedArray<CellRef> cells(keepRows);
+        for (std::size_t r = 0; r < keepRows; ++r) {
+            const CellRef& ref = column.cells[m_order[r]];
+            cells[r] = keepTexts ? ref : texts.Store(m_texts.View(ref));
+        }
+        if (keepTexts)
+            for (std::size_t r = keepRows; r < m_order.size(); ++r) m_texts.Release(column.cells[m_order[r]]);
         column.cells = std::move(cells);
     }
+    ForEachColours([&](Colours& colours) {
+        Colours kept(keepRows);
+        for (std::size_t r = 0; r < keepRows; ++r) kept[r] = colours[m_order[r]];
+        colours = std::move(kept);
+    });
     std::vector<std::int32_t, LargeAllocator<std::int32_t>> heights(keepRows);
     for (std::size_t r = 0; r < keepRows; ++r) heights[r] = m_rowHeights[m_order[r]];
     m_rowHeights = std::move(heights);
-    if (!m_rowColours.empty()) {
-        std::vector<std::unique_ptr<RowColours>> colours(keepRows);
-        for (std::size_t r = 0; r < keepRows; ++r) colours[r] = std::move(m_rowColours[m_order[r]]);
-        m_rowColours = std::move(colours);
-    }
     m_order.resize(keepRows);
     for (std::size_t r = 0; r < keepRows; ++r) m_order[r] = static_cast<std::uint32_t>(r);
-    m_texts = std::move(texts);
+    if (!keepTexts) m_texts = std::move(texts);
 }
 
 void CellTable::MaybeCompactTexts() {
-    if (m_texts.GarbageBytes() > kCompactionThreshold &&
-        m_texts.GarbageBytes() > m_texts.LiveBytes())
+    if (m_texts.GarbageBytes() > kCompactionThreshold && m_texts.GarbageBytes() > m_texts.LiveBytes() &&
+        !m_texts.HasWriters())
         Compact(m_order.size());
 }

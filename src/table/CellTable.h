@@ -5,11 +5,11 @@
 //  - texts live in large shared blocks (TextArena); a cell is one 8-byte reference;
 //  - cells are kept per column, so inserting a column never touches the other columns;
 //  - rows are reached through an order index, so sorting moves indexes, not texts;
-//  - colours are allocated only for rows that have some.
+//  - own colours are kept per column, one array each for back and text colours, allocated
+//    when the first cell of the column gets one (a checked log colours nearly every cell).
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +82,18 @@ public:
     // changing nothing, when the block does not lie inside the table. The way a load fills
     // its rows quickly: the cells are written column by column, where they lie side by side.
     bool SetItemTexts(int row, int column, int rows, int columns, const std::string_view* texts);
+    // The same with texts that a thread stored outside the lock through `writer` (see
+    // TextArena::Writer), given column after column: refs[c] holds the `rows` references of
+    // column `column + c`. They are every reference the writer gave since its last placement.
+    bool SetItemRefs(int row, int column, int rows, int columns, CellRef* const* refs, TextArena::Writer& writer);
+    // A writer of this table's texts; the table keeps its text blocks while one is open.
+    std::unique_ptr<TextArena::Writer> NewTextWriter() { return std::make_unique<TextArena::Writer>(m_texts); }
+    // The texts of every column of a valid row into `texts` (GetColumnCount() of them), as
+    // GetItemTextView gives them.
+    void GetRowTextViews(int row, std::string_view* texts) const {
+        const std::uint32_t storageRow = StorageRow(row);
+        for (const Column& column : m_columns) *texts++ = m_texts.View(column.cells[storageRow]);
+    }
     // Empty text for an invalid cell.
     std::string GetItemText(int row, int column) const;
     // The same without a copy; valid until the next change of the table.
@@ -117,6 +129,12 @@ public:
     // CLR_NO_COLOUR for a cell without a colour of its own, or an invalid cell.
     COLORREF GetItemBkColour(int row, int column) const;
     COLORREF GetItemFgColour(int row, int column) const;
+    // The own back colours of a block of `rows` x `columns` cells whose top left cell is
+    // (row, column), row after row, read or set as the calls above would one by one; both fail,
+    // changing nothing, when the block does not lie inside the table. The way the content
+    // check colours a batch of rows: column by column, where the colours lie side by side.
+    bool GetItemBkColours(int row, int column, int rows, int columns, COLORREF* colours) const;
+    bool SetItemBkColours(int row, int column, int rows, int columns, const COLORREF* colours);
 
     std::uint32_t GetColumnFormat(int column) const;
     bool SetColumnFormat(int column, std::uint32_t format);
@@ -187,20 +205,28 @@ public:
     }
 
 private:
+    using Colours = std::vector<COLORREF, LargeAllocator<COLORREF>>;
     struct Column {
-        std::vector<CellRef, LargeAllocator<CellRef>> cells;  // by storage row
+        ZeroedArray<CellRef> cells;  // by storage row
+        // Own colours by storage row; empty while no cell of the column has one.
+        Colours back;
+        Colours text;
         int width = 0;
         std::uint32_t format = 0;
-    };
-    struct RowColours {
-        std::vector<COLORREF> back;  // by column
-        std::vector<COLORREF> text;
     };
 
     std::uint32_t StorageRow(int row) const { return m_order[static_cast<std::size_t>(row)]; }
     void Touch(unsigned change) { m_changes |= change; }
     void ResetSortColumn();
-    RowColours& ColoursOf(std::uint32_t storageRow);
+    // `colours`, allocated for every storage row (without colours of their own) when empty.
+    Colours& Allocated(Colours& colours);
+    // Every colour array that is allocated, of every column.
+    template <class Visit>
+    void ForEachColours(Visit visit) {
+        for (Column& column : m_columns)
+            for (Colours* colours : {&column.back, &column.text})
+                if (!colours->empty()) visit(*colours);
+    }
     // Rebuilds storage in display order, dropping unreferenced rows and text garbage.
     void Compact(std::size_t keepRows);
     void MaybeCompactTexts();
@@ -208,7 +234,6 @@ private:
     std::vector<Column> m_columns;
     std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> m_order;  // display row -> storage row
     std::vector<std::int32_t, LargeAllocator<std::int32_t>> m_rowHeights;  // by storage row
-    std::vector<std::unique_ptr<RowColours>> m_rowColours;  // by storage row; empty until needed
     TextArena m_texts;
 
     int m_fixedRows = 0;

@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "adif/AdifReader.h"
+#include "adif/AdifFile.h"
 #include "adif/AdifText.h"
 #include "adif/FieldNames.h"
 #include "adif/TagLocator.h"
 #include "adif/LoadFailure.h"
 #include "adif/LogTable.h"
+#include "adif/RecordChunker.h"
 #include "base/JobProgress.h"
 #include "base/StatusText.h"
 #include "table/HeadlessGrid.h"
@@ -77,7 +79,7 @@ TEST(ExtractField, FindsTheFirstOccurrenceAndReadsItsValue) {
         {"<call:4>w1aw<eor>", "CALL", true, "w1aw"},               // tags in any case, values kept
         {"<QSO_DATE:8:D>20240115<EOR>", "QSO_DATE", true, "20240115"},  // type ignored
         {"<CALL:3>K1A<CALL:4>W1AW<EOR>", "CALL", true, "K1A"},     // first occurrence
-        {"<CALL:6>W1AW<EOR>", "CALL", true, "W1AWE"},              // runs into the marker
+        {"<CALL:6>W1AW<EOR>", "CALL", true, "W1AW"},               // the marker ends it
         {"<CALL:0>W1AW<EOR>", "CALL", true, ""},
         {"<CALL:-2>W1AW<EOR>", "CALL", true, ""},
         {"<CALL:>W1AW<EOR>", "CALL", true, ""},
@@ -87,8 +89,8 @@ TEST(ExtractField, FindsTheFirstOccurrenceAndReadsItsValue) {
         {"<MODE:2>CW<EOR>", "CALL", false, ""},
         {"<CALLSIGN:4>W1AW<EOR>", "CALL", false, ""},  // a name is matched whole
         {"<A:5>x<y>z<EOR>", "A", true, "xyz"},        // brackets removed
-        {"<A:5>a\rb<B:1>x", "A", true, "a\r\nb"},     // CR: one more byte, cut at "<", CR LF
-        {"<A:4>a\rb \r<EOR>", "A", true, "a\r\nb"},   // trailing white space removed
+        {"<A:5>a\rb<B:1>x", "A", true, "a\rb"},       // a CR stays as it is
+        {"<A:4>a\rb \r<EOR>", "A", true, "a\rb "},    // blanks inside the length stay
     };
     for (const auto& c : cases) {
         std::string value = "untouched";
@@ -98,6 +100,66 @@ TEST(ExtractField, FindsTheFirstOccurrenceAndReadsItsValue) {
     std::string kept;
     EXPECT_TRUE(ExtractField("<A:5>x<y>z<EOR>", "A", /*stripBrackets=*/false, kept));
     EXPECT_EQ(kept, "x<y>z");
+}
+
+// How values are cut where writers got lengths or line breaks wrong, and where each mend
+// must leave a value alone. Each log is loaded whole, so line ends reach the values as the
+// file has them.
+TEST(AdifReader, ValuesAreReadAsTheirWritersMeantThem) {
+    const struct {
+        const char* what;
+        std::string log;
+        TextRows table;
+    } cases[] = {
+        // Line ends between the lines of a record stay in it, and lengths count them.
+        {"LF inside a value", "<EOH>\n<ADDRESS:16>1 Main St\nBoston<EOR>\n",
+         {{"ADDRESS"}, {"1 Main St\nBoston"}}},
+        {"CR LF inside a value", "<EOH>\r\n<QSLMSG:13>Thanks\r\n73 OM <EOR>\r\n",
+         {{"QSLMSG"}, {"Thanks\r\n73 OM"}}},
+        {"a lone CR stays a CR", "<A:3>a\rb<EOR>\n", {{"A"}, {"a\rb"}}},
+        {"after another record on its line", "<A:1>x<EOR><ADDRESS:16>1 Main St\nBoston<EOR>\n",
+         {{"A", "ADDRESS"}, {"x", ""}, {"", "1 Main St\nBoston"}}},
+        {"field per line, LF", "<CALL:4>W1AW\n<BAND:3>20M\n<EOR>\n\n<CALL:5>DL1AB\n<EOR>\n",
+         {{"CALL", "BAND"}, {"W1AW", "20M"}, {"DL1AB", ""}}},
+        {"field per line, CR LF", "<CALL:4>W1AW\r\n<BAND:3>20M\r\n<EOR>\r\n\r\n<CALL:5>DL1AB\r\n<EOR>\r\n",
+         {{"CALL", "BAND"}, {"W1AW", "20M"}, {"DL1AB", ""}}},
+        // A tag inside the bytes of a length ends the value, without the blanks before it.
+        {"length runs into the next tag", "<CALL:8>DL1ABC<BAND:3>20M<EOR>\n",
+         {{"CALL", "BAND"}, {"DL1ABC", "20M"}}},
+        {"blanks before the tag", "<CALL:9>DL1ABC  <BAND:3>20M<EOR>\n", {{"CALL", "BAND"}, {"DL1ABC", "20M"}}},
+        {"a typed tag", "<CALL:9>W1AW <qso_date:8:d>20240115<EOR>\n",
+         {{"CALL", "QSO_DATE"}, {"W1AW", "20240115"}}},
+        {"the record's end", "<CALL:6>W1AW<eor>\n", {{"CALL"}, {"W1AW"}}},
+        {"the next line's tag", "<CALL:7>W1AW\r\n<BAND:3>20M\r\n<EOR>\r\n", {{"CALL", "BAND"}, {"W1AW", "20M"}}},
+        // ... but a "<" that starts no tag is data.
+        {"not a tag: <3", "<COMMENT:5><3 73<EOR>\n", {{"COMMENT"}, {"3 73"}}},
+        {"not a tag: comparison", "<COMMENT:9>SWR < 1.5<EOR>\n", {{"COMMENT"}, {"SWR  1.5"}}},
+        {"not a tag: no digits", "<COMMENT:14>see <RIG:X> ok<EOR>\n", {{"COMMENT", "RIG"}, {"see RIG:X ok", ""}}},
+        // Lengths counted in characters.
+        {"characters, not bytes", "<NAME:6>Jürgen <QTH:7>München<EOR>\n", {{"NAME", "QTH"}, {"Jürgen", "München"}}},
+        {"a character cut in half", "<NAME:2>太郎<EOR>\n", {{"NAME"}, {"太郎"}}},
+        {"characters, field per line", "<NAME:5>Søren\r\n<QTH:6>Tromsø\r\n<EOR>\r\n",
+         {{"NAME", "QTH"}, {"Søren", "Tromsø"}}},
+        // ... never where the bytes end well, the bytes are ASCII, or the characters do not fit.
+        {"bytes that end well", "<NAME:7>Jürgen <QTH:8>München<EOR>\n", {{"NAME", "QTH"}, {"Jürgen", "München"}}},
+        {"right by bytes and by characters", "<NAME:2>é  a<EOR>\n", {{"NAME"}, {"é"}}},
+        {"ASCII before a multi-byte character", "<CALL:4>W1AWü<EOR>\n", {{"CALL"}, {"W1AW"}}},
+        {"ASCII that ends badly", "<CALL:3>W1AW<EOR>\n", {{"CALL"}, {"W1A"}}},
+        {"not UTF-8", "<NAME:3>J\xFCrgen<EOR>\n", {{"NAME"}, {"J\xFCr"}}},
+        {"characters that end badly too", "<NAME:4>Jürgen<EOR>\n", {{"NAME"}, {"Jür"}}},
+        // A line end at the end of a value's length is dropped; blanks are kept.
+        {"length counts the LF", "<CALL:5>W1AW\n<BAND:4>20M\n<EOR>\n", {{"CALL", "BAND"}, {"W1AW", "20M"}}},
+        {"length counts the CR LF", "<CALL:6>W1AW\r\n<EOR>\r\n", {{"CALL"}, {"W1AW"}}},
+        {"counted blanks", "<COMMENT:6>tnx   <EOR>\n", {{"COMMENT"}, {"tnx   "}}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        HeadlessGrid grid;
+        CAdifReader reader;
+        reader.Attach(&grid, nullptr);
+        ASSERT_EQ(reader.Load(dir.File("values.adi", c.log), true), LoadOutcome::Loaded) << c.what;
+        EXPECT_EQ(RowsOf(*grid.Cells().Read()), c.table) << c.what;
+    }
 }
 
 TEST(AdifReader, FailedLoadsLeaveThePreviousTable) {
@@ -354,6 +416,38 @@ TEST(AdifReader, ReadingInPartsGivesTheSameTable) {
     }
 }
 
+// The second pass keeps the line ends inside its chunks, yet must see the records the first
+// pass counted, also where a line end falls inside a marker or a tag; and its chunks are the
+// bytes of the file.
+TEST(RecordChunker, BothPassesSeeTheSameRecords) {
+    // No white space but line ends: the first pass trims the line that starts a record, so a
+    // marker split by trailing white space and a line end is one there and none in the second.
+    const char* pieces[] = {"<CALL:4>W1AW", "<EO", "R>", "<E", "OH>", "<EOR>", "<eoh>", "\n", "\r\n",
+                            "<", ":1>", "x", "<A", "<EOR>\r\n", "<B:2>\r\ny"};
+    std::mt19937 random(17);
+    TempDir dir;
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const int n = static_cast<int>(random() % 60);
+        for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
+        const std::string path = dir.File("chunks.adi", text);
+        std::vector<std::vector<bool>> records(2);
+        for (const bool firstPass : {true, false}) {
+            AdifFile file;
+            if (file.Open(path) != AdifFile::OpenResult::Opened) break;
+            RecordChunker chunker(file, firstPass);
+            std::string_view chunk;
+            while (chunker.Next(chunk)) {
+                records[firstPass ? 0 : 1].push_back(chunker.IsRecord());
+                if (!firstPass && !chunk.empty()) {
+                    ASSERT_NE(text.find(chunk), std::string::npos) << text << " / " << chunk;
+                }
+            }
+        }
+        ASSERT_EQ(records[0], records[1]) << text;
+    }
+}
+
 // A blank line after a record's line belongs to the next chunk, where the first pass trims
 // the line that starts the chunk, not the line after the blank: so no part may start after
 // the blank line. Here the wanted split position falls on it.
@@ -382,8 +476,8 @@ TEST(TagLocator, FindsWhatExtractFieldFinds) {
         for (int i = 0; i < n; ++i) chunk += pieces[random() % std::size(pieces)];
         FieldNames names;
         names.CollectFrom(chunk);
-        names.Add("NOTE", 99);
-        names.Add("ABSENT", 99);
+        names.Add("NOTE");
+        names.Add("ABSENT");
         TagLocator locator(names);
         const auto& tags = locator.Locate(chunk);
         for (std::size_t i = 0; i < names.Count(); ++i) {

@@ -10,7 +10,7 @@
 #include <langinfo.h>
 
 #include "support/ScopedEnvironment.h"
-#include "app/AppFolders.h"
+#include "base/AppFolders.h"
 #include "app/CommandLine.h"
 #include "app/UserLocale.h"
 #include "app/WindowPlacement.h"

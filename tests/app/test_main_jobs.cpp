@@ -22,8 +22,8 @@
 #include <functional>
 #include <string>
 
-#include "ProgressHook.h"
 #include "support/ScopedEnvironment.h"
+#include "support/JobWatch.h"
 #include "support/TempDir.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
@@ -54,24 +54,6 @@ std::string MakeLog(int count) {
     }
     return log;
 }
-
-// Counts how often a widget is shown, and runs `onShow` (when set) as it is being shown.
-class ShowCounter : public QObject {
-public:
-    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-    std::function<void()> onShow;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            ++count;
-            if (onShow)
-                onShow();
-        }
-        return false;
-    }
-};
 
 // The first pass reports positions under "Loading ..." (its first report) and "Collecting
 // tags ...", the second under "Reading file ...".
@@ -109,13 +91,6 @@ bool Drop(QWidget* target, QPoint pos, const QMimeData& data) {
     QDropEvent drop(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
     return drop.isAccepted() && drop.dropAction() != Qt::IgnoreAction;
-}
-
-QAction* Button(CMainDlg& dlg, int id) {
-    for (QAction* action : dlg.ToolBar().actions())
-        if (action->data().toInt() == id)
-            return action;
-    return nullptr;
 }
 
 bool LogButtonsEnabled(CMainDlg& dlg) {

@@ -17,12 +17,12 @@
 #include <string>
 
 #include "ModalDialogs.h"
-#include "ProgressHook.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
 #include "app/StatisticsDlg.h"
 #include "base/GuiThread.h"
 #include "resource.h"
+#include "support/JobWatch.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TableRows.h"
 #include "support/TempDir.h"
@@ -102,11 +102,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_dlg.get(); }));
     }
     void PressCtrlT() { QTest::keyClick(&m_dlg->Grid(), Qt::Key_T, Qt::ControlModifier); }
-    void PressTheButton() {
-        for (QAction* action : m_dlg->ToolBar().actions())
-            if (action->data().toInt() == ID_ADIF_STATISTICS)
-                action->trigger();
-    }
+    void PressTheButton() { Button(*m_dlg, ID_ADIF_STATISTICS)->trigger(); }
 
     ScopedConfigHome m_config;
     ScopedDataHome m_data;
@@ -183,7 +179,7 @@ TEST_F(MainStatisticsTest, ALogWithoutTheColumnsItNeedsGetsAWarningAndNoDialog) 
 TEST_F(MainStatisticsTest, WithoutALogTheCommandDoesNothing) {
     Start("");
     Showings<CStatisticsDlg> statistics;
-    Showings<CProgressDlg> progress;
+    ShowCounter progress(Progress(*m_dlg).dialog);
     PressCtrlT();
     m_dlg->OnCommand(ID_ADIF_STATISTICS);  // the button is disabled
     EXPECT_EQ(progress.count, 0);
@@ -191,24 +187,6 @@ TEST_F(MainStatisticsTest, WithoutALogTheCommandDoesNothing) {
     EXPECT_TRUE(CMessageBox::Records().empty());
     EXPECT_FALSE(m_dlg->IsJobRunning());
 }
-
-// Runs `action` from the event loop once a widget has been shown.
-class AfterShowing : public QObject {
-public:
-    AfterShowing(QWidget* widget, std::function<void()> action) : m_action(std::move(action)) {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            PostToGuiThread(object, m_action);
-        return false;
-    }
-
-private:
-    std::function<void()> m_action;
-};
 
 TEST_F(MainStatisticsTest, StopDuringTheCountingStillShowsTheDialogWithEveryQso) {
     // The test holds the grid's cells until the progress dialog is up, so that the counting
@@ -219,7 +197,8 @@ TEST_F(MainStatisticsTest, StopDuringTheCountingStillShowsTheDialogWithEveryQso)
     Progress progress(*m_dlg);
     std::optional<CellStore::WriteAccess> held;
     held.emplace(m_dlg->Grid().Cells());
-    AfterShowing release(progress.dialog, [&] { held.reset(); });
+    ShowCounter release(progress.dialog);
+    release.onShow = [&] { PostToGuiThread(progress.dialog, [&] { held.reset(); }); };
     // Row 501 of the 1001 is the first at 50 %: Stop before it, after 500 QSOs.
     ProgressHook stop(
         *m_dlg,

@@ -59,4 +59,23 @@ TEST(PercentProgress, ARowLoopReportsAtMost99Times) {
     EXPECT_EQ(recorded.calls.back(), "99");
 }
 
+// A loop that reports only at NextReport() sends what reporting every step sends.
+TEST(PercentProgress, NextReportIsWhereTheNextReportComes) {
+    for (std::uint64_t total : {1u, 3u, 7u, 99u, 100u, 101u, 1001u, 12345u}) {
+        Recorded everyStep, jumping;
+        PercentProgress all(everyStep, total);
+        PercentProgress some(jumping, total);
+        for (std::uint64_t done = 0; done <= total; ++done) {
+            const std::size_t before = everyStep.calls.size();
+            const std::uint64_t next = some.NextReport();
+            all.Report(done);
+            const bool reported = everyStep.calls.size() != before;
+            ASSERT_EQ(reported, done == next) << "total " << total << ", done " << done;
+            if (done == next) some.Report(done);
+        }
+        EXPECT_EQ(jumping.calls, everyStep.calls) << total;
+        EXPECT_EQ(some.NextReport(), UINT64_MAX) << total;
+    }
+}
+
 }  // namespace

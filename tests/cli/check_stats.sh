@@ -22,7 +22,7 @@ no_entries="No valid entries found."
 cases=(
   "$stats/bands.adi|0|@$stats/bands.txt|"
   "$stats/frequencies.adi|0|@$stats/frequencies.txt|"
-  "$stats/no-mode.adi|4||Not enough data for calculation."
+  "$stats/no-mode.adi|4|Not enough data for calculation.|"
   "$stats/missing.adi|1||tallyscope-cli: $stats/missing.adi: No such file or directory"$'\n'"$no_entries"
   "$fixtures/adif/header-only.adi|1||tallyscope-cli: $fixtures/adif/header-only.adi: holds no record"$'\n'"$no_entries"
 )
@@ -56,7 +56,7 @@ expected=$'QSOs: 6\nUnique Callsigns: 5\n\t1\t1\n20M\t3\t2\n20M \t1\t\n40M\t1\t'
 if [[ -w /dev/full ]]; then
   "$cli" stats "$stats/bands.adi" >/dev/full 2>"$work/err"
   rc=$?
-  [[ $rc -eq 4 && $(cat "$work/err") == "tallyscope-cli: cannot write the statistics: No space left on device" ]] ||
+  [[ $rc -eq 6 && $(cat "$work/err") == "tallyscope-cli: cannot write the statistics: No space left on device" ]] ||
     fail "stats to a full disk: exit $rc: $(cat "$work/err")"
 fi
 

@@ -151,6 +151,51 @@ TEST(CellTable, ReorderRowsMovesWholeRowsBelowTheFixedOnes) {
     EXPECT_EQ(t.GetItemBkColour(1, 1), 0xABCDEFu);
 }
 
+// Blocks of back colours read and set as cell by cell, in display order after a sort;
+// blocks outside the table are refused whole.
+TEST(CellTable, ColourBlocksWorkAsCellByCell) {
+    CellTable t = Filled(5, 3);
+    t.SetFixedRowCount(1);
+    ASSERT_TRUE(t.ReorderRows({4, 3, 2, 1}));
+    t.SetItemBkColour(2, 1, 0x111111);
+    t.SetItemFgColour(3, 2, 0x999999);
+    std::vector<COLORREF> read(12, 0);
+    ASSERT_TRUE(t.GetItemBkColours(1, 0, 4, 3, read.data()));
+    for (int r = 1; r < 5; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(read[static_cast<std::size_t>((r - 1) * 3 + c)], t.GetItemBkColour(r, c));
+    EXPECT_EQ(read[4], 0x111111u);
+
+    const COLORREF block[] = {0xA, 0xB, 0xC, 0xD};
+    ASSERT_TRUE(t.SetItemBkColours(2, 1, 2, 2, block));
+    EXPECT_EQ(t.GetItemBkColour(2, 1), 0xAu);
+    EXPECT_EQ(t.GetItemBkColour(2, 2), 0xBu);
+    EXPECT_EQ(t.GetItemBkColour(3, 1), 0xCu);
+    EXPECT_EQ(t.GetItemBkColour(3, 2), 0xDu);
+    for (auto [r, c] : std::vector<std::pair<int, int>>{{1, 1}, {4, 2}, {2, 0}})
+        EXPECT_EQ(t.GetItemBkColour(r, c), CLR_NO_COLOUR) << r << "," << c;
+    EXPECT_EQ(t.GetItemFgColour(3, 2), 0x999999u);  // text colours are apart
+    EXPECT_EQ(ColumnOf(t, 0), (std::vector<std::string>{"0.0", "4.0", "3.0", "2.0", "1.0"}));
+
+    const struct {
+        int row, column, rows, columns;
+    } outside[] = {{4, 2, 2, 1}, {4, 2, 1, 2}, {-1, 0, 1, 1}, {0, -1, 1, 1}};
+    for (const auto& b : outside) {
+        EXPECT_FALSE(t.SetItemBkColours(b.row, b.column, b.rows, b.columns, block));
+        EXPECT_FALSE(t.GetItemBkColours(b.row, b.column, b.rows, b.columns, read.data()));
+    }
+    EXPECT_TRUE(t.SetItemBkColours(9, 9, 0, 2, block));  // nothing to set
+    EXPECT_EQ(t.GetItemBkColour(4, 2), CLR_NO_COLOUR);
+
+    // Rows and columns added later have no colours; the others keep theirs.
+    t.InsertRow("new", 2);
+    t.SetColumnCount(4);
+    EXPECT_EQ(t.GetItemBkColour(2, 1), CLR_NO_COLOUR);
+    EXPECT_EQ(t.GetItemBkColour(3, 1), 0xAu);
+    EXPECT_EQ(t.GetItemBkColour(4, 2), 0xDu);
+    EXPECT_EQ(t.GetItemBkColour(4, 3), CLR_NO_COLOUR);
+}
+
 TEST(CellTable, RewritingTextsReclaimsTheirSpace) {
     CellTable t;
     t.SetColumnCount(1);
@@ -172,6 +217,85 @@ TEST(CellTable, LongTextsAndBinaryBytesSurvive) {
     EXPECT_EQ(t.GetItemText(1, 1), binary);
     t.SetItemText(1, 0, "short");
     EXPECT_EQ(t.GetItemText(1, 0), "short");
+}
+
+// Texts of every size class (in the reference, one to three length bytes, a string of their
+// own) read back as stored, whether the table stored them or a writer did, and their space is
+// counted back to zero when they are released.
+TEST(CellTable, TextsOfEverySizeReadBackFromTableAndWriter) {
+    std::vector<std::string> texts;
+    for (std::size_t size : {1, 2, 3, 4, 5, 127, 128, 129, 16383, 16384, 16385, 65536, 65537})
+        texts.push_back(std::string(size, static_cast<char>('a' + size % 26)));
+    texts.push_back(std::string("\0\xFF\x80", 3));
+    texts.push_back(std::string("\0\0\0\0", 4));
+    const int n = static_cast<int>(texts.size());
+    CellTable t;
+    t.SetColumnCount(2);
+    t.SetRowCount(n);
+    auto writer = t.NewTextWriter();
+    std::vector<CellRef> refs;
+    for (int r = 0; r < n; ++r) {
+        ASSERT_TRUE(t.SetItemText(r, 0, texts[static_cast<std::size_t>(r)]));
+        refs.push_back(writer->Store(texts[static_cast<std::size_t>(r)]));
+    }
+    CellRef* const column[] = {refs.data()};
+    ASSERT_TRUE(t.SetItemRefs(0, 1, n, 1, column, *writer));
+    writer.reset();
+    for (int r = 0; r < n; ++r) {
+        EXPECT_EQ(t.GetItemTextView(r, 0), texts[static_cast<std::size_t>(r)]) << r;
+        EXPECT_EQ(t.GetItemTextView(r, 1), texts[static_cast<std::size_t>(r)]) << r;
+    }
+    TextArena arena;
+    std::vector<CellRef> stored;
+    for (const std::string& text : texts) stored.push_back(arena.Store(text));
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(arena.View(stored[i]), texts[i]) << i;
+    EXPECT_GT(arena.LiveBytes(), 65537u);
+    for (CellRef ref : stored) arena.Release(ref);
+    EXPECT_EQ(arena.LiveBytes(), 0u);
+}
+
+// Writers on several threads store texts without the lock and place them in their own rows
+// under it, while a reader reads the rows placed so far.
+TEST(CellStore, WritersStoreTextsOutsideTheLock) {
+    constexpr int kThreads = 4, kRowsEach = 3000;
+    CellStore store;
+    {
+        auto t = store.Write();
+        t->SetColumnCount(2);
+        t->SetRowCount(kThreads * kRowsEach);
+    }
+    std::atomic<int> running{kThreads};
+    std::vector<std::thread> threads;
+    for (int k = 0; k < kThreads; ++k) {
+        threads.emplace_back([&, k] {
+            auto writer = store.Write()->NewTextWriter();
+            for (int first = k * kRowsEach; first < (k + 1) * kRowsEach; first += 100) {
+                std::vector<CellRef> names, others;
+                for (int r = first; r < first + 100; ++r) {
+                    names.push_back(writer->Store("row " + std::to_string(r)));
+                    others.push_back(writer->Store(r % 500 == 0 ? std::string(70000, 'L') : "ok"));
+                }
+                CellRef* const columns[] = {names.data(), others.data()};
+                ASSERT_TRUE(store.Write()->SetItemRefs(first, 0, 100, 2, columns, *writer));
+            }
+            --running;
+        });
+    }
+    int wrong = 0;
+    while (running > 0) {
+        auto t = store.Read();
+        for (int r = 0; r < t->GetRowCount(); ++r) {
+            const std::string_view text = t->GetItemTextView(r, 0);
+            if (!text.empty() && text != "row " + std::to_string(r)) ++wrong;
+        }
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
+    auto t = store.Read();
+    for (int r = 0; r < kThreads * kRowsEach; ++r) {
+        ASSERT_EQ(t->GetItemTextView(r, 0), "row " + std::to_string(r));
+        ASSERT_EQ(t->GetItemTextView(r, 1).size(), r % 500 == 0 ? 70000u : 2u);
+    }
 }
 
 struct RecordingObserver : ICellStoreObserver {

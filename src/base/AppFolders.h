@@ -8,9 +8,12 @@
 std::string ProgramDir();
 
 // The per-user data folder: $XDG_DATA_HOME/Fieldmark (XDG_DATA_HOME defaults to
-// ~/.local/share). Created when nothing of that name exists; a failure to create it is not
-// reported. When there is no such base folder (neither an absolute XDG_DATA_HOME nor a HOME),
-// the program folder.
+// ~/.local/share); when there is no such base folder (neither an absolute XDG_DATA_HOME nor a
+// HOME), the program folder. Whether it exists is not looked at.
+std::string FindDataDir(const std::string& programDir);
+
+// FindDataDir(), created when nothing of that name exists, as the program does at start-up;
+// a failure to create it is not reported.
 std::string DataDir(const std::string& programDir);
 
 // The program's documentation, its README: as installed under the program's prefix

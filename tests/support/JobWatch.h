@@ -1,7 +1,9 @@
-// The progress dialog of a main window as the job tests drive it: its controls, and a hook
-// that acts when its bar reaches a position.
+// Watching the main window's jobs from a widget test: how often a widget shows, the progress
+// dialog's controls, an action run when the bar reaches a position, the toolbar's buttons.
 #pragma once
 
+#include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QObject>
 #include <QString>
@@ -11,6 +13,24 @@
 #include "app/ProgressDlg.h"
 #include "app/TextProgressCtrl.h"
 #include "ui/PngButton.h"
+
+// Counts how often a widget is shown, and runs `onShow` (when set) as it is being shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+    std::function<void()> onShow;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            ++count;
+            if (onShow)
+                onShow();
+        }
+        return false;
+    }
+};
 
 // The progress dialog of a window and its controls.
 struct Progress {
@@ -48,3 +68,11 @@ private:
     Progress m_progress;
     QMetaObject::Connection m_connection;
 };
+
+// The toolbar button of a command.
+inline QAction* Button(CMainDlg& dlg, int id) {
+    for (QAction* action : dlg.ToolBar().actions())
+        if (action->data().toInt() == id)
+            return action;
+    return nullptr;
+}

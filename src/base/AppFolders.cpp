@@ -1,4 +1,4 @@
-#include "app/AppFolders.h"
+#include "base/AppFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,14 +15,18 @@ std::string ProgramDir() {
     return PathBytes(QFileInfo(QFileInfo("/proc/self/exe").symLinkTarget()).absolutePath());
 }
 
-std::string DataDir(const std::string& programDir) {
+std::string FindDataDir(const std::string& programDir) {
     const QString base = XdgBaseFolder("XDG_DATA_HOME", ".local/share");
     if (base.isEmpty())
         return programDir;
-    const QString dir = base + "/Fieldmark";
-    if (!QFileInfo::exists(dir))
-        QDir().mkpath(dir);
-    return PathBytes(dir);
+    return PathBytes(base + "/Fieldmark");
+}
+
+std::string DataDir(const std::string& programDir) {
+    const std::string dir = FindDataDir(programDir);
+    if (!QFileInfo::exists(PathText(dir)))
+        QDir().mkpath(PathText(dir));
+    return dir;
 }
 
 std::string DocumentationFile(const std::string& programDir) {

@@ -1,0 +1,104 @@
+// The content check of a loaded log, headless: the run as the check job and tallyscope-cli
+// check make it (rules and colouring), on a table without colours and on one checked before,
+// and the rules alone. The window's figures (the job with its progress dialog, repaints and
+// Stop) come from bench_check_window.
+//   bench_check [benchmark options] [FILE.adi]   (without FILE: a generated log of 1M QSOs)
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "adif/LoadLog.h"
+#include "adif/LogTable.h"
+#include "base/JobProgress.h"
+#include "check/ContentCheck.h"
+#include "check/ReferenceLists.h"
+#include "settings/GridSettings.h"
+#include "table/HeadlessGrid.h"
+
+namespace {
+
+std::string g_path;
+
+std::unique_ptr<HeadlessGrid> LoadedLog() {
+    auto grid = std::make_unique<HeadlessGrid>();
+    SetupEmptyLogTable(*grid->Cells().Write());
+    NoJobProgress progress;
+    if (!IsLoaded(LoadLog(*grid, g_path, progress).outcome))
+        std::abort();
+    return grid;
+}
+
+const CheckColours kColours = {Rgb(255, 255, 255), kDefaultInvalidColour,
+                               MarkedCellColour(kDefaultInvalidColour)};
+
+ContentCheckReport Check(HeadlessGrid& grid) {
+    NoJobProgress progress;
+    ReferenceLists lists{BuiltInBandList(), BuiltInModeList()};
+    return RunContentCheck(grid.Cells(), kColours, progress,
+                           [&]() -> const ReferenceLists& { return lists; });
+}
+
+void SetRows(benchmark::State& state, HeadlessGrid& grid) {
+    state.SetItemsProcessed(state.iterations() * (grid.Cells().Read()->GetRowCount() - 1));
+}
+
+// A log checked for the first time: its colour arrays are made on the way.
+void BM_CheckFirstRun(benchmark::State& state) {
+    std::unique_ptr<HeadlessGrid> grid;
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid = LoadedLog();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Check(*grid));
+    }
+    SetRows(state, *grid);
+}
+BENCHMARK(BM_CheckFirstRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same log checked again.
+void BM_CheckAgain(benchmark::State& state) {
+    const std::unique_ptr<HeadlessGrid> grid = LoadedLog();
+    Check(*grid);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Check(*grid));
+    SetRows(state, *grid);
+}
+BENCHMARK(BM_CheckAgain)->Unit(benchmark::kMillisecond);
+
+// The tests of every row without colouring it: what the rules cost of the run.
+void BM_RulesOnly(benchmark::State& state) {
+    const std::unique_ptr<HeadlessGrid> grid = LoadedLog();
+    const auto table = grid->Cells().Read();
+    const ReferenceLists lists{BuiltInBandList(), BuiltInModeList()};
+    for (auto _ : state) {
+        ContentRules rules(FindCheckColumns(*table), lists);
+        int marked = 0;
+        for (int row = 1; row < table->GetRowCount(); ++row)
+            marked += rules.CheckRow(*table, row).hasErrors;
+        benchmark::DoNotOptimize(marked);
+    }
+    SetRows(state, *grid);
+}
+BENCHMARK(BM_RulesOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (argc > 1) {
+        g_path = argv[1];
+    } else {
+        g_path = "/tmp/tallyscope-bench-1000000.adi";
+        if (std::FILE* f = std::fopen(g_path.c_str(), "rb")) {
+            std::fclose(f);
+        } else if (std::system((std::string(TALLYSCOPE_GENLOG) + " 1000000 > " + g_path).c_str())) {
+            return 1;
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

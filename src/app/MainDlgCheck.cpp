@@ -1,0 +1,31 @@
+// The main window's content check: the command and the job. The check itself, rules and
+// colouring, is headless (check/ContentCheck.h); the job adds the reference lists of the
+// window's folders, the repaint and the messages.
+#include "app/MainDlg.h"
+#include "check/ContentCheck.h"
+
+void CMainDlg::OnCheck() {
+    if (!m_bLogLoaded || m_pJobThread)
+        return;
+    m_jobs.Run(m_checkJobs, [this](JobContext& job) { ContentCheckJob(job); });
+}
+
+// Worker thread.
+void CMainDlg::ContentCheckJob(JobContext& job) {
+    // The colours cannot change while the job runs: the settings dialog needs the window.
+    const CheckColours colours{m_crGridBack, m_crInvalidRows, m_crMarkedCell};
+    const ContentCheckReport report =
+        RunContentCheck(m_grid.Cells(), colours, job, [this]() -> const ReferenceLists& {
+            LoadReferenceLists();
+            return m_referenceLists;
+        });
+    if (!report.missingColumn) {
+        CGridCtrl* grid = &m_grid;
+        job.CallOnGuiThread([grid] { grid->viewport()->repaint(); });
+    }
+    for (const CheckMessage& message : CheckMessages(report)) {
+        job.ShowMessage(QString::fromUtf8(message.text), message.icon == CheckMessageIcon::Error
+                                                             ? QMessageBox::Critical
+                                                             : QMessageBox::Information);
+    }
+}

@@ -1,0 +1,95 @@
+// The rules of the content check, as functions of a table's texts and colours: which columns
+// hold the fields it tests, which required column is missing, what the tests find in one QSO
+// row, and the colour each cell of that row then gets. The run over a whole table, with its
+// progress and its lock, is ContentCheck.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "base/GridTypes.h"
+
+class CellTable;
+struct ReferenceLists;
+
+// The grid column of each field the check reads; -1 when the log has none.
+struct CheckColumns {
+    int call = -1;
+    int qsoDate = -1;
+    int timeOn = -1;
+    int timeOff = -1;
+    int band = -1;
+    int freq = -1;
+    int mode = -1;
+    int qtc = -1;  // APP_FIELDMARK_QTC: rows with text in it are QTC records, not QSOs
+};
+
+// The column scan of the header row. Each trimmed, non-empty header text takes the first
+// test it passes, letter case counting: equals CALL, equals QSO_DATE, contains TIME_ON,
+// contains TIME_OFF, equals BAND, FREQ, MODE, APP_FIELDMARK_QTC. Of several columns that
+// pass the same test, the rightmost is kept.
+CheckColumns FindCheckColumns(const CellTable& table);
+
+// The message for the first required column that is missing (CALL, MODE, QSO_DATE, one of
+// TIME_ON and TIME_OFF, one of FREQ and BAND, in that order); null when none is.
+const char* MissingColumnMessage(const CheckColumns& columns);
+
+// What the tests found in one row.
+struct RowFindings {
+    struct Cell {
+        int column;
+        bool marked;  // invalid; else accepted
+    };
+    bool skipped = false;  // a QTC record: nothing in it is tested or coloured
+    bool hasErrors = false;
+    bool frequencyWithoutSeparator = false;  // its FREQ was marked for want of a separator
+    // The cells the tests coloured, in the order of the tests (at most one each).
+    Cell cells[6];
+    int cellCount = 0;
+};
+
+// The colours of a check, from the visual settings.
+struct CheckColours {
+    COLORREF gridBack;     // accepted cells, and every cell of a clean row
+    COLORREF invalidRows;  // the other cells of a row with errors
+    COLORREF markedCell;   // invalid cells
+};
+
+// The tests of the QSO rows against one load of the reference lists. Texts are trimmed of
+// blanks, tabs, CR, LF, vertical tabs and form feeds before a test reads them; a length
+// counts characters (of UTF-8 when the text is valid UTF-8, else bytes); modes and bands are
+// compared without regard to letter case.
+class ContentRules {
+public:
+    ContentRules(const CheckColumns& columns, const ReferenceLists& lists);
+
+    // The tests of QSO row `row`, in order: QTC record, CALL, MODE, FREQ, BAND, time (TIME_ON,
+    // or TIME_OFF when there is no TIME_ON column), date.
+    RowFindings CheckRow(const CellTable& table, int row);
+
+private:
+    // The names of a list, lower-cased.
+    using LoweredNames = std::unordered_set<std::string>;
+
+    // Whether `text` equals a name of the list without regard to letter case.
+    bool InList(std::string_view text, const LoweredNames& names);
+    // LowerCaseText(text) into m_lowered; ASCII texts through m_asciiLower.
+    void LowerCase(std::string_view text);
+
+    CheckColumns m_columns;
+    LoweredNames m_bands;
+    LoweredNames m_modes;
+    // Each ASCII byte lower-cased under the current locale, or 0 where its lower-case form
+    // is no ASCII byte (a Turkish capital I).
+    char m_asciiLower[128];
+    std::string m_lowered;  // a cell text being compared
+};
+
+// The colours of one checked row. `rowColours` holds the own back colours of the row's
+// `columns` cells (CLR_NO_COLOUR for none) and becomes what the check leaves: the tested cells
+// first take the grid background (accepted) or the marked colour; then, from `firstUnfixed`
+// on, a clean row takes the grid background everywhere, and a row with errors the invalid-rows
+// colour in every cell that is not in the marked colour. A skipped row keeps its colours.
+void ColourRow(const RowFindings& findings, const CheckColours& colours, int firstUnfixed,
+               COLORREF* rowColours, int columns);
