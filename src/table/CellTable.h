@@ -116,7 +116,7 @@ public:
             : m_cells(table.m_columns[static_cast<std::size_t>(column)].cells.data()),
               m_order(table.m_order.data()),
               m_texts(&table.m_texts) {}
-        CellRef Ref(int row) const { return m_cells[m_order[static_cast<std::size_t>(row)]]; }
+        const CellRef& Ref(int row) const { return m_cells[m_order[static_cast<std::size_t>(row)]]; }
 
         const CellRef* m_cells;
         const std::uint32_t* m_order;
