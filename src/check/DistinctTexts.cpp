@@ -7,10 +7,6 @@ namespace {
 
 constexpr std::size_t kFirstSlots = 1024;
 
-std::uint64_t HashOf(std::string_view text) {
-    return std::hash<std::string_view>()(text);
-}
-
 std::uint32_t TagOf(std::uint64_t hash) {
     return static_cast<std::uint32_t>(hash >> 32) | 1u;
 }
@@ -18,6 +14,10 @@ std::uint32_t TagOf(std::uint64_t hash) {
 }  // namespace
 
 DistinctTexts::DistinctTexts() : m_slots(kFirstSlots) {}
+
+std::uint64_t DistinctTexts::Hash(std::string_view text) {
+    return std::hash<std::string_view>()(text);
+}
 
 std::string_view DistinctTexts::TextOf(const Slot& slot) const {
     if (slot.length <= kInline)
@@ -37,8 +37,7 @@ DistinctTexts::Slot& DistinctTexts::Find(std::string_view text, std::uint64_t ha
     }
 }
 
-void DistinctTexts::Add(std::string_view text) {
-    const std::uint64_t hash = HashOf(text);
+void DistinctTexts::Add(std::string_view text, std::uint64_t hash) {
     __builtin_prefetch(&m_slots[static_cast<std::size_t>(hash) & (m_slots.size() - 1)]);
     m_batch[m_batched++] = {text, hash};
     if (m_batched == kBatch)
@@ -73,5 +72,5 @@ void DistinctTexts::Grow() {
     old.swap(m_slots);
     for (const Slot& slot : old)
         if (slot.tag != 0)
-            Find(TextOf(slot), HashOf(TextOf(slot))) = slot;
+            Find(TextOf(slot), Hash(TextOf(slot))) = slot;
 }

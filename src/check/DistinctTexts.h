@@ -15,9 +15,14 @@ class DistinctTexts {
 public:
     DistinctTexts();
 
+    // The hash the set files a text under.
+    static std::uint64_t Hash(std::string_view text);
+
     // Adds `text` to the batch, which the set takes in once it is full. The text's bytes must
-    // stay where they are until the batch has been taken in (Add or Flush).
-    void Add(std::string_view text);
+    // stay where they are until the batch has been taken in (Add or Flush). `hash` is
+    // Hash(text), for a caller that has it already.
+    void Add(std::string_view text, std::uint64_t hash);
+    void Add(std::string_view text) { Add(text, Hash(text)); }
     // Takes in the batch.
     void Flush();
     // The distinct texts taken in so far.

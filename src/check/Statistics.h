@@ -57,8 +57,9 @@ StatisticsColumns FindStatisticsColumns(const CellTable& table);
 // their exact bytes; an empty one does not count. Nothing when the columns are not enough
 // (FindStatisticsColumns): "Not enough data for calculation.".
 //
-// The store is read under its read lock, released before every report, so a job's progress
-// may wait for the GUI thread without holding the lock.
+// The rows are read in blocks on several threads, each block under a read lock of its own;
+// the reports go out from the calling thread, which holds no lock, so a job's progress may
+// wait for the GUI thread. The result is that of one row after the other.
 std::optional<LogStatistics> CountStatistics(const CellStore& cells, IJobProgress& progress);
 
 // Shapes a grid as the statistics grid: 3 columns, 1 row, 1 fixed row, no fixed column;

@@ -74,13 +74,6 @@ TextRows BandRows(CStatisticsDlg& dlg) {
     return rows;
 }
 
-int QsosOfBands(const TextRows& rows) {
-    int qsos = 0;
-    for (const auto& row : rows)
-        qsos += std::stoi(row.at(1));
-    return qsos;
-}
-
 // The window as a user gets it: a fresh start with the log on the command line (or none),
 // shown and active.
 class MainStatisticsTest : public ::testing::Test {
@@ -189,35 +182,33 @@ TEST_F(MainStatisticsTest, WithoutALogTheCommandDoesNothing) {
 }
 
 TEST_F(MainStatisticsTest, StopDuringTheCountingStillShowsTheDialogWithEveryQso) {
-    // The test holds the grid's cells until the progress dialog is up, so that the counting
-    // starts only then and each of its reports waits for the dialog (those sent before it
-    // shows would not). The window stays hidden meanwhile: its grid would wait for the cells
-    // to paint.
+    // The test holds the grid's cells, so that the counting waits for them; once the progress
+    // dialog is up the user presses Stop, and then the cells are let go: the counting sees
+    // the stop before its first row. The window stays hidden meanwhile: its grid would wait
+    // for the cells to paint.
     Start(StatisticsLog(), false);
     Progress progress(*m_dlg);
     std::optional<CellStore::WriteAccess> held;
     held.emplace(m_dlg->Grid().Cells());
-    ShowCounter release(progress.dialog);
-    release.onShow = [&] { PostToGuiThread(progress.dialog, [&] { held.reset(); }); };
-    // Row 501 of the 1001 is the first at 50 %: Stop before it, after 500 QSOs.
-    ProgressHook stop(
-        *m_dlg,
-        [](const QString& label, int position) {
-            return label == "Collecting QSOs ..." && position >= 50;
-        },
-        [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
-    bool shown = false;
+    ShowCounter shown(progress.dialog);
+    shown.onShow = [&] {
+        PostToGuiThread(progress.dialog, [&] {
+            QTest::mouseClick(progress.stop, Qt::LeftButton);
+            held.reset();
+        });
+    };
+    bool statistics = false;
     WhenModal<CStatisticsDlg>([&](CStatisticsDlg& d) {
-        shown = true;
+        statistics = true;
         EXPECT_EQ(Text(d, "IDC_STAT_QSOS"), "1000");
-        EXPECT_EQ(Text(d, "IDC_STAT_CALLS"), "500");
-        EXPECT_EQ(QsosOfBands(BandRows(d)), 500);
+        EXPECT_EQ(Text(d, "IDC_STAT_CALLS"), "0");
+        EXPECT_TRUE(BandRows(d).empty());
         EXPECT_TRUE(m_dlg->IsJobRunning());
     });
     m_dlg->OnCommand(ID_ADIF_STATISTICS);  // returns once Stop has ended the progress dialog
+    EXPECT_EQ(shown.count, 1);
     EXPECT_FALSE(held);
-    EXPECT_TRUE(stop.fired);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown && !m_dlg->IsJobRunning(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statistics && !m_dlg->IsJobRunning(); }));
 }
 
 }  // namespace

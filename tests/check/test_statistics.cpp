@@ -2,6 +2,8 @@
 // count, the progress and Stop, and the band table the dialog and tallyscope-cli show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -209,8 +211,8 @@ TEST(Statistics, BandTableWithoutEntitiesLeavesTheDxccCellsEmpty) {
     EXPECT_EQ(table.GetColumnCount(), 3);
 }
 
-// Records the reports and asks for a stop once `stopAfter` rows have been read (told through
-// the cells it was asked about: one stop question per row).
+// Records the reports and asks for a stop once it has been asked `stopAfter` times, the
+// counting asking once before each row (from several threads for a log of many rows).
 class RecordingProgress final : public IJobProgress {
 public:
     explicit RecordingProgress(int stopAfter = -1) : m_stopAfter(stopAfter) {}
@@ -223,7 +225,7 @@ public:
 
 private:
     int m_stopAfter;
-    mutable int m_asked = 0;
+    mutable std::atomic<int> m_asked{0};
 };
 
 CellStore& LogOfBands(CellStore& store, int qsos) {
@@ -235,20 +237,24 @@ CellStore& LogOfBands(CellStore& store, int qsos) {
 }
 
 TEST(Statistics, ReportsTheShareOfRowsDoneWithItsLabelOnce) {
-    CellStore store;
-    LogOfBands(store, 249);  // 250 rows with the header: row m is 100 * m / 250 percent
-    RecordingProgress progress;
-    ASSERT_TRUE(CountStatistics(store, progress));
-    EXPECT_EQ(progress.labels, (std::vector<std::string>{"Collecting QSOs ..."}));
-    std::vector<int> expected;
+    std::vector<int> everyPercent;
     for (int percent = 1; percent <= 99; ++percent)
-        expected.push_back(percent);
-    EXPECT_EQ(progress.positions, expected);  // before rows 3, 5, 8, ... 248
+        everyPercent.push_back(percent);
+    // With the header, row m of R is 100 * m / R percent: 249 QSOs report before rows 3, 5,
+    // 8, ... 248; 9999 QSOs, counted on several threads, before rows 100, 200, ... 9900.
+    for (int qsos : {249, 9999}) {
+        CellStore store;
+        LogOfBands(store, qsos);
+        RecordingProgress progress;
+        ASSERT_TRUE(CountStatistics(store, progress));
+        EXPECT_EQ(progress.labels, (std::vector<std::string>{"Collecting QSOs ..."})) << qsos;
+        EXPECT_EQ(progress.positions, everyPercent) << qsos;
+    }
 }
 
 TEST(Statistics, AStopEndsTheCountingButNotTheQsoCount) {
     CellStore store;
-    LogOfBands(store, 1000);
+    LogOfBands(store, 1000);  // read by one thread: the stop comes exactly where asked
     for (int stopAfter : {0, 1, 500, 999}) {
         RecordingProgress progress(stopAfter);
         const auto statistics = CountStatistics(store, progress);
@@ -262,15 +268,43 @@ TEST(Statistics, AStopEndsTheCountingButNotTheQsoCount) {
     }
 }
 
+TEST(Statistics, AStopAmongManyRowsCountsTheRowsBeforeItOneAfterTheOther) {
+    // 30000 QSOs, read in blocks on several threads: each with a callsign of its own, on band
+    // B0 for the first thousand, B1 for the next, and so on.
+    const int qsos = 30000;
+    std::vector<Row> rows;
+    for (int i = 0; i < qsos; ++i)
+        rows.push_back({"K" + std::to_string(i), "CW", "B" + std::to_string(i / 1000)});
+    CellStore store;
+    FillLog(*store.Write(), {"CALL", "MODE", "BAND"}, rows);
+    for (int stopAfter : {0, 1000, 12345, 29000}) {
+        RecordingProgress progress(stopAfter);
+        const auto statistics = CountStatistics(store, progress);
+        ASSERT_TRUE(statistics);
+        EXPECT_EQ(statistics->qsos, qsos);
+        // Exactly the first `counted` QSOs, whatever the threads read beyond them.
+        const int counted = statistics->uniqueCallsigns;
+        EXPECT_LE(counted, stopAfter);
+        std::vector<std::string> expected;
+        for (int band = 0; band * 1000 < counted; ++band)
+            expected.push_back("[B" + std::to_string(band) + "] " +
+                               std::to_string(std::min(1000, counted - band * 1000)) + " 0");
+        EXPECT_EQ(Tallies(*statistics), expected) << stopAfter;
+    }
+}
+
 TEST(DistinctTexts, CountsAsASetDoesThroughItsGrowth) {
     // Texts short enough to sit in the table and longer ones, texts that differ only after
     // their 16th byte, an embedded zero byte and the empty text, each many times.
     std::vector<std::string> texts;
     for (int i = 0; i < 60000; ++i) {
         std::string text = "K" + std::to_string(i % 20011);
-        if (i % 3 == 0) text = "0123456789ABCDEF" + text;
-        if (i % 7 == 0) text += std::string(1, '\0') + "x";
-        if (i % 1000 == 0) text.clear();
+        if (i % 3 == 0)
+            text = "0123456789ABCDEF" + text;
+        if (i % 7 == 0)
+            text += std::string(1, '\0') + "x";
+        if (i % 1000 == 0)
+            text.clear();
         texts.push_back(text);
     }
     DistinctTexts distinct;
