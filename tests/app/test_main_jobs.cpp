@@ -462,7 +462,9 @@ TEST_F(MainJobsTest, ColumnsFillTheGridOnScreenAfterACommandLineLoadAndAReload) 
         EXPECT_GT(cells->GetColumnWidth(0), 10) << when;
         EXPECT_LT(cells->GetColumnWidth(0), 50) << when;
         for (int c = 0; c < cells->GetColumnCount(); ++c) {
-            if (c > 0) EXPECT_GT(cells->GetColumnWidth(c), 50) << when << ": column " << c;
+            if (c > 0) {
+                EXPECT_GT(cells->GetColumnWidth(c), 50) << when << ": column " << c;
+            }
             sum += cells->GetColumnWidth(c);
         }
         EXPECT_GT(grid.viewport()->width(), 600) << when;
