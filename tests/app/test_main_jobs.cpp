@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 
+#include "support/ModalDialogs.h"
 #include "support/ScopedEnvironment.h"
 #include "support/JobWatch.h"
 #include "support/TempDir.h"
@@ -65,23 +66,6 @@ std::function<bool(const QString&, int)> InSecondPassAt(int percent) {
     return [percent](const QString& label, int position) {
         return label == "Reading file ..." && position >= percent;
     };
-}
-
-// Runs `inspect` once a modal widget of type T shows (looked for every few milliseconds, so
-// that `inspect` runs inside that widget's own modal loop).
-template <class T>
-void OnNextModal(std::function<void(T*)> inspect) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
-        auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!modal)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        inspect(modal);
-    });
-    timer->start();
 }
 
 // Drags `data` onto `target` and drops it there; whether the drop was taken.

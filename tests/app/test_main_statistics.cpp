@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "ModalDialogs.h"
+#include "support/ModalDialogs.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
 #include "app/StatisticsDlg.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "ModalDialogs.h"
-#include "ScopedEnvironment.h"
+#include "support/ModalDialogs.h"
+#include "support/ScopedEnvironment.h"
 #include "app/StatisticsDlg.h"
 #include "grid/QtConversions.h"
 #include "settings/GridSettings.h"

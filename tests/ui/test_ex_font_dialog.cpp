@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "FontFamilies.h"
-#include "ModalDialogs.h"
+#include "support/ModalDialogs.h"
 #include "settings/GridSettings.h"
 #include "ui/ExFontDialog.h"
 #include "ui/ListCombo.h"

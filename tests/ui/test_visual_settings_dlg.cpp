@@ -19,8 +19,8 @@
 #include <map>
 
 #include "FontFamilies.h"
-#include "ModalDialogs.h"
-#include "ScopedEnvironment.h"
+#include "support/ModalDialogs.h"
+#include "support/ScopedEnvironment.h"
 #include "support/NothingClipped.h"
 #include "grid/QtConversions.h"
 #include "settings/GridSettings.h"
