@@ -3,18 +3,7 @@
 #   check_stats.sh <tallyscope-cli> <fixtures folder> <fail_reads library>
 set -u
 cli=$1 fixtures=$2 fail_reads=$3
-export LC_ALL=C  # the C library's messages in English
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-
-# run <args...>: sets rc, out and err.
-run() {
-  "$@" >"$work/out" 2>"$work/err"
-  rc=$?
-  out=$(cat "$work/out") err=$(cat "$work/err")
-}
+source "$(dirname "$0")/lib.sh"
 
 stats=$fixtures/stats
 no_entries="No valid entries found."
