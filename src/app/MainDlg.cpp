@@ -319,9 +319,8 @@ void CMainDlg::OnCommand(int id) {
         case ID_ADIF_CHECK:
             OnCheck();
             break;
-        // These need their dialogs and jobs, which this window does not have yet: their
-        // conditions are tested and nothing else happens.
         case ID_ADIF_STATISTICS:
+            OnStatistics();
             break;
         case IDOK:
             OnOK();

@@ -130,6 +130,12 @@ private:
     // Ends a running job and waits for it: before the window closes.
     void StopJobsAndWait();
 
+    // The statistics (MainDlgStatistics.cpp). The job counts the loaded log on its worker,
+    // then shows the Statistics dialog (or says why it cannot) and returns once that has
+    // closed.
+    void OnStatistics();
+    void StatisticsJob(JobContext& job);
+
     CGridCtrl m_grid;
     QLabel m_staticInfo;
     QIcon m_hIcon;

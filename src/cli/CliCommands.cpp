@@ -6,6 +6,7 @@
 // The commands' own files.
 int RunDump(const std::vector<std::string>& operands);   // DumpCommand.cpp
 int RunCheck(const std::vector<std::string>& operands);  // CheckCommand.cpp
+int RunStats(const std::vector<std::string>& operands);  // StatsCommand.cpp
 
 namespace {
 
@@ -14,6 +15,9 @@ const CliCommand kCommands[] = {
      RunDump},
     {"check", "FILE", 1, "check the log's contents as the window does: the marked cells, then "
      "the summary", RunCheck},
+    {"stats", "FILE", 1,
+     "print the QSOs, the distinct callsigns, and per band the QSOs and DXCC entities",
+     RunStats},
 };
 
 // The codes every command shares (command null), then those of a command that differ.
@@ -37,6 +41,12 @@ const struct {
     {"check", kCheckReadError, "the file could not be read to its end, or it changed while it "
                                "was read; what was read is checked"},
     {"check", kCheckWriteError, "the output could not be written"},
+    {"stats", kStatsDone, "done"},
+    {"stats", kStatsNotEnoughData, "Not enough data for calculation. (no CALL or MODE field, "
+                                   "or neither FREQ nor BAND)"},
+    {"stats", kStatsReadError, "the file could not be read to its end; the statistics cover "
+                               "what was read"},
+    {"stats", kStatsWriteError, "the output could not be written"},
 };
 
 std::string Synopsis(const CliCommand& command) {

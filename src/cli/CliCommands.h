@@ -27,6 +27,14 @@ enum CheckExit : int {
     kCheckWriteError = 6,
 };
 
+// The exit codes of stats beside 1 and 2.
+enum StatsExit : int {
+    kStatsDone = 0,
+    kStatsNotEnoughData = 4,
+    kStatsReadError = 5,
+    kStatsWriteError = 6,
+};
+
 struct CliCommand {
     const char* name;
     const char* operands;      // as the usage shows them, "FILE"

@@ -1,6 +1,7 @@
-// Lower-casing of cell texts the way the C library does it under the user's locale (the
-// program calls setlocale(LC_ALL, "") at start). Texts are bytes in the locale's multibyte
-// encoding; a byte that does not start a valid character is lower-cased as ASCII and kept.
+// Lower- and upper-casing of cell texts the way the C library does it under the user's locale
+// (the program calls setlocale(LC_ALL, "") at start). Texts are bytes in the locale's
+// multibyte encoding; a byte that does not start a valid character is converted as ASCII and
+// kept.
 #pragma once
 
 #include <string>
@@ -11,3 +12,7 @@ std::string LowerCaseText(std::string_view text);
 // The same into `out` (replacing its contents), so a caller that lower-cases many texts can
 // keep one buffer.
 void LowerCaseText(std::string_view text, std::string& out);
+
+// The same towards upper case (the statistics' band texts).
+std::string UpperCaseText(std::string_view text);
+void UpperCaseText(std::string_view text, std::string& out);

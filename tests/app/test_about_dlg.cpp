@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "support/ModalDialogs.h"
 #include "app/AboutDlg.h"
 #include "app/MainDlg.h"
 #include "app/AppIcon.h"
@@ -62,21 +63,15 @@ TEST(AboutDlg, ItsLinksLeadToTheDocumentationAndTheAdifSite) {
     ASSERT_TRUE(window.Create());
     QStringList texts, toolTips;
     bool shown = false;
-    auto* timer = new QTimer(&window);
-    QObject::connect(timer, &QTimer::timeout, [&] {
-        auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
-        if (!about)
-            return;
-        timer->stop();
+    WhenModal<CAboutDlg>([&](CAboutDlg& about) {
         shown = true;
-        for (CLinkLabel* link : about->findChildren<CLinkLabel*>()) {
+        for (CLinkLabel* link : about.findChildren<CLinkLabel*>()) {
             texts << link->text();
             toolTips << link->toolTip();
             QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
         }
-        about->accept();
+        about.accept();
     });
-    timer->start(5);
     for (QAction* action : window.WindowMenu().actions())
         if (action->data().toInt() == IDM_ABOUTBOX)
             action->trigger();

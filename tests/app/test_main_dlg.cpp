@@ -15,6 +15,7 @@
 #include <functional>
 #include <thread>
 
+#include "support/ModalDialogs.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ShowsImage.h"
 #include "app/AboutDlg.h"
@@ -53,24 +54,6 @@ protected:
     ScopedDataHome m_data;
     std::vector<std::string> m_noFile{"tallyscope"};
 };
-
-// Runs `inspect` on the next modal dialog once it shows, then closes it unless `inspect` did.
-void OnNextModal(std::function<void(QWidget*)> inspect) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        inspect(modal);
-        auto* dialog = qobject_cast<QDialog*>(modal);
-        if (dialog && dialog->isVisible())
-            dialog->reject();
-    });
-    timer->start();
-}
 
 void StoreValues(std::initializer_list<std::pair<const char*, std::int32_t>> values) {
     RegistryKey key;
@@ -253,21 +236,19 @@ TEST_F(MainDlgTest, OpenTakesTheChosenFileAsTheCurrentOne) {
     CMainDlg dlg(m_noFile);
     ASSERT_TRUE(dlg.Create());
     QStringList filters;
-    OnNextModal([&](QWidget* modal) {
-        auto* chooser = qobject_cast<QFileDialog*>(modal);
-        ASSERT_TRUE(chooser);
-        filters = chooser->nameFilters();
+    WhenModal<QFileDialog>([&](QFileDialog& chooser) {
+        filters = chooser.nameFilters();
         // Typed as a person would: selectFile() leaves a focused name field alone.
-        auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+        auto* name = chooser.findChild<QLineEdit*>("fileNameEdit");
         ASSERT_TRUE(name);
         name->setText(file);
-        QMetaObject::invokeMethod(chooser, "accept");
+        QMetaObject::invokeMethod(&chooser, "accept");
     });
     dlg.OnCommand(ID_ADIF_OPEN);
     EXPECT_EQ(filters, QStringList({"ADIF files (*.adi)", "All files (*)"}));
     EXPECT_EQ(dlg.FilePath(), QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
 
-    OnNextModal([](QWidget*) {});  // cancelled: nothing changes
+    WhenModal<QFileDialog>([](QFileDialog&) {});  // cancelled: nothing changes
     dlg.OnCommand(ID_ADIF_OPEN);
     EXPECT_EQ(dlg.FilePath(), QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
 }
@@ -318,7 +299,7 @@ TEST_F(MainDlgTest, WindowMenuHoldsItsEntriesAndOpensFromTheToolbar) {
     dlg.WindowMenu().hide();
 
     bool about = false;
-    OnNextModal([&](QWidget* modal) { about = qobject_cast<CAboutDlg*>(modal) != nullptr; });
+    WhenModal<CAboutDlg>([&](CAboutDlg&) { about = true; });
     MenuAction(dlg, IDM_ABOUTBOX)->trigger();
     EXPECT_TRUE(about);
 }

@@ -20,7 +20,8 @@
 #include <memory>
 #include <string>
 
-#include "ScopedEnvironment.h"
+#include "support/ModalDialogs.h"
+#include "support/ScopedEnvironment.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
 #include "ui/FindDlg.h"
@@ -51,22 +52,6 @@ constexpr int kCall = 1, kName = 2, kColumns = 4;
 bool Activate(QWidget* window) {
     window->activateWindow();
     return QTest::qWaitFor([&] { return QApplication::activeWindow() == window; });
-}
-
-// Runs `inspect` on the next modal widget once it shows (looked for every few milliseconds,
-// so that `inspect` runs inside that widget's own modal loop).
-void OnNextModal(std::function<void(QWidget*)> inspect) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        inspect(modal);
-    });
-    timer->start();
 }
 
 // The window as a user gets it: a fresh start with the log on the command line, shown and
@@ -236,9 +221,7 @@ TEST_F(MainFindTest, TheMessageIsAWarningOwnedByTheWindow) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QWidget* owner = nullptr;
-    OnNextModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_TRUE(box);
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
         text = box->text();
         caption = box->windowTitle();
         icon = box->icon();

@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 
+#include "support/ModalDialogs.h"
 #include "support/ScopedEnvironment.h"
 #include "support/JobWatch.h"
 #include "support/TempDir.h"
@@ -66,23 +67,6 @@ std::function<bool(const QString&, int)> InSecondPassAt(int percent) {
     return [percent](const QString& label, int position) {
         return label == "Reading file ..." && position >= percent;
     };
-}
-
-// Runs `inspect` once a modal widget of type T shows (looked for every few milliseconds, so
-// that `inspect` runs inside that widget's own modal loop).
-template <class T>
-void OnNextModal(std::function<void(T*)> inspect) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
-        auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!modal)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        inspect(modal);
-    });
-    timer->start();
 }
 
 // Drags `data` onto `target` and drops it there; whether the drop was taken.
@@ -476,7 +460,9 @@ TEST_F(MainJobsTest, ColumnsFillTheGridOnScreenAfterACommandLineLoadAndAReload) 
         EXPECT_GT(cells->GetColumnWidth(0), 10) << when;
         EXPECT_LT(cells->GetColumnWidth(0), 50) << when;
         for (int c = 0; c < cells->GetColumnCount(); ++c) {
-            if (c > 0) EXPECT_GT(cells->GetColumnWidth(c), 50) << when << ": column " << c;
+            if (c > 0) {
+                EXPECT_GT(cells->GetColumnWidth(c), 50) << when << ": column " << c;
+            }
             sum += cells->GetColumnWidth(c);
         }
         EXPECT_GT(grid.viewport()->width(), 600) << when;

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ModalDialogs.h"
-#include "ScopedEnvironment.h"
+#include "support/ModalDialogs.h"
+#include "support/ScopedEnvironment.h"
 #include "app/MainDlg.h"
 #include "grid/QtConversions.h"
 #include "resource.h"

@@ -5,18 +5,7 @@
 #   check_conventions.sh <version> <tallyscope-cli> [<tallyscope>]
 set -u
 version=$1 cli=$2 gui=${3:-}
-export LC_ALL=C  # the C library's messages in English
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-
-# run <program> <args...>: sets rc, out and err.
-run() {
-  "$@" >"$work/out" 2>"$work/err"
-  rc=$?
-  out=$(cat "$work/out") err=$(cat "$work/err")
-}
+source "$(dirname "$0")/lib.sh"
 
 # tallyscope-cli --help: every command and every exit code, on standard output.
 run "$cli" --help

@@ -245,12 +245,16 @@ TEST(CellTable, TextsOfEverySizeReadBackFromTableAndWriter) {
         EXPECT_EQ(t.GetItemTextView(r, 0), texts[static_cast<std::size_t>(r)]) << r;
         EXPECT_EQ(t.GetItemTextView(r, 1), texts[static_cast<std::size_t>(r)]) << r;
     }
-    // A walk down a column keeps every view it took, the short texts' too (they are read from
-    // inside the cells' references).
-    const CellTable::ColumnTexts walk = t.GetColumnTexts(0);
-    std::vector<std::string_view> views;
-    for (int r = 0; r < n; ++r) views.push_back(walk[r]);
-    for (std::size_t r = 0; r < texts.size(); ++r) EXPECT_EQ(views[r], texts[r]) << r;
+    // The views a column walk gives stay valid side by side, short texts (which live in the
+    // cells' references) too.
+    for (int c = 0; c < 2; ++c) {
+        const CellTable::ColumnTexts walk = t.GetColumnTexts(c);
+        std::vector<std::string_view> views;
+        for (int r = 0; r < n; ++r) views.push_back(walk[r]);
+        for (int r = 0; r < n; ++r)
+            EXPECT_EQ(views[static_cast<std::size_t>(r)], texts[static_cast<std::size_t>(r)])
+                << c << "," << r;
+    }
     TextArena arena;
     std::vector<CellRef> stored;
     for (const std::string& text : texts) stored.push_back(arena.Store(text));

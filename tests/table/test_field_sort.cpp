@@ -360,7 +360,7 @@ TEST(FieldSort, MergeSortKeepsEveryItemWhateverTheAnswers) {
     EXPECT_TRUE(std::is_sorted(pairs.begin(), pairs.end()));
 }
 
-// ---- Lower-casing -----------------------------------------------------------------------------
+// ---- Lower- and upper-casing ------------------------------------------------------------------
 
 // Switches LC_CTYPE for one test and back; skips the test when the locale is not installed.
 class LocaleTest : public ::testing::Test {
@@ -396,6 +396,17 @@ TEST_F(LocaleTest, DoubleByteCharactersStayWhole) {
     if (!Use("zh_CN.GBK") && !Use("zh_CN.gbk")) GTEST_SKIP() << "no GBK locale";
     // The second byte of this character is an ASCII capital A, and must stay one.
     EXPECT_EQ(LowerCaseText("\x81\x41" "A"), "\x81\x41" "a");
+    EXPECT_EQ(UpperCaseText("\x81\x61" "a"), "\x81\x61" "A");
+}
+
+TEST_F(LocaleTest, UpperCasesAsTheLowerCasingDoes) {
+    ASSERT_TRUE(Use("C"));
+    EXPECT_EQ(UpperCaseText(std::string_view("20m \0x\xE4", 7)), std::string_view("20M \0X\xE4", 7));
+    std::string reused = "old";
+    UpperCaseText("70cm", reused);
+    EXPECT_EQ(reused, "70CM");
+    if (!Use("C.UTF-8") && !Use("C.utf8")) GTEST_SKIP() << "no UTF-8 locale";
+    EXPECT_EQ(UpperCaseText("\xC3\xA4rger\xC3"), "\xC3\x84RGER\xC3");  // ä -> Ä, a cut-off byte
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "FontFamilies.h"
-#include "ModalDialogs.h"
+#include "support/ModalDialogs.h"
 #include "settings/GridSettings.h"
 #include "ui/ExFontDialog.h"
 #include "ui/ListCombo.h"
@@ -223,7 +223,10 @@ TEST_F(ExFontDialogTest, KeyboardTabsThroughTheControlsEnterIsOkEscapeIsCancel) 
     CExFontDialog dlg(&initial);
     WhenModal<CExFontDialog>([&](CExFontDialog& d) {
         FontControls c(d);
-        EXPECT_EQ(QApplication::focusWidget(), &c.faces.Edit());
+        // The window takes the focus a moment after it shows, on a busy machine later still.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::focusWidget() == &c.faces.Edit(); }));
         const QWidget* expected[] = {&c.sizes.Edit(), &c.bold,   &c.italic,
                                      &c.ok,           &c.cancel, &c.faces.Edit()};
         for (const QWidget* next : expected) {

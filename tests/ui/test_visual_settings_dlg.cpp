@@ -19,8 +19,9 @@
 #include <map>
 
 #include "FontFamilies.h"
-#include "ModalDialogs.h"
-#include "ScopedEnvironment.h"
+#include "support/ModalDialogs.h"
+#include "support/ScopedEnvironment.h"
+#include "support/NothingClipped.h"
 #include "grid/QtConversions.h"
 #include "settings/GridSettings.h"
 #include "settings/RegistryKey.h"
@@ -523,37 +524,6 @@ TEST_F(VisualSettingsDlgTest, KeyboardReachesEveryControl) {
         QTest::keyClick(&List(d, "IDC_GRID_SCROLL"), Qt::Key_Return);
     });
     EXPECT_EQ(dlg.exec(), QDialog::Accepted);
-}
-
-// Every control gets at least the room it asks for, inside the dialog, none over another.
-void ExpectNothingClipped(QDialog& dlg) {
-    QList<QWidget*> controls;
-    for (QWidget* w : dlg.findChildren<QWidget*>()) {
-        const bool control = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
-                             qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
-                             qobject_cast<CColorSwatch*>(w);
-        if (control && w->isVisible() && w->objectName() != "IDC_FONT_SAMPLE")
-            controls.append(w);
-    }
-    ASSERT_FALSE(controls.isEmpty());
-    for (QWidget* w : controls) {
-        const QRect area(w->mapTo(&dlg, QPoint(0, 0)), w->size());
-        const QSize needed = w->minimumSizeHint().expandedTo(w->minimumSize());
-        EXPECT_GE(w->width(), needed.width())
-            << w->metaObject()->className() << " " << w->objectName().toStdString();
-        EXPECT_GE(w->height(), needed.height()) << w->objectName().toStdString();
-        EXPECT_TRUE(dlg.rect().contains(area)) << w->objectName().toStdString();
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            EXPECT_GE(w->width(), label->sizeHint().width()) << label->text().toStdString();
-        }
-        for (QWidget* other : controls)
-            if (other != w && !w->isAncestorOf(other) && !other->isAncestorOf(w)) {
-                const QRect otherArea(other->mapTo(&dlg, QPoint(0, 0)), other->size());
-                EXPECT_FALSE(area.intersects(otherArea))
-                    << w->objectName().toStdString() << " over "
-                    << other->objectName().toStdString();
-            }
-    }
 }
 
 TEST(DialogLayout, TheDialogsFitTheirTextsAtTheDefaultAndALargeFont) {

@@ -1,6 +1,6 @@
 // Drives modal dialogs through their own exec(): a timer waits for the dialog to become the
-// active modal widget, runs the test's actions and checks on it, and rejects it afterwards
-// when the actions left it open. Set up before the call that runs the dialog.
+// active modal widget and runs the test's actions and checks inside that dialog's own loop.
+// Set up before the call that runs the dialog.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,8 @@
 #include <functional>
 #include <memory>
 
-// Runs `act` on the next modal dialog of type T. When none shows within about five seconds,
+// Runs `act` on the next modal dialog of type T, and rejects the dialog afterwards when `act`
+// left it open. When none shows within about five seconds,
 // the test fails and whatever modal widget is active is rejected, so the test ends.
 template <class T>
 void WhenModal(std::function<void(T&)> act) {
@@ -36,6 +37,23 @@ void WhenModal(std::function<void(T&)> act) {
         act(*dialog);
         if (dialog->isVisible())
             dialog->reject();
+    });
+    timer->start();
+}
+
+// Runs `inspect` once a modal widget of type T shows, and leaves the widget as `inspect` left
+// it: for a dialog that a worker waits on, or one that must stay up while the test goes on.
+template <class T>
+void OnNextModal(std::function<void(T*)> inspect) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
+        auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!modal)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        inspect(modal);
     });
     timer->start();
 }

@@ -1,0 +1,32 @@
+// The main window's statistics: the command and the job. The counting runs headless on the
+// job's worker (check/Statistics.h); the Statistics dialog then shows on the GUI thread while
+// the worker waits, so that no other check or statistics job can start until it has closed.
+#include <memory>
+
+#include "app/MainDlg.h"
+#include "app/StatisticsDlg.h"
+#include "check/Statistics.h"
+
+void CMainDlg::OnStatistics() {
+    if (!m_bLogLoaded || m_pJobThread)
+        return;
+    m_jobs.Run(m_checkJobs, [this](JobContext& job) { StatisticsJob(job); });
+}
+
+// Worker thread.
+void CMainDlg::StatisticsJob(JobContext& job) {
+    std::optional<LogStatistics> counted = CountStatistics(m_grid.Cells(), job);
+    if (!counted) {
+        job.ShowMessage("Not enough data for calculation.", QMessageBox::Warning);
+        m_grid.SetFocus();
+        return;
+    }
+    // The progress dialog closes 200 ms from now, while the Statistics dialog already shows.
+    job.CloseProgress();
+    const auto statistics = std::make_shared<const LogStatistics>(std::move(*counted));
+    job.CallOnGuiThread([this, statistics] {
+        CStatisticsDlg dialog(statistics->qsos, statistics->uniqueCallsigns, statistics->bands,
+                              this);
+        dialog.exec();
+    });
+}

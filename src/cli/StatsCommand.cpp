@@ -1,0 +1,67 @@
+// tallyscope-cli stats FILE: the statistics the window's Statistics dialog shows. Loads FILE
+// as the program does and prints on standard output "QSOs: N", "Unique Callsigns: U", then
+// one line per band in the dialog's order: the band (with the escapes of dump), tab, its
+// QSOs, tab, its entities (empty when none). A log without the columns the counting needs
+// gives only the program's message, "Not enough data for calculation.".
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/JobProgress.h"
+#include "check/Statistics.h"
+#include "cli/CliCommands.h"
+#include "cli/CliLoad.h"
+#include "cli/TsvWriter.h"
+#include "table/CellTable.h"
+#include "table/HeadlessGrid.h"
+
+namespace {
+
+// The band table as the dialog shows it, without its header row.
+std::string BandLines(const std::vector<BandTally>& tallies) {
+    CellTable bands;
+    SetupStatisticsGrid(bands);
+    FillBandTable(bands, tallies);
+    std::string out;
+    for (int row = bands.GetFixedRowCount(); row < bands.GetRowCount(); ++row) {
+        for (int column = 0; column < bands.GetColumnCount(); ++column) {
+            if (column > 0)
+                out.push_back('\t');
+            AppendEscaped(out, bands.GetItemTextView(row, column));
+        }
+        out.push_back('\n');
+    }
+    return out;
+}
+
+}  // namespace
+
+int RunStats(const std::vector<std::string>& operands) {
+    const std::string& path = operands.at(0);
+    HeadlessGrid grid;
+    const CliLoad load = LoadLogForCli(path, grid);
+    if (!load.loaded)
+        return kExitNoEntries;
+    NoJobProgress progress;
+    const auto statistics = CountStatistics(grid.Cells(), progress);
+
+    const std::string out =
+        statistics ? "QSOs: " + std::to_string(statistics->qsos) + "\nUnique Callsigns: " +
+                         std::to_string(statistics->uniqueCallsigns) + "\n" +
+                         BandLines(statistics->bands)
+                   : "Not enough data for calculation.\n";
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%s: cannot write the statistics: %s\n", kCliName,
+                     std::strerror(errno));
+        return kStatsWriteError;
+    }
+    if (load.readError) {
+        std::fprintf(stderr,
+                     "%s: %s could not be read to its end; the statistics cover what was read\n",
+                     kCliName, path.c_str());
+        return kStatsReadError;
+    }
+    return statistics ? kStatsDone : kStatsNotEnoughData;
+}
