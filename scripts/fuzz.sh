@@ -31,6 +31,7 @@ targets=(
   "fuzz_grid_font||-max_len=128"
   "fuzz_find_matcher||-max_len=256"
   "fuzz_content_check||-max_len=1024 -dict=$top/fuzz/check.dict"
+  "fuzz_statistics||-max_len=1024 -dict=$top/fuzz/check.dict"
 )
 wanted=("$@")
 

@@ -49,8 +49,10 @@ public:
         if (key.size() > sizeof(std::uint64_t))
             return NumberInMap(key);
         // Most keys are short: they are looked up by their bytes in a small cache first.
+        // An empty cell's text may have no bytes at all to copy from (a null pointer).
         std::uint64_t bytes = 0;
-        std::memcpy(&bytes, key.data(), key.size());
+        if (!key.empty())
+            std::memcpy(&bytes, key.data(), key.size());
         CacheEntry& entry = m_cache[(bytes * 0x9E3779B97F4A7C15ull) >> (64 - kCacheBits)];
         if (entry.length != key.size() || entry.bytes != bytes)
             entry = {bytes, static_cast<std::uint32_t>(key.size()), NumberInMap(key)};

@@ -1,0 +1,146 @@
+// The statistics on a fuzzed table. The first byte picks the header (the fields the counting
+// looks for, and some it does not), the second the fixed columns and how often the rows are
+// repeated (so that the counting spreads over several blocks and threads); the rest is the
+// table, rows split at LF and cells at tabs. The counting must give what the rules give one
+// row after the other: the bands in the order they first occur, each with its QSOs and its
+// QSOs per entity, the distinct callsigns; and the band table must hold a row per band.
+#include <clocale>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/CellNumbers.h"
+#include "base/JobProgress.h"
+#include "check/BandPlan.h"
+#include "check/Statistics.h"
+#include "table/HeadlessGrid.h"
+#include "table/TextCase.h"
+
+namespace {
+
+constexpr const char* kHeaders[] = {"CALL", "DXCC", "BAND", "FREQ", "MODE", "CALL"};
+constexpr const char* kOtherHeaders[] = {" BAND ", "band", "QSO_DATE", "DXCC "};
+constexpr int kMaxRows = 40;
+
+// Fills `grid` from the input: the header, then the rows `repeats` times over.
+void Fill(HeadlessGrid& grid, const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> header = {"Line"};
+    for (std::size_t i = 0; i < std::size(kHeaders); ++i)
+        if (data[0] >> i & 1)
+            header.push_back(kHeaders[i]);
+    header.push_back(kOtherHeaders[data[1] % std::size(kOtherHeaders)]);
+    const int repeats = 1 + (data[1] >> 2 & 3) * 40;  // up to 121 times: some 5000 rows
+    std::vector<std::vector<std::string_view>> rows;
+    std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
+    while (!rest.empty() && rows.size() < kMaxRows) {
+        const std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        std::vector<std::string_view> cells;
+        for (std::string_view left = line;;) {
+            const std::size_t tab = left.find('\t');
+            cells.push_back(left.substr(0, tab));
+            if (tab == std::string_view::npos)
+                break;
+            left.remove_prefix(tab + 1);
+        }
+        rows.push_back(std::move(cells));
+    }
+    auto table = grid.Cells().Write();
+    const int columns = static_cast<int>(header.size());
+    table->SetColumnCount(columns);
+    table->SetRowCount(static_cast<int>(rows.size()) * repeats + 1);
+    table->SetFixedRowCount(1);
+    table->SetFixedColumnCount(data[1] >> 4 & 1);
+    for (int c = 0; c < columns; ++c)
+        table->SetItemText(0, c, header[static_cast<std::size_t>(c)]);
+    for (int k = 0; k < repeats; ++k)
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const int row = k * static_cast<int>(rows.size()) + static_cast<int>(r) + 1;
+            for (std::size_t c = 0; c < rows[r].size() && c + 1 < header.size(); ++c)
+                table->SetItemText(row, static_cast<int>(c) + 1, rows[r][c]);
+        }
+}
+
+struct Expected {
+    std::vector<std::string> bands;  // in the order they first occur
+    std::map<std::string, int> qsos;
+    std::map<std::string, std::map<int, int>> entities;
+    std::set<std::string> callsigns;
+};
+
+// The rules, one row after the other.
+Expected CountRowByRow(const CellTable& table, const StatisticsColumns& columns) {
+    Expected expected;
+    for (int r = 1; r < table.GetRowCount(); ++r) {
+        const std::string band = columns.band >= 0
+                                     ? UpperCaseText(table.GetItemTextView(r, columns.band))
+                                     : BandFromFrequency(table.GetItemTextView(r, columns.freq));
+        if (expected.qsos.count(band) == 0)
+            expected.bands.push_back(band);
+        ++expected.qsos[band];
+        if (columns.dxcc >= 0) {
+            const std::string_view dxcc = table.GetItemTextView(r, columns.dxcc);
+            const long long code = dxcc.empty() ? 0 : ReadInteger(dxcc);
+            if (code >= 1 && code < kEntityCodes)
+                ++expected.entities[band][static_cast<int>(code)];
+        }
+        const std::string_view call = table.GetItemTextView(r, columns.call);
+        if (!call.empty())
+            expected.callsigns.emplace(call);
+    }
+    return expected;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2)
+        return 0;
+    HeadlessGrid grid;
+    Fill(grid, data, size);
+    NoJobProgress progress;
+    const std::optional<LogStatistics> counted = CountStatistics(grid.Cells(), progress);
+    const auto table = grid.Cells().Read();
+    const StatisticsColumns columns = FindStatisticsColumns(*table);
+    if (counted.has_value() != columns.AreEnough())
+        std::abort();
+    if (!counted)
+        return 0;
+    const Expected expected = CountRowByRow(*table, columns);
+    if (counted->qsos != table->GetRowCount() - 1 ||
+        counted->uniqueCallsigns != static_cast<int>(expected.callsigns.size()) ||
+        counted->bands.size() != expected.bands.size())
+        std::abort();
+    for (std::size_t i = 0; i < counted->bands.size(); ++i) {
+        const BandTally& tally = counted->bands[i];
+        if (tally.band != expected.bands[i] || tally.qsos != expected.qsos.at(tally.band))
+            std::abort();
+        const auto found = expected.entities.find(tally.band);
+        const std::map<int, int> none;
+        const std::map<int, int>& entities = found == expected.entities.end() ? none : found->second;
+        if (tally.CountedEntities() != static_cast<int>(entities.size()))
+            std::abort();
+        for (const auto& [code, qsos] : entities)
+            if (tally.entities.size() <= static_cast<std::size_t>(code) ||
+                tally.entities[static_cast<std::size_t>(code)] != qsos)
+                std::abort();
+    }
+    HeadlessGrid bandTable;
+    {
+        auto band = bandTable.Cells().Write();
+        SetupStatisticsGrid(*band);
+        FillBandTable(*band, counted->bands);
+        if (band->GetRowCount() != static_cast<int>(counted->bands.size()) + 1)
+            std::abort();
+    }
+    return 0;
+}
