@@ -27,6 +27,7 @@
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
+#include "app/StatisticsDlg.h"
 #include "app/TextProgressCtrl.h"
 #include "base/JobProgress.h"
 #include "base/XdgFolders.h"
@@ -125,7 +126,32 @@ Moment RandomMoment(std::mt19937& random) {
     return moment;
 }
 
-enum class Job { Load, Check };
+enum class Job { Load, Check, Statistics };
+
+// Closes every Statistics dialog soon after it shows, as a user who has read it would, or
+// closes the main window instead while the dialog shows (and its job waits for it).
+class StatisticsReader : public QObject {
+public:
+    StatisticsReader() {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* shown = qobject_cast<CStatisticsDlg*>(QApplication::activeModalWidget());
+            if (!shown)
+                return;
+            if (closeWindow) {
+                closeWindow->reject();
+                closeWindow = nullptr;
+            } else {
+                shown->accept();
+            }
+        });
+        m_timer.start();
+    }
+    CMainDlg* closeWindow = nullptr;  // once, instead of the dialog
+
+private:
+    QTimer m_timer;
+};
 
 // Runs `action` once at `moment` of the job that the window starts next, on the GUI thread.
 class AtMoment : public QObject {
@@ -136,9 +162,10 @@ public:
         auto* label = dialog->findChild<QLabel*>("IDC_PROGRESS_LABEL");
         auto* bar = dialog->findChild<CTextProgressCtrl*>("IDC_PROGRESS_BAR");
         if (moment.atReport) {
-            const QString wanted = job == Job::Check   ? "Checking QSOs ..."
-                                   : moment.pass == 0 ? "Collecting tags ..."
-                                                      : "Reading file ...";
+            const QString wanted = job == Job::Check        ? "Checking QSOs ..."
+                                   : job == Job::Statistics ? "Collecting QSOs ..."
+                                   : moment.pass == 0      ? "Collecting tags ..."
+                                                           : "Reading file ...";
             connect(bar, &QProgressBar::valueChanged, this, [this, label, wanted, moment](int at) {
                 if (label->text() == wanted && at >= moment.percent)
                     Fire();
@@ -174,6 +201,8 @@ protected:
         std::function<bool(const CMainDlg&)> running;
         // What the job may leave, after a try; `closed`: the window was closed meanwhile.
         std::function<void(CMainDlg&, bool closed, const std::string& trace)> expect;
+        // Before a close try (when given): may pick a moment of its own.
+        std::function<void(CMainDlg&, std::mt19937&)> beforeClose;
     };
 
     JobTries Load() {
@@ -194,6 +223,22 @@ protected:
                     // The summary comes also after a Stop, judging the rows checked before it.
                     if (!closed)
                         ASSERT_FALSE(CMessageBox::Records().empty()) << trace;
+                }};
+    }
+
+    // `reader` closes the Statistics dialogs, or the window while one shows.
+    JobTries Statistics(StatisticsReader& reader) {
+        return {Job::Statistics, true,
+                [](CMainDlg& dlg) { dlg.OnCommand(ID_ADIF_STATISTICS); },
+                [](const CMainDlg& dlg) { return dlg.IsJobRunning(); },
+                [](CMainDlg& dlg, bool, const std::string& trace) {
+                    // The counting reads the grid and leaves it as it was; its dialog is gone.
+                    ASSERT_EQ(dlg.Grid().GetRowCount(), kQsos + 1) << trace;
+                    ASSERT_EQ(dlg.findChildren<CStatisticsDlg*>().size(), 0) << trace;
+                    ASSERT_TRUE(CMessageBox::Records().empty()) << trace;
+                },
+                [&reader](CMainDlg& dlg, std::mt19937& random) {
+                    reader.closeWindow = random() % 3 == 0 ? &dlg : nullptr;
                 }};
     }
 
@@ -249,6 +294,8 @@ protected:
                 ASSERT_TRUE(dlg.Create());
                 ASSERT_EQ(dlg.IsLogLoaded(), tries.logLoaded);
                 dlg.show();
+                if (tries.beforeClose)
+                    tries.beforeClose(dlg, random);
                 {
                     AtMoment at(dlg, tries.job, moment,
                                 [&] { closeBox ? (void)dlg.close() : dlg.reject(); });
@@ -358,6 +405,18 @@ TEST_F(StopLoopsTest, StopAtRandomMomentsOfTheCheck) {
 
 TEST_F(StopLoopsTest, CloseTheWindowAtRandomMomentsOfTheCheck) {
     CloseLoop(Check(), kSeed + 3);
+}
+
+// A stop still shows the Statistics dialog, with what was counted before it.
+TEST_F(StopLoopsTest, StopAtRandomMomentsOfTheStatistics) {
+    StatisticsReader reader;
+    StopLoop(Statistics(reader), kSeed + 4);
+}
+
+// Also while the Statistics dialog shows, which the job waits for.
+TEST_F(StopLoopsTest, CloseTheWindowAtRandomMomentsOfTheStatistics) {
+    StatisticsReader reader;
+    CloseLoop(Statistics(reader), kSeed + 5);
 }
 
 }  // namespace
