@@ -34,8 +34,12 @@ run() {
   "$@" >"$log" 2>&1 &
   pids+=($!) names+=("$name") logs+=("$log")
 }
+# A test may preload a library of its own (tests/cli: reads that fail): the runtime then does
+# not come first, which is harmless.
+asan_options=detect_leaks=1:check_initialization_order=1:strict_init_order=1
+asan_options+=:verify_asan_link_order=0
 run "AddressSanitizer and UndefinedBehaviorSanitizer" "$top/build-asan/test.log" \
-  env ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1" \
+  env ASAN_OPTIONS="$asan_options" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   LSAN_OPTIONS="suppressions=$top/tests/lsan_suppressions.txt:print_suppressions=0" \
   ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs"

@@ -44,8 +44,8 @@ const struct {
     {"stats", kStatsDone, "done"},
     {"stats", kStatsNotEnoughData, "Not enough data for calculation. (no CALL or MODE field, "
                                    "or neither FREQ nor BAND)"},
-    {"stats", kStatsReadError, "the file could not be read to its end; the statistics cover "
-                               "what was read"},
+    {"stats", kStatsReadError, "the file could not be read to its end, or it changed while it "
+                               "was read; the statistics cover what was read"},
     {"stats", kStatsWriteError, "the output could not be written"},
 };
 

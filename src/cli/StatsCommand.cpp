@@ -58,9 +58,7 @@ int RunStats(const std::vector<std::string>& operands) {
         return kStatsWriteError;
     }
     if (load.readError) {
-        std::fprintf(stderr,
-                     "%s: %s could not be read to its end; the statistics cover what was read\n",
-                     kCliName, path.c_str());
+        ReportReadError(path, load, "the statistics cover what was read");
         return kStatsReadError;
     }
     return statistics ? kStatsDone : kStatsNotEnoughData;
