@@ -18,6 +18,7 @@
 #include "check/ContentCheck.h"
 #include "check/ReferenceLists.h"
 #include "settings/GridSettings.h"
+#include "FuzzedTable.h"
 #include "table/HeadlessGrid.h"
 
 namespace {
@@ -31,44 +32,19 @@ const CheckColours kColours = {Rgb(255, 255, 255), Rgb(250, 200, 220),
 
 // Fills `grid` from the input; the same input fills the same table.
 void Fill(HeadlessGrid& grid, const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const FuzzedTable fuzzed = ReadFuzzedTable(
+        text, data[0], {std::begin(kHeaders), std::end(kHeaders)},
+        kOtherHeaders[data[1] % std::size(kOtherHeaders)], 64);
     auto table = grid.Cells().Write();
-    std::vector<std::string> header = {"Line"};
-    for (std::size_t i = 0; i < std::size(kHeaders); ++i)
-        if (data[0] >> i & 1)
-            header.push_back(kHeaders[i]);
-    header.push_back(kOtherHeaders[data[1] % std::size(kOtherHeaders)]);
-    std::vector<std::vector<std::string_view>> rows;
-    std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
-    while (!rest.empty() && rows.size() < 64) {
-        const std::string_view line = rest.substr(0, rest.find('\n'));
-        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
-        std::vector<std::string_view> cells;
-        for (std::string_view left = line;;) {
-            const std::size_t tab = left.find('\t');
-            cells.push_back(left.substr(0, tab));
-            if (tab == std::string_view::npos)
-                break;
-            left.remove_prefix(tab + 1);
-        }
-        rows.push_back(std::move(cells));
-    }
-    const int columns = static_cast<int>(header.size());
-    table->SetColumnCount(columns);
-    table->SetRowCount(static_cast<int>(rows.size()) + 1);
-    table->SetFixedRowCount(1);
-    table->SetFixedColumnCount(data[1] >> 4 & 1);
-    for (int c = 0; c < columns; ++c)
-        table->SetItemText(0, c, header[static_cast<std::size_t>(c)]);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const int row = static_cast<int>(r) + 1;
-        table->SetItemText(row, 0, std::to_string(row));
-        for (std::size_t c = 0; c < rows[r].size() && c + 1 < header.size(); ++c)
-            table->SetItemText(row, static_cast<int>(c) + 1, rows[r][c]);
-        // Some cells start in the marked colour (as a check before left them), some in another.
+    FillFuzzedTable(*table, fuzzed, data[1] >> 4 & 1);
+    // Some cells start in the marked colour (as a check before left them), some in another.
+    const int columns = table->GetColumnCount();
+    for (int row = 1; row < table->GetRowCount(); ++row) {
         if (data[1] >> 5 & 1)
-            table->SetItemBkColour(row, static_cast<int>(r % header.size()), kColours.markedCell);
+            table->SetItemBkColour(row, (row - 1) % columns, kColours.markedCell);
         if (data[1] >> 6 & 1)
-            table->SetItemBkColour(row, static_cast<int>((r + 1) % header.size()), Rgb(1, 2, 3));
+            table->SetItemBkColour(row, row % columns, Rgb(1, 2, 3));
     }
 }
 

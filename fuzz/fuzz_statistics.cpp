@@ -17,6 +17,7 @@
 #include "base/JobProgress.h"
 #include "check/BandPlan.h"
 #include "check/Statistics.h"
+#include "FuzzedTable.h"
 #include "table/HeadlessGrid.h"
 #include "table/TextCase.h"
 
@@ -26,43 +27,13 @@ constexpr const char* kHeaders[] = {"CALL", "DXCC", "BAND", "FREQ", "MODE", "CAL
 constexpr const char* kOtherHeaders[] = {" BAND ", "band", "QSO_DATE", "DXCC "};
 constexpr int kMaxRows = 40;
 
-// Fills `grid` from the input: the header, then the rows `repeats` times over.
+// Fills `grid` from the input: the header, then the rows up to 121 times over (some 5000).
 void Fill(HeadlessGrid& grid, const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> header = {"Line"};
-    for (std::size_t i = 0; i < std::size(kHeaders); ++i)
-        if (data[0] >> i & 1)
-            header.push_back(kHeaders[i]);
-    header.push_back(kOtherHeaders[data[1] % std::size(kOtherHeaders)]);
-    const int repeats = 1 + (data[1] >> 2 & 3) * 40;  // up to 121 times: some 5000 rows
-    std::vector<std::vector<std::string_view>> rows;
-    std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
-    while (!rest.empty() && rows.size() < kMaxRows) {
-        const std::string_view line = rest.substr(0, rest.find('\n'));
-        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
-        std::vector<std::string_view> cells;
-        for (std::string_view left = line;;) {
-            const std::size_t tab = left.find('\t');
-            cells.push_back(left.substr(0, tab));
-            if (tab == std::string_view::npos)
-                break;
-            left.remove_prefix(tab + 1);
-        }
-        rows.push_back(std::move(cells));
-    }
-    auto table = grid.Cells().Write();
-    const int columns = static_cast<int>(header.size());
-    table->SetColumnCount(columns);
-    table->SetRowCount(static_cast<int>(rows.size()) * repeats + 1);
-    table->SetFixedRowCount(1);
-    table->SetFixedColumnCount(data[1] >> 4 & 1);
-    for (int c = 0; c < columns; ++c)
-        table->SetItemText(0, c, header[static_cast<std::size_t>(c)]);
-    for (int k = 0; k < repeats; ++k)
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            const int row = k * static_cast<int>(rows.size()) + static_cast<int>(r) + 1;
-            for (std::size_t c = 0; c < rows[r].size() && c + 1 < header.size(); ++c)
-                table->SetItemText(row, static_cast<int>(c) + 1, rows[r][c]);
-        }
+    const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const FuzzedTable fuzzed = ReadFuzzedTable(
+        text, data[0], {std::begin(kHeaders), std::end(kHeaders)},
+        kOtherHeaders[data[1] % std::size(kOtherHeaders)], kMaxRows);
+    FillFuzzedTable(*grid.Cells().Write(), fuzzed, data[1] >> 4 & 1, 1 + (data[1] >> 2 & 3) * 40);
 }
 
 struct Expected {
