@@ -202,7 +202,7 @@ protected:
         // What the job may leave, after a try; `closed`: the window was closed meanwhile.
         std::function<void(CMainDlg&, bool closed, const std::string& trace)> expect;
         // Before a close try (when given): may pick a moment of its own.
-        std::function<void(CMainDlg&, std::mt19937&)> beforeClose;
+        std::function<void(CMainDlg&, std::mt19937&)> beforeClose = {};
     };
 
     JobTries Load() {
@@ -221,8 +221,9 @@ protected:
                 [this](CMainDlg& dlg, bool closed, const std::string& trace) {
                     ExpectCheckedOrUntouchedRows(dlg, trace);
                     // The summary comes also after a Stop, judging the rows checked before it.
-                    if (!closed)
+                    if (!closed) {
                         ASSERT_FALSE(CMessageBox::Records().empty()) << trace;
+                    }
                 }};
     }
 
