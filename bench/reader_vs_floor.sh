@@ -17,7 +17,6 @@ shift || true
 sizes=("$@")
 [[ ${#sizes[@]} -gt 0 ]] || sizes=(100000 1000000 3000000)
 shared=${TALLYSCOPE_SHARED:-$top/../shared/bench}
-[[ -f $shared/gen_adif.py ]] || shared=/work/shared/bench
 runs=${RUNS:-5}
 data=$build/bench-data
 cli=$build/src/cli/tallyscope-cli
