@@ -1,6 +1,7 @@
 #include "check/ContentCheck.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "base/JobProgress.h"
 #include "base/ParallelFor.h"
@@ -16,18 +17,20 @@ constexpr int kRowsPerBlock = 1024;
 
 constexpr char kLabel[] = "Checking QSOs ...";
 
-// The row loop. A batch of rows is checked under one write lock, in blocks on several
-// threads; each row's colours are worked out in a copy of the batch's colours, and only the
-// rows before the first one that was not checked (after a stop) are written back and count
-// for the report, so that the result is the same as that of one row after the other.
+// The row loop. A batch of rows is checked under one lock of the store (a write lock when
+// the cells are coloured), in blocks on several threads; each row's colours are worked out in
+// a copy of the batch's colours, and only the rows before the first one that was not checked
+// (after a stop) are written back, count for the report and are handed to the output's
+// onRow, so that the result is the same as that of one row after the other.
 class RowLoop {
 public:
     RowLoop(const CheckColumns& columns, const ReferenceLists& lists, const CheckColours& colours,
-            int rows, int columnCount, IJobProgress& progress)
+            int rows, int columnCount, IJobProgress& progress, const CheckOutput& output)
         : m_colours(colours),
           m_rows(rows),
           m_columnCount(columnCount),
           m_progress(progress),
+          m_output(output),
           m_rules(ParallelThreadLimit(), ContentRules(columns, lists)) {}
 
     void Run(CellStore& cells, ContentCheckReport& report) {
@@ -39,7 +42,9 @@ public:
             const int end = static_cast<int>(std::min<std::uint64_t>(
                 {static_cast<std::uint64_t>(m_rows),
                  static_cast<std::uint64_t>(row) + kRowsPerBatch, percent.NextReport()}));
-            const int checked = CheckBatch(*cells.Write(), row, end, report);
+            const int checked = m_output.colourCells
+                                    ? CheckBatch(*cells.Write(), row, end, report)
+                                    : CheckBatch(*cells.Read(), row, end, report);
             if (checked < end)
                 break;  // stopped
             row = end;
@@ -49,12 +54,16 @@ public:
 private:
     enum RowFlags : unsigned char { kChecked = 1, kErrors = 2, kFrequencyWithoutSeparator = 4 };
 
-    // Checks rows first to end - 1; returns the end of the rows checked one after the other.
-    int CheckBatch(CellTable& table, int first, int end, ContentCheckReport& report) {
+    // Checks rows first to end - 1 and colours them when `Table` may be written; returns the
+    // end of the rows checked one after the other.
+    template <class Table>
+    int CheckBatch(Table& table, int first, int end, ContentCheckReport& report) {
+        constexpr bool colour = !std::is_const_v<Table>;
         const int count = end - first;
         const std::size_t width = static_cast<std::size_t>(m_columnCount);
-        m_batchColours.resize(static_cast<std::size_t>(count) * width);
+        if (colour) m_batchColours.resize(static_cast<std::size_t>(count) * width);
         m_flags.assign(static_cast<std::size_t>(count), 0);
+        if (m_output.onRow) m_findings.resize(static_cast<std::size_t>(count));
         const int fixedRows = table.GetFixedRowCount();
         const int fixedColumns = table.GetFixedColumnCount();
         const std::size_t blocks =
@@ -62,14 +71,21 @@ private:
         ParallelFor(blocks, [&](std::size_t block, unsigned worker) {
             const int begin = first + static_cast<int>(block) * kRowsPerBlock;
             const int blockEnd = std::min(end, begin + kRowsPerBlock);
-            COLORREF* colours = &m_batchColours[static_cast<std::size_t>(begin - first) * width];
-            table.GetItemBkColours(begin, 0, blockEnd - begin, m_columnCount, colours);
-            for (int row = begin; row < blockEnd; ++row, colours += width) {
+            COLORREF* colours = nullptr;
+            if constexpr (colour) {
+                colours = &m_batchColours[static_cast<std::size_t>(begin - first) * width];
+                table.GetItemBkColours(begin, 0, blockEnd - begin, m_columnCount, colours);
+            }
+            for (int row = begin; row < blockEnd; ++row) {
                 if (row > first && m_progress.StopRequested())
                     return;
                 const RowFindings findings = m_rules[worker].CheckRow(table, row);
-                ColourRow(findings, m_colours, row < fixedRows ? m_columnCount : fixedColumns,
-                          colours, m_columnCount);
+                if constexpr (colour) {
+                    ColourRow(findings, m_colours, row < fixedRows ? m_columnCount : fixedColumns,
+                              colours, m_columnCount);
+                    colours += width;
+                }
+                if (m_output.onRow) m_findings[static_cast<std::size_t>(row - first)] = findings;
                 m_flags[static_cast<std::size_t>(row - first)] =
                     kChecked | (findings.hasErrors ? kErrors : 0) |
                     (findings.frequencyWithoutSeparator ? kFrequencyWithoutSeparator : 0);
@@ -83,7 +99,11 @@ private:
                 report.frequencyWithoutSeparator || (flags & kFrequencyWithoutSeparator);
             ++checked;
         }
-        table.SetItemBkColours(first, 0, checked, m_columnCount, m_batchColours.data());
+        if constexpr (colour)
+            table.SetItemBkColours(first, 0, checked, m_columnCount, m_batchColours.data());
+        if (m_output.onRow)
+            for (int i = 0; i < checked; ++i)
+                m_output.onRow(first + i, m_findings[static_cast<std::size_t>(i)]);
         return first + checked;
     }
 
@@ -91,16 +111,19 @@ private:
     const int m_rows;
     const int m_columnCount;
     IJobProgress& m_progress;
+    const CheckOutput& m_output;
     std::vector<ContentRules> m_rules;  // one per thread: each keeps a buffer
     std::vector<COLORREF> m_batchColours;
     std::vector<unsigned char> m_flags;  // RowFlags of each row of the batch
+    std::vector<RowFindings> m_findings;  // of each row of the batch, for m_output.onRow
 };
 
 }  // namespace
 
 ContentCheckReport RunContentCheck(CellStore& cells, const CheckColours& colours,
                                    IJobProgress& progress,
-                                   const std::function<const ReferenceLists&()>& loadLists) {
+                                   const std::function<const ReferenceLists&()>& loadLists,
+                                   const CheckOutput& output) {
     ContentCheckReport report;
     CheckColumns columns;
     int rows = 0;
@@ -114,7 +137,8 @@ ContentCheckReport RunContentCheck(CellStore& cells, const CheckColours& colours
     report.missingColumn = MissingColumnMessage(columns);
     if (report.missingColumn)
         return report;
-    RowLoop(columns, loadLists(), colours, rows, columnCount, progress).Run(cells, report);
+    RowLoop(columns, loadLists(), colours, rows, columnCount, progress, output)
+        .Run(cells, report);
     return report;
 }
 

@@ -20,6 +20,15 @@ struct ContentCheckReport {
     bool frequencyWithoutSeparator = false;  // some FREQ cell was marked for want of one
 };
 
+// What a run does with the rows it has checked: the program colours the cells; a caller that
+// only wants to know what the tests found (tallyscope-cli) reads the findings instead and
+// leaves the table as it is.
+struct CheckOutput {
+    bool colourCells = true;
+    // Called for every checked QSO row, in row order, on the calling thread, when given.
+    std::function<void(int row, const RowFindings& findings)> onRow;
+};
+
 // Runs the check on the table in `cells` with the row and column counts it has when the run
 // starts. `loadLists` is called once, after the required columns have been found, for the
 // reference lists to test against. Before each QSO row the run asks `progress` whether to
@@ -29,7 +38,8 @@ struct ContentCheckReport {
 // `progress` hears of anything. Runs on the calling thread.
 ContentCheckReport RunContentCheck(CellStore& cells, const CheckColours& colours,
                                    IJobProgress& progress,
-                                   const std::function<const ReferenceLists&()>& loadLists);
+                                   const std::function<const ReferenceLists&()>& loadLists,
+                                   const CheckOutput& output = {});
 
 enum class CheckMessageIcon { Error, Information };
 

@@ -12,66 +12,42 @@
 
 #include "base/AppFolders.h"
 #include "base/JobProgress.h"
-#include "base/ParallelFor.h"
 #include "check/ContentCheck.h"
 #include "check/ReferenceLists.h"
 #include "cli/CliCommands.h"
 #include "cli/CliLoad.h"
 #include "cli/TsvWriter.h"
-#include "settings/GridSettings.h"
 #include "table/CellTable.h"
 #include "table/HeadlessGrid.h"
 
 namespace {
 
-// The colours of the check in a fresh table: the built-in ones, which differ from each other,
-// so that the cells in the marked colour are exactly the cells the tests marked.
-CheckColours DefaultCheckColours() {
-    const GridSettings defaults = DefaultGridSettings(SystemColours{});
-    return {defaults.backColour, defaults.invalidColour, MarkedCellColour(defaults.invalidColour)};
+// A cell the tests marked.
+struct MarkedCell {
+    int row;
+    int column;
+};
+
+// The marked cells of one row, in column order, appended to `cells`.
+void AddMarkedCells(int row, const RowFindings& findings, std::vector<MarkedCell>& cells) {
+    const std::size_t first = cells.size();
+    for (int i = 0; i < findings.cellCount; ++i)
+        if (findings.cells[i].marked) cells.push_back({row, findings.cells[i].column});
+    std::sort(cells.begin() + static_cast<std::ptrdiff_t>(first), cells.end(),
+              [](const MarkedCell& a, const MarkedCell& b) { return a.column < b.column; });
 }
 
-// The cells in the marked colour among rows first to end - 1, one line each, appended to
-// `out`.
-void AppendMarkedCells(const CellTable& table, int first, int end, COLORREF marked,
-                       std::string& out) {
-    constexpr int kRowsAtOnce = 256;
-    const int columns = table.GetColumnCount();
-    std::vector<COLORREF> colours(static_cast<std::size_t>(kRowsAtOnce) * columns);
-    for (; first < end; first += kRowsAtOnce) {
-        const int count = std::min(kRowsAtOnce, end - first);
-        table.GetItemBkColours(first, 0, count, columns, colours.data());
-        for (int i = 0; i < count * columns; ++i) {
-            if (colours[static_cast<std::size_t>(i)] != marked)
-                continue;
-            const int row = first + i / columns;
-            const int column = i % columns;
-            AppendEscaped(out, table.GetItemTextView(row, 0));
-            out.push_back('\t');
-            AppendEscaped(out, table.GetItemTextView(0, column));
-            out.push_back('\t');
-            AppendEscaped(out, table.GetItemTextView(row, column));
-            out.push_back('\n');
-        }
-    }
-}
-
-// Every marked cell of the table in row order, the rows looked through on several threads.
-std::string MarkedCells(const CellTable& table, COLORREF marked) {
-    constexpr int kRowsPerBlock = 16384;
-    const int first = table.GetFixedRowCount();
-    const int rows = table.GetRowCount();
-    const std::size_t blocks =
-        static_cast<std::size_t>(std::max(0, rows - first + kRowsPerBlock - 1) / kRowsPerBlock);
-    std::vector<std::string> lines(blocks);
-    ParallelFor(blocks, [&](std::size_t block, unsigned) {
-        const int begin = first + static_cast<int>(block) * kRowsPerBlock;
-        AppendMarkedCells(table, begin, std::min(rows, begin + kRowsPerBlock), marked,
-                          lines[block]);
-    });
+// One line per marked cell: its row's "Line" number, its header text and its own text.
+std::string MarkedCellLines(const CellTable& table, const std::vector<MarkedCell>& cells) {
     std::string out;
-    for (const std::string& block : lines)
-        out += block;
+    for (const MarkedCell& cell : cells) {
+        AppendEscaped(out, table.GetItemTextView(cell.row, 0));
+        out.push_back('\t');
+        AppendEscaped(out, table.GetItemTextView(0, cell.column));
+        out.push_back('\t');
+        AppendEscaped(out, table.GetItemTextView(cell.row, cell.column));
+        out.push_back('\n');
+    }
     return out;
 }
 
@@ -97,17 +73,23 @@ int RunCheck(const std::vector<std::string>& operands) {
     const std::string programDir = ProgramDir();
     const std::string dataDir = FindDataDir(programDir);
     ReferenceLists lists;
-    const CheckColours colours = DefaultCheckColours();
     NoJobProgress progress;
-    const ContentCheckReport report =
-        RunContentCheck(grid.Cells(), colours, progress, [&]() -> const ReferenceLists& {
+    // The cells are not coloured: what the tests marked is read from their findings.
+    std::vector<MarkedCell> marked;
+    CheckOutput output;
+    output.colourCells = false;
+    output.onRow = [&](int row, const RowFindings& findings) {
+        AddMarkedCells(row, findings, marked);
+    };
+    const ContentCheckReport report = RunContentCheck(
+        grid.Cells(), CheckColours{}, progress,
+        [&]() -> const ReferenceLists& {
             LoadReferenceLists(lists, programDir, dataDir);
             return lists;
-        });
+        },
+        output);
 
-    std::string out;
-    if (!report.missingColumn)
-        out = MarkedCells(*grid.Cells().Read(), colours.markedCell);
+    std::string out = MarkedCellLines(*grid.Cells().Read(), marked);
     for (const CheckMessage& message : CheckMessages(report))
         AppendMessage(message.text, out);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
