@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 namespace {
-constexpr std::size_t kBufferSize = 1u << 20;
+// Each part of a file read at once has a buffer: a small one stays in the core's cache and
+// costs few fresh pages, which on a short log is a good share of the reading.
+constexpr std::size_t kBufferSize = 256u << 10;
 }
 
 AdifFile::~AdifFile() { Close(); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -13,8 +15,9 @@
 namespace {
 
 // Rows formatted by one thread at a time; a million-row table is formatted on several
-// threads and written in order.
-constexpr int kRowsPerBlock = 4096;
+// threads and written in order. A block of this many rows keeps each thread's buffer small
+// (fresh pages are a good share of formatting a short table) without handing over too often.
+constexpr int kRowsPerBlock = 1024;
 
 // The letter after the backslash of each byte that needs an escape, else 0.
 struct EscapeTable {
@@ -44,24 +47,41 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 namespace {
 
-// Formats rows [firstRow, endRow) into `out` and returns the length of the text. The text is
-// written through a pointer into a buffer sized for the worst case of each cell (every byte
-// escaped), which keeps the byte loop free of capacity checks; the buffer keeps its size from
-// block to block, so it is zeroed only when it grows.
-std::size_t FormatRows(const CellTable& table, int firstRow, int endRow, std::string& out) {
+// A buffer that grows without zeroing: every byte of it is written before it is read.
+class TextBuffer {
+public:
+    char* Data() { return m_data.get(); }
+    // Room for `extra` bytes after the first `used`, which are kept.
+    void Reserve(std::size_t used, std::size_t extra) {
+        if (used + extra <= m_capacity) return;
+        const std::size_t capacity = std::max(used + extra, 2 * m_capacity + 4096);
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        if (used) std::memcpy(grown.get(), m_data.get(), used);
+        m_data = std::move(grown);
+        m_capacity = capacity;
+    }
+
+private:
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_capacity = 0;
+};
+
+// Formats rows [firstRow, endRow) into `out` and returns the length of the text. Each row is
+// given room for its worst case (every byte escaped) before it is written, which keeps the
+// byte loop free of capacity checks; the buffer keeps its size from block to block.
+std::size_t FormatRows(const CellTable& table, int firstRow, int endRow, TextBuffer& out) {
     const int columns = table.GetColumnCount();
     std::vector<std::string_view> texts(static_cast<std::size_t>(columns));
     std::size_t used = 0;
     for (int row = firstRow; row < endRow; ++row) {
         table.GetRowTextViews(row, texts.data());
+        std::size_t worst = static_cast<std::size_t>(columns) + 1;  // the tabs and the LF
+        for (const std::string_view text : texts) worst += 2 * text.size();
+        out.Reserve(used, worst);
+        char* at = out.Data() + used;
         for (int column = 0; column < columns; ++column) {
-            const std::string_view text = texts[static_cast<std::size_t>(column)];
-            const std::size_t worst = used + 2 * text.size() + 2;
-            if (worst > out.size()) out.resize(std::max(worst, 2 * out.size() + 4096));
-            char* const begin = out.data();
-            char* at = begin + used;
             if (column > 0) *at++ = '\t';
-            for (const char c : text) {
+            for (const char c : texts[static_cast<std::size_t>(column)]) {
                 const char letter = kEscapes.letter[static_cast<unsigned char>(c)];
                 if (letter) {
                     *at++ = '\\';
@@ -70,10 +90,9 @@ std::size_t FormatRows(const CellTable& table, int firstRow, int endRow, std::st
                     *at++ = c;
                 }
             }
-            used = static_cast<std::size_t>(at - begin);
         }
-        if (used + 1 > out.size()) out.resize(2 * out.size() + 4096);
-        out[used++] = '\n';
+        *at++ = '\n';
+        used = static_cast<std::size_t>(at - out.Data());
     }
     return used;
 }
@@ -86,18 +105,18 @@ bool WriteTsv(const CellTable& table, std::FILE* out) {
     // Each worker formats the blocks it is handed into a buffer of its own and writes them when
     // their turn comes. Blocks are handed out in order, so the next block to be written is
     // always being formatted, and no worker waits for one that is not.
-    std::vector<std::string> buffers(ParallelThreadCount(blocks));
+    std::vector<TextBuffer> buffers(ParallelThreadCount(blocks));
     std::mutex mutex;
     std::condition_variable turn;
     std::size_t next = 0;
     bool written = true;
     ParallelFor(blocks, [&](std::size_t block, unsigned worker) {
-        std::string& text = buffers[worker];
+        TextBuffer& text = buffers[worker];
         const int begin = static_cast<int>(block) * kRowsPerBlock;
         const std::size_t length = FormatRows(table, begin, std::min(rows, begin + kRowsPerBlock), text);
         std::unique_lock<std::mutex> lock(mutex);
         turn.wait(lock, [&] { return next == block; });
-        if (written) written = std::fwrite(text.data(), 1, length, out) == length;
+        if (written) written = std::fwrite(text.Data(), 1, length, out) == length;
         ++next;
         turn.notify_all();
     });
