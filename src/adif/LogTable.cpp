@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <string_view>
+#include <vector>
 
-#include "table/CellBlock.h"
+#include "base/ParallelFor.h"
+#include "table/CellTable.h"
 #include "table/IGrid.h"
 
 void SetupEmptyLogTable(CellTable& table) {
@@ -15,6 +18,7 @@ void SetupEmptyLogTable(CellTable& table) {
 }
 
 void AddLineNumberColumn(IGrid& grid) {
+    int rows;
     int autoSizeStyle;
     {
         auto table = grid.Cells().Write();
@@ -22,21 +26,30 @@ void AddLineNumberColumn(IGrid& grid) {
             table->InsertColumn("Line", DT_SINGLELINE | DT_VCENTER, 0);
             table->SetFixedColumnCount(1);
         }
-        // In blocks of rows: a million numbers are written in a few milliseconds.
-        constexpr int kBlock = 4096;
-        CellBlock numbers(1);
-        char digits[11];
-        for (int first = 1; first < table->GetRowCount(); first += kBlock) {
-            const int end = std::min(first + kBlock, table->GetRowCount());
-            numbers.Clear();
-            for (int row = first; row < end; ++row) {
-                const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, row).ptr;
-                numbers.Add(std::string_view(digits, static_cast<std::size_t>(digitsEnd - digits)));
-            }
-            numbers.WriteTo(*table, first);
-        }
+        rows = table->GetRowCount();
         autoSizeStyle = table->GetAutoSizeStyle();
     }
+    // In blocks of rows on several threads, each storing its numbers outside the lock and
+    // placing a block's references under it: a million numbers cost a few milliseconds.
+    constexpr int kBlock = 16384;
+    const std::size_t blocks = rows > 1 ? static_cast<std::size_t>((rows - 1 + kBlock - 1) / kBlock) : 0;
+    std::vector<std::unique_ptr<TextArena::Writer>> writers(ParallelThreadCount(blocks));
+    ParallelFor(blocks, [&](std::size_t block, unsigned worker) {
+        std::unique_ptr<TextArena::Writer>& writer = writers[worker];
+        if (!writer) writer = grid.Cells().Write()->NewTextWriter();
+        const int first = 1 + static_cast<int>(block) * kBlock;
+        const int count = std::min(kBlock, rows - first);
+        std::vector<CellRef> numbers(static_cast<std::size_t>(count));
+        char digits[11];
+        for (int i = 0; i < count; ++i) {
+            const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, first + i).ptr;
+            numbers[static_cast<std::size_t>(i)] =
+                writer->Store(std::string_view(digits, static_cast<std::size_t>(digitsEnd - digits)));
+        }
+        CellRef* const column = numbers.data();
+        grid.Cells().Write()->SetItemRefs(first, 0, count, 1, &column, *writer);
+    });
+    writers.clear();
     grid.AutoSizeColumn(0, autoSizeStyle, false);
     grid.ResetScrollBars();
 }

@@ -48,6 +48,39 @@ TEST(LogTable, LineColumnIsInsertedOnceAndNumbersTheRows) {
               (TextRows{{"Line", "CALL", ""}, {"1", "", "CW"}, {"2", "", ""}, {"3", "", ""}}));
 }
 
+// Enough rows for several blocks on several threads, and numbers too long to live in a
+// cell's reference; renumbered after the rows were turned round.
+TEST(LogTable, ManyRowsAreNumberedInTheirCurrentOrder) {
+    constexpr int kRows = 70000;
+    FittingGrid grid;
+    {
+        auto t = grid.Cells().Write();
+        t->SetColumnCount(1);
+        t->SetRowCount(kRows + 1);
+        t->SetFixedRowCount(1);
+        for (int row = 1; row <= kRows; ++row) t->SetItemText(row, 0, "r" + std::to_string(row));
+    }
+    const auto expectNumbered = [&] {
+        auto t = grid.Cells().Read();
+        ASSERT_EQ(t->GetRowCount(), kRows + 1);
+        for (int row = 1; row <= kRows; ++row)
+            if (t->GetItemTextView(row, 0) != std::to_string(row)) {
+                ADD_FAILURE() << "row " << row << " is numbered " << t->GetItemText(row, 0);
+                return;
+            }
+    };
+    AddLineNumberColumn(grid);
+    expectNumbered();
+    EXPECT_EQ(grid.Cells().Read()->GetItemText(kRows, 1), "r70000");
+
+    std::vector<int> reversed;
+    for (int row = kRows; row >= 1; --row) reversed.push_back(row);
+    ASSERT_TRUE(grid.Cells().Write()->ReorderRows(reversed));
+    AddLineNumberColumn(grid);
+    expectNumbered();
+    EXPECT_EQ(grid.Cells().Read()->GetItemText(kRows, 1), "r1");
+}
+
 TEST(LogTable, TableWithoutFieldColumnsGetsTheLineColumnAlone) {
     FittingGrid grid;
     {
