@@ -183,28 +183,6 @@ bool CellTable::SetItemText(int row, int column, std::string_view text) {
     return true;
 }
 
-bool CellTable::SetItemTexts(int row, int column, int rows, int columns, const std::string_view* texts) {
-    if (rows <= 0 || columns <= 0) return true;
-    if (!IsValid(row, column) || !IsValid(row + rows - 1, column + columns - 1)) return false;
-    std::vector<CellRef> refs(static_cast<std::size_t>(rows));
-    std::vector<std::string_view> columnTexts(static_cast<std::size_t>(rows));
-    for (int c = 0; c < columns; ++c) {
-        for (int r = 0; r < rows; ++r)
-            columnTexts[static_cast<std::size_t>(r)] = texts[static_cast<std::size_t>(r) * columns + c];
-        m_texts.StoreMany(columnTexts.data(), columnTexts.size(), refs.data());
-        auto& cells = m_columns[static_cast<std::size_t>(column + c)].cells;
-        for (int r = 0; r < rows; ++r) {
-            CellRef& ref = cells[StorageRow(row + r)];
-            m_texts.Release(ref);
-            ref = refs[static_cast<std::size_t>(r)];
-        }
-    }
-    if (m_sortColumn >= column && m_sortColumn < column + columns) ResetSortColumn();
-    Touch(CHANGE_CELLS);
-    MaybeCompactTexts();
-    return true;
-}
-
 bool CellTable::SetItemRefs(int row, int column, int rows, int columns, CellRef* const* refs,
                             TextArena::Writer& writer) {
     if (rows <= 0 || columns <= 0) {

@@ -82,13 +82,11 @@ public:
     // Fails (false) on an invalid cell. Setting a text in the sort column resets the sort column.
     bool SetItemText(int row, int column, std::string_view text);
     // Sets the texts of a block of `rows` x `columns` cells whose top left cell is (row,
-    // column), from `texts` given row after row, as SetItemText would one by one; fails,
-    // changing nothing, when the block does not lie inside the table. The way a load fills
-    // its rows quickly: the cells are written column by column, where they lie side by side.
-    bool SetItemTexts(int row, int column, int rows, int columns, const std::string_view* texts);
-    // The same with texts that a thread stored outside the lock through `writer` (see
-    // TextArena::Writer), given column after column: refs[c] holds the `rows` references of
-    // column `column + c`. They are every reference the writer gave since its last placement.
+    // column), as SetItemText would one by one, from texts that a thread stored outside the
+    // lock through `writer` (see TextArena::Writer); fails, changing nothing, when the block
+    // does not lie inside the table. The references come column after column: refs[c] holds
+    // the `rows` references of column `column + c`, and they are every reference the writer
+    // gave since its last placement. The way a load fills its rows quickly.
     bool SetItemRefs(int row, int column, int rows, int columns, CellRef* const* refs, TextArena::Writer& writer);
     // A writer of this table's texts; the table keeps its text blocks while one is open.
     std::unique_ptr<TextArena::Writer> NewTextWriter() { return std::make_unique<TextArena::Writer>(m_texts); }

@@ -78,10 +78,6 @@ CellRef TextArena::Store(std::string_view text) {
     return StoreLong(text);
 }
 
-void TextArena::StoreMany(const std::string_view* texts, std::size_t count, CellRef* refs) {
-    for (std::size_t i = 0; i < count; ++i) refs[i] = Store(texts[i]);
-}
-
 std::size_t TextArena::SizeOf(CellRef ref) const {
     if (ref.bits == 0 || (ref.bits & 1u)) return 0;
     if ((ref.bits & 3u) == kLongMark) return m_longTexts[ref.bits >> 2].size();

@@ -47,8 +47,6 @@ public:
     TextArena& operator=(TextArena&&) noexcept;
 
     CellRef Store(std::string_view text);
-    // Stores `count` texts, as Store would one by one.
-    void StoreMany(const std::string_view* texts, std::size_t count, CellRef* refs);
     // The text of a reference that lies in a cell (a short text is read from the reference
     // itself, so the view is valid as long as the cell keeps it).
     std::string_view View(const CellRef& ref) const {
