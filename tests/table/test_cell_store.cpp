@@ -219,6 +219,41 @@ TEST(CellTable, LongTextsAndBinaryBytesSurvive) {
     EXPECT_EQ(t.GetItemText(1, 0), "short");
 }
 
+// A block of references that does not lie inside the table changes nothing; one that does
+// lands column after column from its top left cell.
+TEST(CellTable, WriterBlocksLandInsideTheTableOrNotAtAll) {
+    CellTable t;
+    t.SetColumnCount(2);
+    t.SetRowCount(3);
+    t.SetItemText(2, 1, "kept");
+    const struct {
+        int row, column, rows, columns;
+    } outside[] = {{2, 0, 2, 1}, {0, 1, 1, 2}, {-1, 0, 1, 1}, {0, 0, 1, 3}};
+    for (const auto& c : outside) {
+        auto writer = t.NewTextWriter();
+        std::vector<std::vector<CellRef>> refs(static_cast<std::size_t>(c.columns));
+        std::vector<CellRef*> columns;
+        for (auto& column : refs) {
+            for (int r = 0; r < c.rows; ++r) column.push_back(writer->Store("new text"));
+            columns.push_back(column.data());
+        }
+        EXPECT_FALSE(t.SetItemRefs(c.row, c.column, c.rows, c.columns, columns.data(), *writer))
+            << c.row << "," << c.column << " " << c.rows << "x" << c.columns;
+        EXPECT_EQ(t.GetItemText(2, 1), "kept");
+        EXPECT_EQ(t.GetItemText(0, 0), "");
+    }
+    auto writer = t.NewTextWriter();
+    std::vector<CellRef> first = {writer->Store("a"), writer->Store("ccc")};
+    std::vector<CellRef> second = {writer->Store(""), writer->Store("d\te, a longer one")};
+    CellRef* const columns[] = {first.data(), second.data()};
+    ASSERT_TRUE(t.SetItemRefs(1, 0, 2, 2, columns, *writer));
+    EXPECT_EQ(t.GetItemText(1, 0), "a");
+    EXPECT_EQ(t.GetItemText(2, 0), "ccc");
+    EXPECT_EQ(t.GetItemText(1, 1), "");
+    EXPECT_EQ(t.GetItemText(2, 1), "d\te, a longer one");
+    EXPECT_EQ(t.GetItemText(0, 0), "");
+}
+
 // Texts of every size class (in the reference, one to three length bytes, a string of their
 // own) read back as stored, whether the table stored them or a writer did, and their space is
 // counted back to zero when they are released.
