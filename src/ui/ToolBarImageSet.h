@@ -34,7 +34,6 @@ public:
     const ImageList& GetList(int n) const { return m_lists[n]; }
     // Puts `image` in place of image `index` of list `n`.
     void ReplaceImage(int n, int index, const QImage& image);
-    QSize ImageSize() const { return m_imageSize; }
 
 private:
     void EmptyLists();
