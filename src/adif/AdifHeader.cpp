@@ -22,6 +22,9 @@ std::vector<AdifHeaderField> ParseAdifHeader(std::string_view text) {
         if (!adif::ValueAt(text, at, nameEnd + 1 - at, /*stripBrackets=*/false, scratch, value)) continue;
         field.value.assign(value);
         fields.push_back(std::move(field));
+        // What the value holds is no tag (without brackets taken out, it views the text).
+        if (value.data() >= text.data() && value.data() <= text.data() + text.size())
+            at = static_cast<std::size_t>(value.data() - text.data()) + value.size() - (value.empty() ? 0 : 1);
     }
     return fields;
 }

@@ -342,7 +342,9 @@ void AdifRuleSet::JudgeAdifValue(const RowTexts& row, int c, std::string_view va
             if (axis != kNoFlaw) verdicts.Add(axis, [&] { return Subject(name, value) + verdicts.Reason(); });
         }
     }
-    if (field.enumeration) JudgeEnumeration(row, c, value, verdicts);
+    // The list types judged their items against their tables already.
+    if (field.enumeration && (field.type == AdifType::Enumeration || field.type == AdifType::String))
+        JudgeEnumeration(row, c, value, verdicts);
     if (c == m_roles.freq || c == m_roles.freqRx) JudgeFrequency(row, c, value, verdicts);
     if (c == m_roles.qsoDateOff || c == m_roles.timeOff) JudgeQsoEnd(row, c, verdicts);
 }
@@ -405,10 +407,8 @@ void AdifRuleSet::JudgeMode(const RowTexts& row, std::string_view value, Verdict
     if (IsModeFamily(value) && row.Text(m_roles.submode).empty())
         verdicts.Add(AdifRule::ModeWithoutSubmode, [&] {
             std::string examples;
-            for (const AdifEnumValue& v : AdifSubmodesOf(mode->value)) {
-                if (examples.size() > 20) break;
-                examples += std::string(v.value) + ", ";
-            }
+            const AdifSpan<AdifEnumValue> submodes = AdifSubmodesOf(mode->value);
+            for (std::size_t i = 0; i < submodes.size && i < 4; ++i) examples += std::string(submodes[i].value) + ", ";
             return Subject("MODE", value) + " has no SUBMODE: it names a family of modes (" + examples +
                    "...), the SUBMODE says which";
         });
@@ -472,13 +472,16 @@ void AdifRuleSet::JudgeFrequency(const RowTexts& row, int c, std::string_view va
     const std::string_view bandName = rx ? "BAND_RX" : "BAND";
     const std::string_view bandText = row.Text(rx ? m_roles.bandRx : m_roles.band);
     const AdifBand* in = AdifBandForFrequency(mhz);
+    // A frequency in kHz, as loggers wrote it before ADIF took MHz, lies a thousand times higher.
+    const AdifBand* inKhz = AdifBandForFrequency(mhz / 1000);
     if (!bandText.empty()) {
         const AdifBand* band = FindAdifBand(bandText);
         if (!band || (mhz >= band->lowerMHz && mhz <= band->upperMHz)) return;
         verdicts.Add(AdifRule::FreqBand, [&] {
             if (in) return Subject(name, value) + " MHz lies in " + std::string(in->name) + ", not in " + std::string(bandName) + " " + Quoted(bandText);
             return Subject(name, value) + " MHz is outside " + std::string(bandName) + " " + Quoted(bandText) + " (" +
-                   Decimal(band->lowerMHz) + " to " + Decimal(band->upperMHz) + " MHz)";
+                   Decimal(band->lowerMHz) + " to " + Decimal(band->upperMHz) + " MHz" +
+                   (inKhz == band ? "; " + Decimal(mhz / 1000) + " MHz, written in kHz?)" : ")");
         });
         return;
     }
@@ -489,7 +492,8 @@ void AdifRuleSet::JudgeFrequency(const RowTexts& row, int c, std::string_view va
         });
     else
         verdicts.Add(AdifRule::FreqOutsideBands, [&] {
-            return Subject(name, value) + " has no BAND beside it and lies in no band: ADIF writes FREQ in MHz";
+            return Subject(name, value) + " has no BAND beside it and lies in no band: ADIF writes FREQ in MHz" +
+                   (inKhz ? " (" + Decimal(mhz / 1000) + " MHz would be " + std::string(inKhz->name) + ")" : "");
         });
 }
 

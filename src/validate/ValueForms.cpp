@@ -147,7 +147,7 @@ AdifRule JudgeInteger(std::string_view v, bool positive, const ValueBounds& boun
     if (!AllDigits(digits)) {
         if (!why) return rule;
         double number = 0;
-        if (ReadAdifNumber(v, number))
+        if (ReadAdifNumber(v, number) && v.find('.') != std::string_view::npos)
             return Flaw(rule, why, positive ? " is not a positive integer: it has a fraction" : " is not an integer: it has a fraction");
         return Flaw(rule, why, positive ? " is not a positive integer: ADIF writes digits only" : " is not an integer");
     }
@@ -202,12 +202,12 @@ bool PairIsRight(std::string_view v, std::size_t pair) {
 const char* const kPairRules[] = {"letters A to R", "digits", "letters A to X", "digits"};
 
 AdifRule JudgeGridSquare(std::string_view v, AdifRule rule, std::string* why) {
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (!IsAlnum(v[i])) return Flaw(rule, why, why ? " is no grid square: it holds " + NameOf(v, i) : "");
     const std::size_t n = v.size();
     if (n != 2 && n != 4 && n != 6 && n != 8) {
         if (!why) return rule;
-        bool bytes = false;
-        const std::size_t count = CharacterCount(v, bytes);
-        std::string reason = " has " + Characters(count, bytes) + ": a grid square has 2, 4, 6 or 8";
+        std::string reason = " has " + Characters(n, false) + ": a grid square has 2, 4, 6 or 8";
         if (n == 10 || n == 12) reason += " (the rest of a longer locator goes in the _EXT field)";
         return Flaw(rule, why, reason);
     }
@@ -251,7 +251,7 @@ AdifRule BadItem(AdifRule rule, std::string_view v, char separator, int bad, std
     if (bad < 0) return kNoFlaw;
     if (!why) return rule;
     const std::string item = ItemAt(v, separator, bad);
-    return Flaw(rule, why, item.empty() ? std::string(" has an empty item") : " has " + item + ", which is not " + what);
+    return Flaw(rule, why, item == "\"\"" ? std::string(" has an empty item") : " has " + item + ", which is not " + what);
 }
 
 AdifRule JudgeLocation(std::string_view v, std::string* why) {
