@@ -15,7 +15,6 @@ enum class AdifRule : std::uint8_t {
     HeaderField,
     ImportOnlyField,
     IntlField,
-    TypeIndicator,
     // The value's form, by data type.
     Boolean,
     Number,

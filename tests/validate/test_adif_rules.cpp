@@ -1,10 +1,12 @@
 // The ADIF rules on records: what each finds, with its message, and what it leaves alone.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <string>
 #include <vector>
 
 #include "ValidationRun.h"
+#include "validate/AdifRules.h"
 
 namespace {
 
@@ -184,6 +186,20 @@ TEST(AdifRules, FindingsComeInRowOrderAndColumnOrder) {
         EXPECT_EQ(lines[i].rfind(lineNumbers[i / 3], 0), 0u);
         EXPECT_NE(lines[i].find((const char*[]){" MODE ", " BAND ", " CQZ "}[i % 3]), std::string::npos);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdifRules, TheReadmeTellsEveryRuleWithItsSeverity) {
+    QFile readme(TALLYSCOPE_README);
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const std::string text = readme.readAll().toStdString();
+    for (const RuleInfo& rule : AdifRuleInfos())
+        EXPECT_NE(text.find("| `" + std::string(rule.id) + "` | " + std::string(SeverityName(rule.severity)) + " | "),
+                  std::string::npos)
+            << rule.id;
 }
 
 }  // namespace
