@@ -1,5 +1,5 @@
-// What a validation finds: one finding per broken rule and cell (or record, or file), small
-// enough that a million of them cost a few megabytes. A finding holds no text: the value is
+// What a validation finds: one finding per broken rule and cell (or record, or file), 24 bytes,
+// so that a list of a million of them stays small beside the log's table. A finding holds no text: the value is
 // the cell's (or the note's) and the message is made when it is wanted, by the rule set that
 // found it (Validator::Describe).
 #pragma once
