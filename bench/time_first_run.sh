@@ -17,8 +17,8 @@ pid=
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 git clone --quiet --no-checkout "$top" "$work/tallyscope"
 git -C "$work/tallyscope" checkout --quiet "$(git -C "$top" rev-parse HEAD)"
-pin=()
-[[ -n $cpus ]] && pin=(taskset -c "$cpus")
+pin=() on="all $(nproc) CPUs"
+[[ -n $cpus ]] && pin=(taskset -c "$cpus") on="CPUs $cpus"
 
 load=$(cut -d' ' -f1-3 /proc/loadavg)  # what others ran meanwhile, before this run adds its own
 start=$(date +%s%N)
@@ -32,4 +32,4 @@ done
 end=$(date +%s%N)
 ms=$(( (end - start) / 1000000 ))
 printf 'window up %d.%d s after scripts/run.sh started, on %s; load average before: %s\n' \
-  $((ms / 1000)) $((ms % 1000 / 100)) "${cpus:+CPUs $cpus}${cpus:-all $(nproc) CPUs}" "$load"
+  $((ms / 1000)) $((ms % 1000 / 100)) "$on" "$load"
