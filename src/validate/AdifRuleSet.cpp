@@ -222,23 +222,28 @@ void AdifRuleSet::CheckRows(const CellTable& table, int first, int end, unsigned
     // Column after column: the cells of a column lie side by side, those of a row do not.
     for (int c : m_judged) {
         const Column& column = m_columns[static_cast<std::size_t>(c)];
-        // The last value (and the text it depends on) that was found right: views into the
-        // table, which does not change meanwhile.
-        bool haveRight = false;
-        std::string_view right, rightBeside;
+        // The last few values (with the text each depends on) that were found right: views
+        // into the table, which does not change meanwhile. A few, as logs alternate (Y, N).
+        constexpr int kRemembered = 4;
+        std::string_view right[kRemembered], rightBeside[kRemembered];
+        int remembered = 0, next = 0;
         for (int r = first; r < end; ++r) {
             row.SetRow(r);
             if (row.IsEmpty(c)) continue;
             const std::string_view value = row.Text(c);
-            if (haveRight && value == right && r != column.firstRow && row.Text(column.dependsOn) == rightBeside) continue;
+            const std::string_view beside = row.Text(column.dependsOn);
+            bool known = false;
+            for (int k = 0; k < remembered && !known; ++k) known = value == right[k] && beside == rightBeside[k];
+            if (known && r != column.firstRow) continue;
             if (IsBlank(value)) continue;
             const std::size_t found = out.size();
             verdicts.At(r, c);
             JudgeCell(row, c, verdicts);
             if (out.size() == found && column.dependsOn != kNoRepeat) {
-                haveRight = true;
-                right = value;
-                rightBeside = row.Text(column.dependsOn);
+                right[next] = value;
+                rightBeside[next] = beside;
+                next = (next + 1) % kRemembered;
+                remembered = std::max(remembered, next == 0 ? kRemembered : next);
             }
         }
     }
