@@ -56,6 +56,8 @@ const AdifEnumeration& Enumeration(std::string_view name) {
 
 }  // namespace
 
+bool AdifSame(std::string_view a, std::string_view b) { return EqualFolded(a, b); }
+
 std::string_view AdifTablesVersion() { return kVersion; }
 std::string_view AdifTablesReleased() { return kReleased; }
 

@@ -7,14 +7,13 @@
 
 namespace {
 
-constexpr char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-bool EqualFolded(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+bool StartsFolded(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && AdifSame(text.substr(0, prefix.size()), prefix);
 }
 
-bool StartsFolded(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualFolded(text.substr(0, prefix.size()), prefix);
+// "USERDEF" and a number: a declaration of the header.
+bool IsUserDefName(std::string_view name) {
+    return name.size() > 7 && StartsFolded(name, "USERDEF") && name.find_first_not_of("0123456789", 7) == std::string_view::npos;
 }
 
 // A DXCC entity code as a record writes it: digits only, leading zeros allowed; -1 otherwise.
@@ -54,7 +53,7 @@ std::string ListedValues(const AdifEnumeration& e) {
 
 // A mode that names a family of modes as different as FT4, JS8 and Q65: the submode names the
 // mode.
-bool IsModeFamily(std::string_view mode) { return EqualFolded(mode, "MFSK"); }
+bool IsModeFamily(std::string_view mode) { return AdifSame(mode, "MFSK"); }
 
 bool IsIntl(AdifType type) {
     return type == AdifType::IntlCharacter || type == AdifType::IntlString || type == AdifType::IntlMultilineString;
@@ -141,7 +140,7 @@ void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
         const std::string_view name = table.GetItemTextView(0, c);
         if (name.empty()) continue;
         column.name = name;
-        if ((column.field = FindAdifField(name))) {
+        if ((column.field = FindAdifField(IsUserDefName(name) ? "USERDEFn" : name))) {
             column.kind = Column::Kind::Adif;
             column.judgedAs = column.field;
             if (!column.field->replacement.empty())
@@ -308,7 +307,7 @@ void AdifRuleSet::JudgeField(const Column& column, Verdicts& verdicts) const {
     const AdifField& field = *column.field;
     if (field.headerField)
         verdicts.Add(AdifRule::HeaderField, [&] {
-            return std::string(field.name) + " belongs in the header, not in a record (" + Records(column.records) + ")";
+            return column.name + " belongs in the header, not in a record (" + Records(column.records) + ")";
         });
     if (field.importOnly)
         verdicts.Add(AdifRule::ImportOnlyField, [&] {
@@ -530,7 +529,7 @@ void AdifRuleSet::JudgeUserValue(const UserField& user, std::string_view name, s
         return;
     }
     if (!user.values.empty() &&
-        std::none_of(user.values.begin(), user.values.end(), [&](const std::string& v) { return EqualFolded(v, value); })) {
+        std::none_of(user.values.begin(), user.values.end(), [&](const std::string& v) { return AdifSame(v, value); })) {
         verdicts.Add(AdifRule::UserdefValue, [&] {
             std::string list;
             for (const std::string& v : user.values) {
