@@ -4,10 +4,13 @@
 //   bench_validate [LOG] [benchmark options]   (without LOG: a generated log of 1M QSOs)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "LoadedLog.h"
 #include "adif/AdifHeader.h"
+#include "table/CellTable.h"
+#include "validate/AdifRuleSet.h"
 #include "validate/Validator.h"
 
 namespace {
@@ -36,6 +39,27 @@ BENCHMARK(BM_Validate)->Unit(benchmark::kMillisecond);
 
 void BM_ValidateWithMessages(benchmark::State& state) { Validate(state, true); }
 BENCHMARK(BM_ValidateWithMessages)->Unit(benchmark::kMillisecond);
+
+// The ADIF rules over every row on one thread, without the run around them: the time a row
+// costs, steadier on a busy machine than the run on all of its CPUs.
+void BM_AdifRulesOneThread(benchmark::State& state) {
+    HeadlessGrid& grid = LoadedBenchLog();
+    const auto table = grid.Cells().Read();
+    AdifRuleSet rules(ReadAdifHeader(BenchLogPath()));
+    rules.Prepare(*table, 1);
+    std::vector<Finding> findings;
+    for (auto _ : state) {
+        std::size_t count = 0;
+        for (int row = 1; row < table->GetRowCount(); row += 1024) {
+            findings.clear();
+            rules.CheckRows(*table, row, std::min(table->GetRowCount(), row + 1024), 0, findings);
+            count += findings.size();
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetItemsProcessed(state.iterations() * (table->GetRowCount() - 1));
+}
+BENCHMARK(BM_AdifRulesOneThread)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

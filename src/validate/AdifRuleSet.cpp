@@ -189,6 +189,19 @@ void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
 
     for (int c : m_judged) {
         Column& column = m_columns[static_cast<std::size_t>(c)];
+        if (const AdifField* field = column.judgedAs) {
+            using Values = Column::Values;
+            // The list types judge their items against their tables with their form.
+            const bool valued = field->enumeration && (field->type == AdifType::Enumeration || field->type == AdifType::String);
+            column.values = !valued                                    ? Values::None
+                            : field->scopeField == "MODE"              ? Values::Submode
+                            : !field->scopeField.empty()               ? Values::Subdivision
+                            : field->name == "MODE"                    ? Values::Mode
+                            : field->enumeration->name == "DXCC_Entity_Code" ? Values::Entity
+                                                                       : Values::Listed;
+            column.latitude = field->type == AdifType::Location && (field->name == "LAT" || field->name == "MY_LAT");
+            column.longitude = field->type == AdifType::Location && (field->name == "LON" || field->name == "MY_LON");
+        }
         if (c == m_roles.mode) column.dependsOn = m_roles.submode;
         if (c == m_roles.freq) column.dependsOn = m_roles.band;
         if (c == m_roles.freqRx) column.dependsOn = m_roles.bandRx;
@@ -222,23 +235,30 @@ void AdifRuleSet::CheckRows(const CellTable& table, int first, int end, unsigned
     for (int c : m_judged) {
         const Column& column = m_columns[static_cast<std::size_t>(c)];
         // The last few values (with the text each depends on) that were found right: views
-        // into the table, which does not change meanwhile. A few, as logs alternate (Y, N).
+        // into the table, which does not change meanwhile. A few, as logs alternate (Y, N);
+        // none once the column's values turn out to repeat too seldom (calls, times) to pay
+        // for the comparing.
         constexpr int kRemembered = 4;
         std::string_view right[kRemembered], rightBeside[kRemembered];
-        int remembered = 0, next = 0;
+        int remembered = 0, next = 0, tries = 0, hits = 0;
+        bool remembering = column.dependsOn != kNoRepeat;
         for (int r = first; r < end; ++r) {
             row.SetRow(r);
             if (row.IsEmpty(c)) continue;
             const std::string_view value = row.Text(c);
             const std::string_view beside = row.Text(column.dependsOn);
-            bool known = false;
-            for (int k = 0; k < remembered && !known; ++k) known = value == right[k] && beside == rightBeside[k];
-            if (known && r != column.firstRow) continue;
+            if (remembering) {
+                bool known = false;
+                for (int k = 0; k < remembered && !known; ++k) known = value == right[k] && beside == rightBeside[k];
+                hits += known;
+                if (++tries == 128) remembering = hits * 4 >= tries;
+                if (known && r != column.firstRow) continue;
+            }
             if (IsBlank(value)) continue;
             const std::size_t found = out.size();
             verdicts.At(r, c);
             JudgeCell(row, c, verdicts);
-            if (out.size() == found && column.dependsOn != kNoRepeat) {
+            if (remembering && out.size() == found) {
                 right[next] = value;
                 rightBeside[next] = beside;
                 next = (next + 1) % kRemembered;
@@ -339,16 +359,11 @@ void AdifRuleSet::JudgeAdifValue(const RowTexts& row, int c, std::string_view va
         verdicts.Add(flaw, [&] { return Subject(name, value) + verdicts.Reason(); });
         return;
     }
-    if (field.type == AdifType::Location) {
-        const bool latitude = field.name == "LAT" || field.name == "MY_LAT";
-        if (latitude || field.name == "LON" || field.name == "MY_LON") {
-            const AdifRule axis = JudgeLocationAxis(value, latitude, verdicts.Why());
-            if (axis != kNoFlaw) verdicts.Add(axis, [&] { return Subject(name, value) + verdicts.Reason(); });
-        }
+    if (column.latitude || column.longitude) {
+        const AdifRule axis = JudgeLocationAxis(value, column.latitude, verdicts.Why());
+        if (axis != kNoFlaw) verdicts.Add(axis, [&] { return Subject(name, value) + verdicts.Reason(); });
     }
-    // The list types judged their items against their tables already.
-    if (field.enumeration && (field.type == AdifType::Enumeration || field.type == AdifType::String))
-        JudgeEnumeration(row, c, value, verdicts);
+    if (column.values != Column::Values::None) JudgeEnumeration(row, c, value, verdicts);
     if (c == m_roles.freq || c == m_roles.freqRx) JudgeFrequency(row, c, value, verdicts);
     if (c == m_roles.qsoDateOff || c == m_roles.timeOff) JudgeQsoEnd(row, c, verdicts);
 }
@@ -358,10 +373,15 @@ void AdifRuleSet::JudgeEnumeration(const RowTexts& row, int c, std::string_view 
     const AdifField& field = *column.judgedAs;
     const AdifEnumeration& e = *field.enumeration;
     const std::string_view name = column.field->name;
-    if (field.scopeField == "MODE") return JudgeSubmode(row, value, verdicts);
-    if (!field.scopeField.empty()) return JudgeScoped(row, c, value, verdicts);
-    if (field.name == "MODE") return JudgeMode(row, value, verdicts);
-    if (e.name == "DXCC_Entity_Code") {
+    switch (column.values) {
+        case Column::Values::None: return;
+        case Column::Values::Submode: return JudgeSubmode(row, value, verdicts);
+        case Column::Values::Subdivision: return JudgeScoped(row, c, value, verdicts);
+        case Column::Values::Mode: return JudgeMode(row, value, verdicts);
+        case Column::Values::Entity:
+        case Column::Values::Listed: break;
+    }
+    if (column.values == Column::Values::Entity) {
         const int code = EntityCode(value);
         const AdifEntity* entity = code < 0 ? nullptr : FindAdifEntity(code);
         if (!entity)
@@ -393,9 +413,9 @@ void AdifRuleSet::JudgeEnumeration(const RowTexts& row, int c, std::string_view 
 
 void AdifRuleSet::JudgeMode(const RowTexts& row, std::string_view value, Verdicts& verdicts) const {
     const AdifEnumValue* mode = FindAdifMode(value);
-    const AdifEnumValue* asSubmode = FindAdifSubmode(value);
     if (!mode) {
         verdicts.Add(AdifRule::Enumeration, [&] {
+            const AdifEnumValue* asSubmode = FindAdifSubmode(value);
             if (!asSubmode) return Subject("MODE", value) + " is not in ADIF's list of modes";
             return Subject("MODE", value) + " is not an ADIF mode: it is a SUBMODE of MODE " + std::string(asSubmode->scope) +
                    " (MODE " + std::string(asSubmode->scope) + ", SUBMODE " + std::string(asSubmode->value) + ")";
@@ -404,6 +424,7 @@ void AdifRuleSet::JudgeMode(const RowTexts& row, std::string_view value, Verdict
     }
     if (mode->importOnly)
         verdicts.Add(AdifRule::ImportOnlyValue, [&] {
+            const AdifEnumValue* asSubmode = FindAdifSubmode(value);
             if (!asSubmode) return Subject("MODE", value) + " is import-only: ADIF keeps it for reading old logs";
             return Subject("MODE", value) + " is import-only: write MODE " + std::string(asSubmode->scope) + ", SUBMODE " +
                    std::string(asSubmode->value);
@@ -419,7 +440,7 @@ void AdifRuleSet::JudgeMode(const RowTexts& row, std::string_view value, Verdict
 }
 
 void AdifRuleSet::JudgeSubmode(const RowTexts& row, std::string_view value, Verdicts& verdicts) const {
-    const AdifEnumeration& e = *FindAdifField("SUBMODE")->enumeration;
+    const AdifEnumeration& e = *m_columns[static_cast<std::size_t>(m_roles.submode)].judgedAs->enumeration;
     const std::string_view mode = row.Text(m_roles.mode);
     if (!mode.empty() && FindAdifValue(e, value, mode)) return;
     const AdifEnumValue* submode = FindAdifSubmode(value);
