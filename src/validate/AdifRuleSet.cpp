@@ -59,6 +59,41 @@ bool IsIntl(AdifType type) {
     return type == AdifType::IntlCharacter || type == AdifType::IntlString || type == AdifType::IntlMultilineString;
 }
 
+// The values of a column found right (with the text of the other column they depend on), so
+// that a value a log repeats is judged once: views into the table, which does not change
+// meanwhile, in slots by their hash, a later one taking an earlier one's slot.
+class RightValues {
+public:
+    static constexpr std::size_t kSlots = 128;
+    static constexpr std::size_t kLongest = 32;  // longer values are seldom repeated
+
+    static std::size_t SlotOf(std::string_view value, std::string_view beside) {
+        if (value.size() + beside.size() > kLongest) return kSlots;
+        std::size_t hash = value.size() * 0x9E3779B1u;
+        for (char c : value) hash = hash * 31 + static_cast<unsigned char>(c);
+        for (char c : beside) hash = hash * 37 + static_cast<unsigned char>(c);
+        return (hash ^ (hash >> 7)) % kSlots;
+    }
+    bool Knows(std::size_t slot, std::string_view value, std::string_view beside) const {
+        if (slot == kSlots) return false;
+        const Slot& s = m_slots[slot];
+        return s.stamp == m_stamp && s.value == value && s.beside == beside;
+    }
+    void Learn(std::size_t slot, std::string_view value, std::string_view beside) {
+        if (slot < kSlots) m_slots[slot] = {value, beside, m_stamp};
+    }
+    // For the next column: every slot empty.
+    void Forget() { ++m_stamp; }
+
+private:
+    struct Slot {
+        std::string_view value, beside;
+        unsigned stamp = 0;
+    };
+    Slot m_slots[kSlots];
+    unsigned m_stamp = 0;
+};
+
 // A value of blanks only is no value: a writer's placeholder for a field it has not.
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -231,25 +266,24 @@ void AdifRuleSet::CheckRows(const CellTable& table, int first, int end, unsigned
     RowTexts row(table);
     Verdicts verdicts(out);
     const std::size_t before = out.size();
+    RightValues right;
     // Column after column: the cells of a column lie side by side, those of a row do not.
     for (int c : m_judged) {
         const Column& column = m_columns[static_cast<std::size_t>(c)];
-        // The last few values (with the text each depends on) that were found right: views
-        // into the table, which does not change meanwhile. A few, as logs alternate (Y, N);
-        // none once the column's values turn out to repeat too seldom (calls, times) to pay
-        // for the comparing.
-        constexpr int kRemembered = 4;
-        std::string_view right[kRemembered], rightBeside[kRemembered];
-        int remembered = 0, next = 0, tries = 0, hits = 0;
+        right.Forget();
+        // Values are remembered only while they repeat often enough (bands, modes, zones) to
+        // pay for the looking up, not for calls or times.
+        int tries = 0, hits = 0;
         bool remembering = column.dependsOn != kNoRepeat;
         for (int r = first; r < end; ++r) {
             row.SetRow(r);
             if (row.IsEmpty(c)) continue;
             const std::string_view value = row.Text(c);
             const std::string_view beside = row.Text(column.dependsOn);
+            std::size_t slot = 0;
             if (remembering) {
-                bool known = false;
-                for (int k = 0; k < remembered && !known; ++k) known = value == right[k] && beside == rightBeside[k];
+                slot = RightValues::SlotOf(value, beside);
+                const bool known = right.Knows(slot, value, beside);
                 hits += known;
                 if (++tries == 128) remembering = hits * 4 >= tries;
                 if (known && r != column.firstRow) continue;
@@ -258,12 +292,7 @@ void AdifRuleSet::CheckRows(const CellTable& table, int first, int end, unsigned
             const std::size_t found = out.size();
             verdicts.At(r, c);
             JudgeCell(row, c, verdicts);
-            if (remembering && out.size() == found) {
-                right[next] = value;
-                rightBeside[next] = beside;
-                next = (next + 1) % kRemembered;
-                remembered = std::max(remembered, next == 0 ? kRemembered : next);
-            }
+            if (remembering && out.size() == found) right.Learn(slot, value, beside);
         }
     }
     // Then in row order; a cell's findings keep their order.
