@@ -5,8 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <string>
 
 #include "LoadedLog.h"
@@ -66,56 +64,3 @@ BENCHMARK(BM_AdifRulesOneThread)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) { return RunBenchmarksOnLog(argc, argv); }
-namespace {
-// EXPERIMENT: the walk alone.
-void BM_WalkOneThread(benchmark::State& state) {
-    HeadlessGrid& grid = LoadedBenchLog();
-    const auto table = grid.Cells().Read();
-    for (auto _ : state) {
-        std::size_t sum = 0;
-        for (int row = 1; row < table->GetRowCount(); row += 1024) {
-            const int end = std::min(table->GetRowCount(), row + 1024);
-            for (int c = 1; c < table->GetColumnCount(); ++c) {
-                const auto texts = table->GetColumnTexts(c);
-                for (int r = row; r < end; ++r)
-                    if (!texts.IsEmpty(r)) sum += static_cast<unsigned char>(texts[r][0]);
-            }
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-}
-BENCHMARK(BM_WalkOneThread)->Unit(benchmark::kMillisecond);
-}
-namespace {
-// EXPERIMENT: per column.
-void BM_PerColumn(benchmark::State& state) {
-    HeadlessGrid& grid = LoadedBenchLog();
-    const auto table = grid.Cells().Read();
-    for (auto _ : state) {
-        for (int c = 1; c < table->GetColumnCount(); ++c) {
-            HeadlessGrid one;
-            {
-                auto t = one.Cells().Write();
-                t->SetColumnCount(2);
-                t->SetRowCount(table->GetRowCount());
-                t->SetFixedRowCount(1);
-                t->SetFixedColumnCount(1);
-                t->SetItemText(0, 1, table->GetItemTextView(0, c));
-                for (int r = 1; r < table->GetRowCount(); ++r) t->SetItemText(r, 1, table->GetItemTextView(r, c));
-            }
-            const auto t = one.Cells().Read();
-            AdifRuleSet rules(AdifHeader{});
-            rules.Prepare(*t, 1);
-            std::vector<Finding> findings;
-            const auto start = std::chrono::steady_clock::now();
-            for (int row = 1; row < t->GetRowCount(); row += 1024) {
-                findings.clear();
-                rules.CheckRows(*t, row, std::min(t->GetRowCount(), row + 1024), 0, findings);
-            }
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            std::fprintf(stderr, "%-22s %7.1f ms\n", std::string(table->GetItemTextView(0, c)).c_str(), ms);
-        }
-    }
-}
-BENCHMARK(BM_PerColumn)->Unit(benchmark::kMillisecond)->Iterations(1);
-}

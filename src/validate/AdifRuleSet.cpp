@@ -237,6 +237,12 @@ void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
             column.latitude = field->type == AdifType::Location && (field->name == "LAT" || field->name == "MY_LAT");
             column.longitude = field->type == AdifType::Location && (field->name == "LON" || field->name == "MY_LON");
         }
+        const bool crossed = c == m_roles.freq || c == m_roles.freqRx || c == m_roles.qsoDateOff || c == m_roles.timeOff;
+        if (column.kind == Column::Kind::Adif && !crossed && column.values == Column::Values::None &&
+            !column.judgedAs->hasMinimum && !column.judgedAs->hasMaximum && !column.latitude && !column.longitude)
+            column.formOnly = column.judgedAs->type;
+        if (column.kind == Column::Kind::User && column.user->values.empty() && !column.user->range.hasMinimum)
+            column.formOnly = column.user->type;
         if (c == m_roles.mode) column.dependsOn = m_roles.submode;
         if (c == m_roles.freq) column.dependsOn = m_roles.band;
         if (c == m_roles.freqRx) column.dependsOn = m_roles.bandRx;
@@ -279,6 +285,7 @@ void AdifRuleSet::CheckRows(const CellTable& table, int first, int end, unsigned
             row.SetRow(r);
             if (row.IsEmpty(c)) continue;
             const std::string_view value = row.Text(c);
+            if (SurelyRight(column.formOnly, value) && r != column.firstRow) continue;
             const std::string_view beside = row.Text(column.dependsOn);
             std::size_t slot = 0;
             if (remembering) {

@@ -57,6 +57,9 @@ private:
         // a value found right once is right again beside the same other text.
         int dependsOn = -1;
         bool latitude = false, longitude = false;  // LAT, MY_LAT; LON, MY_LON
+        // A column judged by its form alone (no range, enumeration or other field): the type
+        // whose SurelyRight values need no judging; None for the others.
+        AdifType formOnly = AdifType::None;
     };
     static constexpr int kNoRepeat = -2;
     // The columns of the fields that other fields are judged against; -1 when absent.
