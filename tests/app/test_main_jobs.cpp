@@ -31,7 +31,7 @@
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "app/TextProgressCtrl.h"
-#include "app/WindowPlacement.h"
+#include "program/WindowPlacement.h"
 #include "base/XdgFolders.h"
 #include "resource.h"
 #include "ui/PngButton.h"
