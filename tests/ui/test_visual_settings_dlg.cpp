@@ -492,6 +492,8 @@ TEST_F(VisualSettingsDlgTest, KeyboardReachesEveryControl) {
             order.push_back(&List(d, name));
         for (const char* name : {"IDC_SELECT_FONT", "IDC_DEFAULT", "IDOK", "IDCANCEL"})
             order.push_back(&Button(d, name));
+        // Shown and modal, the dialog may still wait for the platform to activate it.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         EXPECT_EQ(QApplication::focusWidget(), order.front());
         for (std::size_t i = 1; i <= order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
