@@ -35,9 +35,10 @@ endfunction()
 
 #                name      lower layers
 tallyscope_layer(base)
+tallyscope_layer(standard  USES base)
 tallyscope_layer(table     USES base)
-tallyscope_layer(adif      USES table)
-tallyscope_layer(check     USES table)
+tallyscope_layer(adif      USES table standard)
+tallyscope_layer(check     USES table standard)
 tallyscope_layer(settings  USES table)
 tallyscope_layer(images    USES base)
 tallyscope_layer(program   USES settings)
