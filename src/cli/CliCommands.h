@@ -27,6 +27,11 @@ enum CheckExit : int {
     kCheckWriteError = 6,
 };
 
+// The exit codes of export beside 0 to 3.
+enum ExportExit : int {
+    kExportWriteError = 6,
+};
+
 // The exit codes of stats beside 1 and 2.
 enum StatsExit : int {
     kStatsDone = 0,
@@ -39,6 +44,10 @@ struct CliCommand {
     const char* name;
     const char* operands;      // as the usage shows them, "FILE"
     std::size_t operandCount;  // how many arguments follow the name
+    // The command's options as its help lists them, a line each; null for a command without
+    // options, whose arguments main() counts. A command with options gets every argument
+    // after its name and checks them itself.
+    const char* options;
     const char* summary;       // one line of the usage
     int (*run)(const std::vector<std::string>& operands);  // returns the exit code
 };
