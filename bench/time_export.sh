@@ -3,7 +3,8 @@
 # whole processes in the same run (the fastest of five each, taken in turns), with the single
 # pass that only counts "<EOR>" markers as the floor, and reports the peak resident memory of
 # each. The export is timed twice: into standard output (/dev/null, as the dump is) and into a
-# file, which is written beside its target and synced to the disk before it replaces it.
+# file, which is written beside its target and synced to the disk before it replaces it; the
+# dump into a file beside it (not synced) shows what writing the bytes costs.
 #   bench/time_export.sh [build-dir] [log]
 # Without a log, one of a million QSOs is generated with ../shared/bench/gen_adif.py when it is
 # there (the realistic one), else with tallyscope-genlog.
@@ -27,12 +28,14 @@ fi
 cli=$build/src/cli/tallyscope-cli
 out=$data/export.adi
 
+kinds=(count dump export-stdout dump-file export-file)
 declare -A best peak
 for _ in 1 2 3 4 5; do
-  for what in count dump export-stdout export-file; do
+  for what in "${kinds[@]}"; do
     case $what in
       count) run=("$build/bench/tallyscope-count-eor" "$log") ;;
       dump) run=("$cli" dump "$log") ;;
+      dump-file) run=(sh -c '"$1" dump "$2" > "$3"' sh "$cli" "$log" "$data/dump.tsv") ;;
       export-stdout) run=("$cli" export --format adi "$log" -) ;;
       export-file) run=("$cli" export "$log" "$out") ;;
     esac
@@ -43,9 +46,9 @@ for _ in 1 2 3 4 5; do
     fi
   done
 done
-rm -f "$out"
+rm -f "$out" "$data/dump.tsv"
 printf '%-14s %8s %10s %10s\n' "" seconds "÷ dump" "peak MB"
-for what in count dump export-stdout export-file; do
+for what in "${kinds[@]}"; do
   awk -v w="$what" -v s="${best[$what]}" -v d="${best[dump]}" -v k="${peak[$what]}" \
     'BEGIN { printf "%-14s %8.2f %10.2f %10.1f\n", w, s, (d > 0 ? s / d : 0), k / 1024 }'
 done
