@@ -20,7 +20,7 @@ void AppendHeaderField(std::string& out, std::string_view name, std::string_view
 }
 
 char* Put(char* at, std::string_view text) {
-    std::memcpy(at, text.data(), text.size());
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());  // an empty cell's data is null
     return at + text.size();
 }
 

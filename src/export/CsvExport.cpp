@@ -16,7 +16,7 @@ std::size_t WorstLength(std::string_view value) { return 2 * value.size() + 3; }
 // Writes `value` as a field at `at`, quoted when it holds a comma, a quote or a line break.
 char* PutField(char* at, std::string_view value) {
     if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
-        std::memcpy(at, value.data(), value.size());
+        if (!value.empty()) std::memcpy(at, value.data(), value.size());  // may be null when empty
         return at + value.size();
     }
     *at++ = '"';

@@ -55,6 +55,10 @@ ExportStatus WriteExport(const CellTable& table, const ExportRequest& request, Q
 ExportFileResult ExportToFile(const CellTable& table, const ExportRequest& request,
                               const std::string& path, IJobProgress& progress) {
     ExportFileResult result;
+    if (!InsideTable(table, request)) {
+        result.error = "Cannot write " + path + ": the rows or columns asked for are not in the log.";
+        return result;
+    }
     QSaveFile file(QString::fromStdString(path));
     errno = 0;
     // Unbuffered: the export writes large blocks anyway, and a write that fails in a buffer
