@@ -33,6 +33,7 @@ targets=(
   "fuzz_row_filter||-max_len=512 -dict=$top/fuzz/filter.dict"
   "fuzz_content_check||-max_len=1024 -dict=$top/fuzz/check.dict"
   "fuzz_statistics||-max_len=1024 -dict=$top/fuzz/check.dict"
+  "fuzz_validator|$fixtures/validate|-max_len=1024 -dict=$top/fuzz/validate.dict"
 )
 wanted=("$@")
 

@@ -1,25 +1,30 @@
 #include "cli/CliCommands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 // The commands' own files.
 int RunDump(const std::vector<std::string>& operands);   // DumpCommand.cpp
 int RunCheck(const std::vector<std::string>& operands);  // CheckCommand.cpp
 int RunStats(const std::vector<std::string>& operands);  // StatsCommand.cpp
+int RunValidate(const std::vector<std::string>& operands);  // ValidateCommand.cpp
 int RunExport(const std::vector<std::string>& arguments);  // ExportCommand.cpp
 
 namespace {
 
 const CliCommand kCommands[] = {
-    {"dump", "FILE", 1, nullptr, "print the log's table as tab-separated values, as the window shows it",
-     RunDump},
-    {"check", "FILE", 1, nullptr, "check the log's contents as the window does: the marked cells, then "
-     "the summary", RunCheck},
-    {"stats", "FILE", 1, nullptr,
+    {"dump", "FILE", 1, 1, nullptr,
+     "print the log's table as tab-separated values, as the window shows it", RunDump},
+    {"check", "FILE", 1, 1, nullptr,
+     "check the log's contents as the window does: the marked cells, then the summary", RunCheck},
+    {"stats", "FILE", 1, 1, nullptr,
      "print the QSOs, the distinct callsigns, and per band the QSOs and DXCC entities",
      RunStats},
-    {"export", "[OPTIONS] FILE OUT", 2,
+    {"validate", "[--format text|json] FILE", 1, 3, nullptr,
+     "check every record against the ADIF 3.1.6 standard: one line per finding, then the counts",
+     RunValidate},
+    {"export", "[OPTIONS] FILE OUT", 2, SIZE_MAX,
      "  --format adi|adx|csv  the format of OUT (without it: as OUT's extension .adi, .adif,\n"
      "                        .adx or .csv tells, else ADI)\n"
      "  --columns A,B,...     only these fields, in this order (without it: every field)\n"
@@ -58,6 +63,11 @@ const struct {
     {"stats", kStatsReadError, "the file could not be read to its end, or it changed while it "
                                "was read; the statistics cover what was read"},
     {"stats", kStatsWriteError, "the output could not be written"},
+    {"validate", kValidateClean, "no error found (warnings may be)"},
+    {"validate", kValidateErrors, "some error found"},
+    {"validate", kValidateReadError, "the file could not be read to its end, or it changed while it "
+                                     "was read; what was read is validated"},
+    {"validate", kValidateWriteError, "the output could not be written"},
     {"export", kExitDone, "done"},
     {"export", kExitReadError, "the file could not be read to its end, or it changed while it "
                                "was read; the export holds what was read"},

@@ -40,13 +40,22 @@ enum StatsExit : int {
     kStatsWriteError = 6,
 };
 
+// The exit codes of validate beside 1 and 2.
+enum ValidateExit : int {
+    kValidateClean = 0,
+    kValidateErrors = 3,
+    kValidateReadError = 5,
+    kValidateWriteError = 6,
+};
+
 struct CliCommand {
     const char* name;
     const char* operands;      // as the usage shows them, "FILE"
-    std::size_t operandCount;  // how many arguments follow the name
-    // The command's options as its help lists them, a line each; null for a command without
-    // options, whose arguments main() counts. A command with options gets every argument
-    // after its name and checks them itself.
+    // How many arguments may follow the name; a command with options checks them itself.
+    std::size_t minOperands;
+    std::size_t maxOperands;
+    // The command's options as its help lists them, a line each; null when the usage line
+    // tells them all.
     const char* options;
     const char* summary;       // one line of the usage
     int (*run)(const std::vector<std::string>& operands);  // returns the exit code
