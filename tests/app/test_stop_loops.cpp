@@ -30,6 +30,7 @@
 #include "app/StatisticsDlg.h"
 #include "app/TextProgressCtrl.h"
 #include "base/JobProgress.h"
+#include "base/ParallelFor.h"
 #include "base/XdgFolders.h"
 #include "check/ContentCheck.h"
 #include "check/ReferenceLists.h"
@@ -89,11 +90,16 @@ std::vector<std::string> Threads() {
     return names;
 }
 
-// The threads that bear the program's name: its own (the main thread, the jobs' workers and
-// the threads they fan out to), and the sanitizer's; the threads that Qt keeps have names of
-// their own ("Thread (pooled)").
+// The threads that bear the program's name: its own (the main thread and the jobs' workers),
+// and the sanitizer's; the threads that Qt keeps and those of the program's pool, which the
+// jobs fan out to and which live as long as the program, have names of their own ("Thread
+// (pooled)", "tallyscope-pool").
 long OwnThreads(const std::vector<std::string>& threads) {
     return std::count(threads.begin(), threads.end(), NameIn("/proc/self"));
+}
+
+long PoolThreads(const std::vector<std::string>& threads) {
+    return std::count(threads.begin(), threads.end(), "tallyscope-pool");
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -312,6 +318,7 @@ protected:
             const std::vector<std::string> threads = Threads();
             ASSERT_EQ(OwnThreads(threads), before) << trace << ": " << Joined(threads)
                                                    << " where there were " << Joined(threadsBefore);
+            ASSERT_LE(PoolThreads(threads), ParallelThreadLimit()) << trace;
         }
     }
 
