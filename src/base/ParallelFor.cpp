@@ -110,7 +110,10 @@ private:
     void Grow(unsigned wanted) {
         for (; m_threads < wanted; ++m_threads) {
             try {
-                std::thread([this] { Serve(); }).detach();
+                std::thread thread([this] { Serve(); });
+                // Named before ParallelFor returns, so that no one sees it unnamed after.
+                pthread_setname_np(thread.native_handle(), kPoolThreadName);
+                thread.detach();
             } catch (const std::system_error&) {
                 return;  // the loops share the threads there are
             }
@@ -119,7 +122,6 @@ private:
 
     void Serve() {
         t_poolThread = true;
-        pthread_setname_np(pthread_self(), kPoolThreadName);
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             m_queued.wait(lock, [&] { return !m_loops.empty(); });

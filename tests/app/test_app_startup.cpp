@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/StoredSettings.h"
 #include "support/FileWrites.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -160,13 +161,6 @@ TEST(AppFolders, DocumentationIsTheInstalledReadmeElseTheSourceTreeOne) {
               QFile::encodeName(QFileInfo(readme).canonicalFilePath()).toStdString());
 }
 
-void StoreValues(std::initializer_list<std::pair<const char*, std::int32_t>> values) {
-    RegistryKey key;
-    ASSERT_TRUE(key.Create(kTallyscopeKey));
-    for (const auto& [name, value] : values)
-        key.SetDWordValue(name, static_cast<std::uint32_t>(value));
-}
-
 TEST(WindowPlacement, MissingKeyKeepsEverythingAndCreatesNothing) {
     ScopedConfigHome config;
     WindowRect rect{1, 2, 3, 4};
@@ -190,7 +184,7 @@ TEST(WindowPlacement, StoredSetsReadBack) {
 
 TEST(WindowPlacement, AnIncompleteSetStillReadsItsValues) {
     ScopedConfigHome config;
-    StoreValues({{"Left", 10}, {"Top", 20}, {"Right", 30}, {"OnTop", 1}});
+    StoreKeyNumbers({{"Left", 10}, {"Top", 20}, {"Right", 30}, {"OnTop", 1}});
     WindowRect rect{1, 2, 3, 4};
     std::int32_t onTop = 0;
     EXPECT_FALSE(ReadWindowPlacement(rect, onTop));
@@ -210,7 +204,7 @@ TEST(WindowPlacement, ResetForgetsTheSidesButNotOnTop) {
 
 TEST(WindowPlacement, StoringAndResettingWriteTheKeyOnce) {
     ScopedConfigHome config;
-    StoreValues({{"GridStyle", 2}});
+    StoreKeyNumbers({{"GridStyle", 2}});
     FileWrites writes(config.KeyFile());
     ASSERT_TRUE(StoreWindowPlacement({10, 20, 830, 640}, 1));
     EXPECT_EQ(writes.Count(), 1) << "the five values are written together";

@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 
+#include "support/LogOfQsos.h"
 #include "support/ModalDialogs.h"
 #include "support/ScopedEnvironment.h"
 #include "support/JobWatch.h"
@@ -45,16 +46,16 @@ const QString kFixtures = QString(TALLYSCOPE_FIXTURES);
 
 // `count` QSOs of W1AW, one record a line, after a header.
 std::string MakeLog(int count) {
-    std::string log = "Generated for the job tests\n<ADIF_VER:5>3.1.4 <EOH>\n";
-    char record[200];
-    for (int i = 1; i <= count; ++i) {
-        std::snprintf(record, sizeof record,
-                      "<CALL:4>W1AW <QSO_DATE:8>2024%02d%02d <TIME_ON:4>%04d <BAND:3>20M "
-                      "<MODE:2>CW <FREQ:6>14.0%02d <COMMENT:6>n%05d <EOR>\n",
-                      1 + i % 12, 1 + i % 28, i % 2400, i % 100, i % 100000);
-        log += record;
-    }
-    return log;
+    return LogOfQsos(count, [](int i) {
+        char date[16], time[8], freq[8], comment[8];
+        std::snprintf(date, sizeof date, "2024%02d%02d", 1 + i % 12, 1 + i % 28);
+        std::snprintf(time, sizeof time, "%04d", i % 2400);
+        std::snprintf(freq, sizeof freq, "14.0%02d", i % 100);
+        std::snprintf(comment, sizeof comment, "n%05d", i % 100000);
+        return QsoFields{{"CALL", "W1AW"}, {"QSO_DATE", date}, {"TIME_ON", time},
+                         {"BAND", "20M"},  {"MODE", "CW"},     {"FREQ", freq},
+                         {"COMMENT", comment}};
+    });
 }
 
 // The first pass reports positions under "Loading ..." (its first report) and "Collecting

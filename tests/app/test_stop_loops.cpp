@@ -35,6 +35,7 @@
 #include "check/ContentCheck.h"
 #include "check/ReferenceLists.h"
 #include "resource.h"
+#include "support/LogOfQsos.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "table/HeadlessGrid.h"
@@ -59,17 +60,19 @@ constexpr int kFields = 7;  // of every generated record
 // `count` QSOs, one record a line, every record with the same kFields fields; every seventh
 // has a callsign the check marks, every eleventh a frequency without a separator.
 std::string MakeLog(int count) {
-    std::string log = "Generated for the stop loops\n<ADIF_VER:5>3.1.4 <EOH>\n";
-    char record[200];
-    for (int i = 1; i <= count; ++i) {
-        std::snprintf(record, sizeof record,
-                      "<CALL:6>%s <QSO_DATE:8>2024%02d%02d <TIME_ON:4>%04d <BAND:3>20M "
-                      "<MODE:2>CW <FREQ:6>%s <DXCC:3>%03d <EOR>\n",
-                      i % 7 == 0 ? "K1    " : "DL1ABC", 1 + i % 12, 1 + i % 28, i % 2400,
-                      i % 11 == 0 ? "14074 " : "14.074", 1 + i % 400);
-        log += record;
-    }
-    return log;
+    return LogOfQsos(count, [](int i) {
+        char date[16], time[8], dxcc[8];
+        std::snprintf(date, sizeof date, "2024%02d%02d", 1 + i % 12, 1 + i % 28);
+        std::snprintf(time, sizeof time, "%04d", i % 2400);
+        std::snprintf(dxcc, sizeof dxcc, "%03d", 1 + i % 400);
+        return QsoFields{{"CALL", i % 7 == 0 ? "K1    " : "DL1ABC"},
+                         {"QSO_DATE", date},
+                         {"TIME_ON", time},
+                         {"BAND", "20M"},
+                         {"MODE", "CW"},
+                         {"FREQ", i % 11 == 0 ? "14074 " : "14.074"},
+                         {"DXCC", dxcc}};
+    });
 }
 
 // The name the system gives a thread (or the process) in /proc.
