@@ -13,8 +13,8 @@
 
 namespace {
 
-std::vector<std::string> Cells(CellStore& cells) {
-    auto t = cells.Read();
+std::vector<std::string> Cells(CellStore& store) {
+    auto t = store.Read();
     std::vector<std::string> cells;
     for (int r = 0; r < t->GetRowCount(); ++r)
         for (int c = 0; c < t->GetColumnCount(); ++c) cells.push_back(t->GetItemText(r, c));

@@ -326,10 +326,10 @@ TEST(ContentCheck, ARowsColoursFollowFromTheColoursItHad) {
     const COLORREF none = CLR_NO_COLOUR, B = kColours.gridBack, I = kColours.invalidRows,
                    M = kColours.markedCell, other = 0x777777;
     RowFindings clean;
-    clean.cells[0] = {1, false};
+    clean.cells[0] = {1, false, CheckReason::None};
     clean.cellCount = 1;
     RowFindings errors = clean;
-    errors.cells[1] = {2, true};
+    errors.cells[1] = {2, true, CheckReason::ModeNotListed};
     errors.cellCount = 2;
     errors.hasErrors = true;
     RowFindings skipped;
