@@ -30,8 +30,10 @@ targets=(
   "fuzz_settings_reader||-max_len=1024"
   "fuzz_grid_font||-max_len=128"
   "fuzz_find_matcher||-max_len=256"
+  "fuzz_row_filter||-max_len=512 -dict=$top/fuzz/filter.dict"
   "fuzz_content_check||-max_len=1024 -dict=$top/fuzz/check.dict"
   "fuzz_statistics||-max_len=1024 -dict=$top/fuzz/check.dict"
+  "fuzz_validator|$fixtures/validate|-max_len=1024 -dict=$top/fuzz/validate.dict"
 )
 wanted=("$@")
 

@@ -167,7 +167,8 @@ public:
                 qCInfo(AdifLog, "first pass stopped after %lld ms", m_clock.elapsed());
                 return false;
             }
-            for (const std::string& name : part.names.Names()) m_names.Add(name);
+            // The parts in file order: a name keeps the spelling of its first appearance.
+            for (std::size_t i = 0; i < part.names.Count(); ++i) m_names.Add(part.names.Spelling(i));
             part.firstRow = static_cast<int>(m_records + 1);
             part.records = std::min(part.records, kMaxRecords - m_records);
             m_records += part.records;
@@ -231,6 +232,7 @@ public:
     }
 
     long long Records() const { return m_records; }
+    const FieldNames& Names() const { return m_names; }
 
 private:
     int Columns() const { return static_cast<int>(m_names.Count()); }
@@ -296,6 +298,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     m_bStripBrackets = stripBrackets;
     m_table = {};
     m_file = {};
+    m_spellings.Clear();
     NoJobProgress unwatched;
     ReadRun run(*m_pCells, m_pProgress ? *m_pProgress : unwatched, m_bStripBrackets);
     const std::optional<LoadOutcome> unopened =
@@ -305,6 +308,8 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     if (unopened) return *unopened;
     m_file = run.File().OpenedIdentity();
     if (!run.CollectFieldNames()) return LoadOutcome::Stopped;
+    for (std::size_t i = 0; i < run.Names().Count(); ++i)
+        m_spellings.Add(run.Names().Name(i), run.Names().Spelling(i));
     if (!run.FitsInMemory(m_memoryLimit, m_table)) return LoadOutcome::TooLarge;
     run.ShapeTable();
     run.FillCells();

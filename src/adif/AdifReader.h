@@ -34,6 +34,7 @@
 #include <string_view>
 
 #include "adif/AdifFile.h"
+#include "adif/FieldSpellings.h"
 
 class CellStore;
 class IJobProgress;
@@ -104,6 +105,8 @@ public:
     const TableSize& Table() const { return m_table; }
     // The file the last load opened, as it was when it was opened.
     const FileIdentity& File() const { return m_file; }
+    // How the last load's file wrote its field names, once its first pass has ended.
+    const FieldSpellings& Spellings() const { return m_spellings; }
 
 private:
     CellStore* m_pCells = nullptr;
@@ -116,4 +119,5 @@ private:
     std::uint64_t m_memoryLimit = 0;
     TableSize m_table;
     FileIdentity m_file;
+    FieldSpellings m_spellings;
 };

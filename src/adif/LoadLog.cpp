@@ -48,7 +48,8 @@ LoadLogResult LoadLog(CellStore& cells, const std::string& path, IJobProgress& p
     const LoadOutcome outcome = reader.Load(path, /*stripBrackets=*/true);
     if (IsLoaded(outcome)) CompleteLoadedTable(cells, progress, screen);
     if (screen) screen->SetRedraw(true, true);
-    const LoadLogResult result{outcome, reader.OpenError(), reader.Table(), reader.File()};
+    const LoadLogResult result{outcome, reader.OpenError(), reader.Table(), reader.File(),
+                               reader.Spellings()};
     if (IsLoaded(outcome))
         qCInfo(AdifLog, "%s: loaded%s", path.c_str(),
                outcome == LoadOutcome::ReadError ? " up to a read error"

@@ -17,6 +17,7 @@ struct LoadLogResult {
     int openError = 0;
     TableSize table;
     FileIdentity file;  // the file as it was when it was opened; zeros when it could not be
+    FieldSpellings spellings;  // how the file wrote the names of the table's fields
 };
 
 // Reads the ADIF file at `path` into `cells` with the reader's two passes, values without

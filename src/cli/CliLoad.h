@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "adif/FieldSpellings.h"
+
 class LogDocument;
 
 struct CliLoad {
@@ -11,6 +13,7 @@ struct CliLoad {
     // holds what was read), or it changed while it was read.
     bool readError = false;
     bool changed = false;  // of those: another program wrote the file meanwhile
+    FieldSpellings spellings;  // how the file wrote its field names
 };
 
 // Loads `path` into `document` as the window does. When the file holds no valid entries, says

@@ -15,12 +15,14 @@ LoadLogResult LogDocument::Load(const std::string& path, IJobProgress& progress,
         case LoadOutcome::Changed:
             m_bLogLoaded = 1;
             m_file = result.file;
+            m_spellings = result.spellings;
             break;
         case LoadOutcome::CannotOpen:
         case LoadOutcome::Empty:
         case LoadOutcome::NoRecords:
             m_bLogLoaded = 0;
             m_file = {};
+            m_spellings.Clear();
             break;
         case LoadOutcome::Stopped:
         case LoadOutcome::TooLarge:

@@ -63,8 +63,9 @@ public:
     LoadLogResult Load(const std::string& path, IJobProgress& progress, IGrid* screen = nullptr,
                        IStatusText* statusText = nullptr);
     bool IsLogLoaded() const { return m_bLogLoaded.load() != 0; }
-    // The loaded file as it was when its load opened it.
+    // The loaded file as it was when its load opened it, and how it wrote its field names.
     const FileIdentity& File() const { return m_file; }
+    const FieldSpellings& Spellings() const { return m_spellings; }
 
     // The current file: the one the user chose last (Open, a drop, the command line), which
     // Reload reads again and Recaster is given.
@@ -104,6 +105,7 @@ private:
     CellStore m_cells;
     std::atomic<std::int32_t> m_bLogLoaded{0};
     FileIdentity m_file;
+    FieldSpellings m_spellings;
     std::string m_strFilePath;
 
     ReferenceLists m_referenceLists;
