@@ -9,7 +9,7 @@
 #include <QUrl>
 
 #include "adif/LoadFailure.h"
-#include "app/Commands.h"
+#include "program/Commands.h"
 #include "app/MainDlg.h"
 #include "app/ProgressDlg.h"
 #include "base/GuiThread.h"
