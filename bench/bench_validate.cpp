@@ -16,7 +16,7 @@
 namespace {
 
 void Validate(benchmark::State& state, bool describe) {
-    HeadlessGrid& grid = LoadedBenchLog();
+    LogDocument& grid = LoadedBenchLog();
     Validator validator(ReadAdifHeader(BenchLogPath()));
     NoJobProgress progress;
     long long findings = 0;
@@ -43,7 +43,7 @@ BENCHMARK(BM_ValidateWithMessages)->Unit(benchmark::kMillisecond);
 // The ADIF rules over every row on one thread, without the run around them: the time a row
 // costs, steadier on a busy machine than the run on all of its CPUs.
 void BM_AdifRulesOneThread(benchmark::State& state) {
-    HeadlessGrid& grid = LoadedBenchLog();
+    LogDocument& grid = LoadedBenchLog();
     const auto table = grid.Cells().Read();
     AdifRuleSet rules(ReadAdifHeader(BenchLogPath()));
     rules.Prepare(*table, 1);
