@@ -2,7 +2,8 @@
 // as the program does and prints on standard output "QSOs: N", "Unique Callsigns: U", then
 // one line per band in the dialog's order: the band (with the escapes of dump), tab, its
 // QSOs, tab, its entities (empty when none). A log without the columns the counting needs
-// gives only the program's message, "Not enough data for calculation.".
+// gives only the program's message, "Not enough data for calculation.". With --by, the
+// counts of the Charts window instead (StatsByCommand.cpp).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,8 +39,12 @@ std::string BandLines(const std::vector<BandTally>& tallies) {
 
 }  // namespace
 
-int RunStats(const std::vector<std::string>& operands) {
-    const std::string& path = operands.at(0);
+int RunStatsBy(const CliArguments& arguments);  // StatsByCommand.cpp
+
+int RunStats(const CliArguments& arguments) {
+    if (!arguments.options.empty())
+        return RunStatsBy(arguments);
+    const std::string& path = arguments.operands.at(0);
     HeadlessGrid grid;
     const CliLoad load = LoadLogForCli(path, grid);
     if (!load.loaded)
