@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tallyscope need, when they
 # are missing, and the packages named on its command line. clang and its runtime build the
-# fuzz targets that scripts/test.sh runs.
+# fuzz targets that scripts/test.sh runs. Qt Charts needs the OpenGL module's development files,
+# which its Debian package does not bring itself.
 # Runs apt-get as root, or through sudo.
 #   scripts/install-deps.sh [more packages...]
 set -euo pipefail
@@ -10,6 +11,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools
+  qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick

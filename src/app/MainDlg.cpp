@@ -322,6 +322,9 @@ void CMainDlg::OnCommand(int id) {
         case ID_ADIF_STATISTICS:
             OnStatistics();
             break;
+        case ID_ADIF_CHARTS:
+            OnCharts();
+            break;
         case IDOK:
             OnOK();
             break;

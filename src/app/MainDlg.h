@@ -9,11 +9,13 @@
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/JobRunner.h"
 #include "base/StatusText.h"
+#include "check/LogCounts.h"
 #include "check/ReferenceLists.h"
 #include "grid/GridCtrl.h"
 #include "base/GridTypes.h"
@@ -22,6 +24,7 @@
 
 class CProgressDlg;
 class CFindDlg;
+class CChartsDlg;
 
 class CMainDlg : public QDialog, public IStatusText {
     Q_OBJECT
@@ -65,6 +68,8 @@ public:
     void SetStatusText(StatusSlot slot, const std::string& text) override;
 
     CGridCtrl& Grid() { return m_grid; }
+    // Null until the Charts command first showed it.
+    CChartsDlg* ChartsWindow() const { return m_pChartsDlg; }
     CThemedToolBar& ToolBar() { return m_toolBar; }
     QMenu& WindowMenu() { return m_windowMenu; }
     const std::string& FilePath() const { return m_strFilePath; }
@@ -135,6 +140,11 @@ private:
     // closed.
     void OnStatistics();
     void StatisticsJob(JobContext& job);
+    // The Charts window (MainDlgCharts.cpp): the job counts the loaded log on its worker and
+    // hands the counts to the window, made on first use, which then shows beside this one.
+    void OnCharts();
+    void ChartsJob(JobContext& job);
+    void ShowCharts(std::shared_ptr<const LogCounts> counts);
 
     CGridCtrl m_grid;
     QLabel m_staticInfo;
@@ -148,6 +158,7 @@ private:
     std::atomic<std::int32_t> m_bLoadRunning{0};
     std::atomic<std::int32_t> m_bJobRunning{0};
     CFindDlg* m_pFindDlg = nullptr;
+    CChartsDlg* m_pChartsDlg = nullptr;
     CProgressDlg* m_pProgressDlg;  // a child of the window, created with it
     // Busy markers: the thread of the running load, of the running check or statistics job.
     std::atomic<CWorkerThread*> m_pLoadThread{nullptr};
