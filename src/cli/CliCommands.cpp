@@ -8,6 +8,7 @@
 int RunDump(const CliArguments& arguments);   // DumpCommand.cpp
 int RunCheck(const CliArguments& arguments);  // CheckCommand.cpp
 int RunStats(const CliArguments& arguments);  // StatsCommand.cpp
+int RunValidate(const CliArguments& arguments);  // ValidateCommand.cpp
 
 namespace {
 
@@ -25,6 +26,11 @@ const CliCommand kCommands[] = {
       {"--confirmed-by", "qsl,lotw,eqsl",
        "the fields that confirm a QSO for --by dxcc: QSL_RCVD, LOTW_QSL_RCVD, EQSL_QSL_RCVD "
        "(all three by default)"}}},
+    {"validate", "FILE", 1,
+     "check every record against the ADIF 3.1.6 standard: one line per finding, then the counts",
+     RunValidate,
+     {{"--format", "text|json", "one line per finding and the counts (the default), or a JSON "
+                                "document"}}},
 };
 
 // The codes every command shares (command null), then those of a command that differ.
@@ -55,6 +61,11 @@ const struct {
     {"stats", kStatsReadError, "the file could not be read to its end, or it changed while it "
                                "was read; the statistics cover what was read"},
     {"stats", kStatsWriteError, "the output could not be written"},
+    {"validate", kValidateClean, "no error found (warnings may be)"},
+    {"validate", kValidateErrors, "some error found"},
+    {"validate", kValidateReadError, "the file could not be read to its end, or it changed while it "
+                                     "was read; what was read is validated"},
+    {"validate", kValidateWriteError, "the output could not be written"},
 };
 
 // The name and operands, and with `options` the options before them.

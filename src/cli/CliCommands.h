@@ -37,6 +37,14 @@ enum StatsExit : int {
     kStatsWriteError = 6,
 };
 
+// The exit codes of validate beside 1 and 2.
+enum ValidateExit : int {
+    kValidateClean = 0,
+    kValidateErrors = 3,
+    kValidateReadError = 5,
+    kValidateWriteError = 6,
+};
+
 // An option of a command, given as "--name VALUE" or "--name=VALUE" anywhere after the
 // command's name; the last one given counts.
 struct CliOption {
