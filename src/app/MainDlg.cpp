@@ -11,6 +11,7 @@
 #include "app/AboutDlg.h"
 #include "base/AppFolders.h"
 #include "app/AppIcon.h"
+#include "app/ChartsDlg.h"
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/MessageBox.h"
@@ -234,6 +235,8 @@ void CMainDlg::LoadVisualSettings() {
 
     if (m_grid.isVisible())
         m_grid.viewport()->repaint();
+    if (m_pChartsDlg)
+        m_pChartsDlg->ApplyVisualSettings();
 }
 
 void CMainDlg::LoadWindowPlacement() {

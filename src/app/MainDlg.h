@@ -145,6 +145,8 @@ private:
     void OnCharts();
     void ChartsJob(JobContext& job);
     void ShowCharts(std::shared_ptr<const LogCounts> counts);
+    // After a load: an open Charts window counts the log anew (or hides when none is left).
+    void RecountCharts();
 
     CGridCtrl m_grid;
     QLabel m_staticInfo;

@@ -7,7 +7,7 @@
 #include "check/LogCounts.h"
 
 void CMainDlg::OnCharts() {
-    if (!m_bLogLoaded || m_pJobThread)
+    if (!m_bLogLoaded || m_pJobThread || m_pLoadThread)
         return;
     m_jobs.Run(m_checkJobs, [this](JobContext& job) { ChartsJob(job); });
 }
@@ -15,7 +15,7 @@ void CMainDlg::OnCharts() {
 // Worker thread.
 void CMainDlg::ChartsJob(JobContext& job) {
     std::optional<LogCounts> counts = CountLog(m_grid.Cells(), job);
-    if (!counts)
+    if (!counts || job.StopRequested())
         return;  // stopped: nothing to show
     const auto shared = std::make_shared<const LogCounts>(std::move(*counts));
     job.CallOnGuiThread([this, shared] { ShowCharts(shared); });
@@ -28,4 +28,13 @@ void CMainDlg::ShowCharts(std::shared_ptr<const LogCounts> counts) {
     m_pChartsDlg->show();
     m_pChartsDlg->raise();
     m_pChartsDlg->activateWindow();
+}
+
+void CMainDlg::RecountCharts() {
+    if (!m_pChartsDlg || !m_pChartsDlg->isVisible() || m_pLoadThread)
+        return;
+    if (m_bLogLoaded)
+        OnCharts();
+    else
+        m_pChartsDlg->hide();
 }
