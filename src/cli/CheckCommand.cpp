@@ -63,8 +63,8 @@ void AppendMessage(const char* text, std::string& out) {
 
 }  // namespace
 
-int RunCheck(const CliArguments& arguments) {
-    const std::string& path = arguments.operands.at(0);
+int RunCheck(const std::vector<std::string>& operands) {
+    const std::string& path = operands.at(0);
     HeadlessGrid grid;
     const CliLoad load = LoadLogForCli(path, grid);
     if (!load.loaded)

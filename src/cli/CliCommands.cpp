@@ -1,36 +1,49 @@
 #include "cli/CliCommands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 // The commands' own files.
-int RunDump(const CliArguments& arguments);   // DumpCommand.cpp
-int RunCheck(const CliArguments& arguments);  // CheckCommand.cpp
-int RunStats(const CliArguments& arguments);  // StatsCommand.cpp
-int RunValidate(const CliArguments& arguments);  // ValidateCommand.cpp
+int RunDump(const std::vector<std::string>& operands);   // DumpCommand.cpp
+int RunCheck(const std::vector<std::string>& operands);  // CheckCommand.cpp
+int RunStats(const std::vector<std::string>& operands);  // StatsCommand.cpp
+int RunValidate(const std::vector<std::string>& operands);  // ValidateCommand.cpp
+int RunExport(const std::vector<std::string>& arguments);  // ExportCommand.cpp
 
 namespace {
 
 const CliCommand kCommands[] = {
-    {"dump", "FILE", 1, "print the log's table as tab-separated values, as the window shows it",
-     RunDump, {}},
-    {"check", "FILE", 1, "check the log's contents as the window does: the marked cells, then "
-     "the summary", RunCheck, {}},
-    {"stats", "FILE", 1,
+    {"dump", "FILE", 1, 1, nullptr,
+     "print the log's table as tab-separated values, as the window shows it", RunDump},
+    {"check", "FILE", 1, 1, nullptr,
+     "check the log's contents as the window does: the marked cells, then the summary", RunCheck},
+    {"stats", "[OPTIONS] FILE", 1, 7,
+     "  --by KEY              what the Charts window counts instead, KEY one of band, mode,\n"
+     "                        year, month and dxcc: the QSOs per band, per mode and submode,\n"
+     "                        per year or per month, or the DXCC entities worked and\n"
+     "                        confirmed per band\n"
+     "  --format text|json    tab-separated lines (the default) or a JSON document\n"
+     "  --confirmed-by LIST   for --by dxcc, the fields whose Y confirms a QSO, LIST a comma-\n"
+     "                        separated choice of qsl (QSL_RCVD), lotw (LOTW_QSL_RCVD) and\n"
+     "                        eqsl (EQSL_QSL_RCVD); without it all three\n",
      "print the QSOs, the distinct callsigns, and per band the QSOs and DXCC entities; with "
      "--by, what the Charts window counts",
-     RunStats,
-     {{"--by", "band|mode|year|month|dxcc", "what to count by, as the Charts window does"},
-      {"--format", "text|json", "tab-separated lines (the default) or a JSON document"},
-      {"--confirmed-by", "qsl,lotw,eqsl",
-       "the fields that confirm a QSO for --by dxcc: QSL_RCVD, LOTW_QSL_RCVD, EQSL_QSL_RCVD "
-       "(all three by default)"}}},
-    {"validate", "FILE", 1,
+     RunStats},
+    {"validate", "[--format text|json] FILE", 1, 3, nullptr,
      "check every record against the ADIF 3.1.6 standard: one line per finding, then the counts",
-     RunValidate,
-     {{"--format", "text|json", "one line per finding and the counts (the default), or a JSON "
-                                "document"}}},
+     RunValidate},
+    {"export", "[OPTIONS] FILE OUT", 2, SIZE_MAX,
+     "  --format adi|adx|csv  the format of OUT (without it: as OUT's extension .adi, .adif,\n"
+     "                        .adx or .csv tells, else ADI)\n"
+     "  --columns A,B,...     only these fields, in this order (without it: every field)\n"
+     "  --where EXPR          only the QSOs that every term of EXPR lets through: a text the\n"
+     "                        QSO holds, CALL=K1*, BAND=20M, QSO_DATE>=20240101, FREQ<7.3,\n"
+     "                        ... (tallyscope-cli(1) tells them all)\n"
+     "  --split N             parts of at most N QSOs each, OUT-1.adi, OUT-2.adi, ...\n",
+     "write the log's QSOs as ADI, ADX or CSV into OUT (- for standard output)",
+     RunExport},
 };
 
 // The codes every command shares (command null), then those of a command that differ.
@@ -66,21 +79,17 @@ const struct {
     {"validate", kValidateReadError, "the file could not be read to its end, or it changed while it "
                                      "was read; what was read is validated"},
     {"validate", kValidateWriteError, "the output could not be written"},
+    {"export", kExitDone, "done"},
+    {"export", kExitReadError, "the file could not be read to its end, or it changed while it "
+                               "was read; the export holds what was read"},
+    {"export", kExportWriteError, "the output could not be written; a file OUT that was there "
+                                  "is left as it was"},
 };
 
-// The name and operands, and with `options` the options before them.
-std::string Synopsis(const CliCommand& command, bool options) {
+std::string Synopsis(const CliCommand& command) {
     std::string text = command.name;
-    for (const CliOption& option : command.options)
-        if (options) text = text + " [" + option.name + " " + option.values + "]";
     if (*command.operands) text = text + " " + command.operands;
     return text;
-}
-
-const CliOption* FindOption(const CliCommand& command, const std::string& name) {
-    for (const CliOption& option : command.options)
-        if (name == option.name) return &option;
-    return nullptr;
 }
 
 }  // namespace
@@ -96,29 +105,30 @@ std::string CliArguments::Option(const std::string& name, const std::string& fal
     return found == options.end() ? fallback : found->second;
 }
 
-std::optional<CliArguments> ParseCliArguments(const CliCommand& command,
-                                              const std::vector<std::string>& words) {
-    CliArguments arguments;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        // A word that names none of the command's options is an operand, as a file named
-        // "--help" is.
-        const std::string& word = words[i];
-        const std::size_t equals = word.find('=');
-        const std::string name = word.substr(0, equals);
-        if (!FindOption(command, name)) {
-            arguments.operands.push_back(word);
+std::optional<CliArguments> SplitCliOptions(const std::vector<std::string>& arguments,
+                                            const std::vector<std::string>& names) {
+    CliArguments split;
+    bool options = true;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& word = arguments[i];
+        if (options && word == "--") {
+            options = false;
             continue;
         }
-        if (equals != std::string::npos) {
-            arguments.options[name] = word.substr(equals + 1);
-        } else if (i + 1 < words.size()) {
-            arguments.options[name] = words[++i];
-        } else {
-            return std::nullopt;
+        const std::size_t equals = word.find('=');
+        const std::string name = word.substr(0, equals);
+        if (!options || std::find(names.begin(), names.end(), name) == names.end()) {
+            split.operands.push_back(word);
+            continue;
         }
+        if (equals != std::string::npos)
+            split.options[name] = word.substr(equals + 1);
+        else if (i + 1 < arguments.size())
+            split.options[name] = arguments[++i];
+        else
+            return std::nullopt;
     }
-    if (arguments.operands.size() != command.operandCount) return std::nullopt;
-    return arguments;
+    return split;
 }
 
 int ReportBadUsage() {
@@ -132,29 +142,23 @@ std::string CliUsage() {
     std::string text;
     std::size_t width = 0;
     for (const CliCommand& command : kCommands) {
-        text += (text.empty() ? "usage: " : indent) + program + " " + Synopsis(command, true) +
-                "\n";
-        width = std::max(width, Synopsis(command, false).size());
+        text += (text.empty() ? "usage: " : indent) + program + " " + Synopsis(command) + "\n";
+        width = std::max(width, Synopsis(command).size());
     }
     text += indent + program + " --help\n";
     text += indent + program + " --version\n";
 
     text += "\nCommands:\n";
     for (const CliCommand& command : kCommands) {
-        const std::string synopsis = Synopsis(command, false);
+        const std::string synopsis = Synopsis(command);
         text += "  " + synopsis + std::string(width - synopsis.size() + 2, ' ') + command.summary +
                 "\n";
     }
     text += "\nOptions:\n"
             "  --help     print this help and exit\n"
             "  --version  print the version and exit\n";
-    for (const CliCommand& command : kCommands) {
-        if (command.options.empty()) continue;
-        text += "\nOptions of " + std::string(command.name) + ":\n";
-        for (const CliOption& option : command.options)
-            text += "  " + std::string(option.name) + " " + option.values + "\n      " +
-                    option.meaning + "\n";
-    }
+    for (const CliCommand& command : kCommands)
+        if (command.options) text += "\nOptions of " + std::string(command.name) + ":\n" + command.options;
     text += "\nExit codes:\n";
     const char* section = "";  // the command whose codes follow; "" for the shared ones
     for (const auto& exit : kExitCodes) {

@@ -29,6 +29,11 @@ enum CheckExit : int {
     kCheckWriteError = 6,
 };
 
+// The exit codes of export beside 0 to 3.
+enum ExportExit : int {
+    kExportWriteError = 6,
+};
+
 // The exit codes of stats beside 1 and 2.
 enum StatsExit : int {
     kStatsDone = 0,
@@ -45,43 +50,39 @@ enum ValidateExit : int {
     kValidateWriteError = 6,
 };
 
-// An option of a command, given as "--name VALUE" or "--name=VALUE" anywhere after the
-// command's name; the last one given counts.
-struct CliOption {
-    const char* name;     // "--by"
-    const char* values;   // as the usage shows them, "band|mode|year|month|dxcc"
-    const char* meaning;  // one line of the usage
-};
-
-// What follows a command's name.
-struct CliArguments {
-    std::vector<std::string> operands;
-    std::map<std::string, std::string> options;  // by name, "--by"
-
-    // The value given for `name`, or `fallback` when none was.
-    std::string Option(const std::string& name, const std::string& fallback) const;
-};
-
 struct CliCommand {
     const char* name;
     const char* operands;      // as the usage shows them, "FILE"
-    std::size_t operandCount;  // how many operands follow the name
+    // How many arguments may follow the name; a command with options checks them itself.
+    std::size_t minOperands;
+    std::size_t maxOperands;
+    // The command's options as its help lists them, a line each; null when the usage line
+    // tells them all.
+    const char* options;
     const char* summary;       // one line of the usage
-    int (*run)(const CliArguments& arguments);  // returns the exit code
-    std::vector<CliOption> options;
+    int (*run)(const std::vector<std::string>& operands);  // returns the exit code
 };
 
 // The command of that name; null when there is none.
 const CliCommand* FindCliCommand(const std::string& name);
 
-// The operands and options of `command` in `words`; nothing for an option without its value
-// or the wrong number of operands. A word that names no option of the command is an operand.
-std::optional<CliArguments> ParseCliArguments(const CliCommand& command,
-                                              const std::vector<std::string>& words);
-
-// For a command that finds an option's value wrong: the usage on standard error; returns
-// kExitUsage.
-int ReportBadUsage();
-
 // Every command with its operands and summary, the options, and the exit codes.
 std::string CliUsage();
+
+// A command's arguments split into its options and its operands.
+struct CliArguments {
+    std::vector<std::string> operands;
+    std::map<std::string, std::string> options;  // by name, "--by"; the last one given counts
+
+    // The value given for `name`, or `fallback` when none was.
+    std::string Option(const std::string& name, const std::string& fallback) const;
+};
+
+// Options named in `names` before, between or after the operands, as "--name value" or
+// "--name=value"; "--" ends them. A word that names none of them is an operand, as a file
+// called "--help" is. Nothing for an option without its value.
+std::optional<CliArguments> SplitCliOptions(const std::vector<std::string>& arguments,
+                                            const std::vector<std::string>& names);
+
+// The usage on standard error; returns kExitUsage.
+int ReportBadUsage();

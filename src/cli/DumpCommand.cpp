@@ -10,8 +10,8 @@
 #include "cli/TsvWriter.h"
 #include "table/HeadlessGrid.h"
 
-int RunDump(const CliArguments& arguments) {
-    const std::string& path = arguments.operands.at(0);
+int RunDump(const std::vector<std::string>& operands) {
+    const std::string& path = operands.at(0);
     HeadlessGrid grid;
     const CliLoad load = LoadLogForCli(path, grid);
     if (!load.loaded) return kExitNoEntries;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,14 @@ std::string BandLines(const std::vector<BandTally>& tallies) {
 
 int RunStatsBy(const CliArguments& arguments);  // StatsByCommand.cpp
 
-int RunStats(const CliArguments& arguments) {
-    if (!arguments.options.empty())
-        return RunStatsBy(arguments);
-    const std::string& path = arguments.operands.at(0);
+int RunStats(const std::vector<std::string>& words) {
+    const std::optional<CliArguments> arguments =
+        SplitCliOptions(words, {"--by", "--format", "--confirmed-by"});
+    if (!arguments || arguments->operands.size() != 1)
+        return ReportBadUsage();
+    if (!arguments->options.empty())
+        return RunStatsBy(*arguments);
+    const std::string& path = arguments->operands.at(0);
     HeadlessGrid grid;
     const CliLoad load = LoadLogForCli(path, grid);
     if (!load.loaded)

@@ -101,14 +101,34 @@ std::string Plural(long long count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// --format text|json FILE, --format=json FILE or FILE: false on anything else.
+bool ReadOperands(const std::vector<std::string>& operands, Format& format, std::string& path) {
+    std::string name = "text";
+    if (operands.size() == 1) {
+        path = operands[0];
+    } else if (operands.size() == 2 && operands[0].rfind("--format=", 0) == 0) {
+        name = operands[0].substr(9);
+        path = operands[1];
+    } else if (operands.size() == 3 && operands[0] == "--format") {
+        name = operands[1];
+        path = operands[2];
+    } else {
+        return false;
+    }
+    if (name != "text" && name != "json") return false;
+    format = name == "json" ? Format::Json : Format::Text;
+    return true;
+}
+
 }  // namespace
 
-int RunValidate(const CliArguments& arguments) {
-    const std::string formatName = arguments.Option("--format", "text");
-    if (formatName != "text" && formatName != "json")
-        return ReportBadUsage();
-    const Format format = formatName == "json" ? Format::Json : Format::Text;
-    const std::string& path = arguments.operands.at(0);
+int RunValidate(const std::vector<std::string>& operands) {
+    Format format = Format::Text;
+    std::string path;
+    if (!ReadOperands(operands, format, path)) {
+        std::fputs(CliUsage().c_str(), stderr);
+        return kExitUsage;
+    }
     HeadlessGrid grid;
     const CliLoad load = LoadLogForCli(path, grid);
     if (!load.loaded) return kExitNoEntries;

@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,9 +36,9 @@ int main(int argc, char** argv) {
         return Print(std::string(kCliName) + " " + kTallyscopeVersion + "\n");
 
     const CliCommand* command = arguments.empty() ? nullptr : FindCliCommand(arguments[0]);
-    const std::optional<CliArguments> parsed =
-        command ? ParseCliArguments(*command, {arguments.begin() + 1, arguments.end()})
-                : std::nullopt;
-    if (!parsed) return ReportBadUsage();
-    return command->run(*parsed);
+    if (!command || arguments.size() - 1 < command->minOperands || arguments.size() - 1 > command->maxOperands) {
+        std::fputs(CliUsage().c_str(), stderr);
+        return kExitUsage;
+    }
+    return command->run({arguments.begin() + 1, arguments.end()});
 }
