@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QBrush>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -34,10 +35,12 @@
 #include "app/MessageBox.h"
 #include "base/GuiThread.h"
 #include "resource.h"
-#include "settings/RegistryKey.h"
+#include "grid/QtConversions.h"
+#include "settings/GridSettings.h"
 #include "support/JobWatch.h"
 #include "support/ModalDialogs.h"
 #include "support/ScopedEnvironment.h"
+#include "support/StoredSettings.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -297,31 +300,44 @@ TEST_F(MainChartsTest, AChartIsSavedAsPngOrSvgAndCopied) {
 }
 
 TEST_F(MainChartsTest, TheChartsTakeTheVisualSettingsAsTheyChange) {
-    const auto store = [](COLORREF back, COLORREF bars, const char* font) {
-        RegistryKey key;
-        ASSERT_TRUE(key.Create(kTallyscopeKey));
-        key.SetDWordValue("GridBackColor", back);
-        key.SetDWordValue("GridSelBackColor", bars);
-        key.SetStringValue("GridFont", font);
-    };
-    store(Rgb(250, 250, 200), Rgb(20, 90, 200), "Courier New,10,400,0");
+    GridSettings settings = DistinctGridSettings(GRID_LINES_FLAT, GRID_SCROLL_SMOOTH,
+                                                 "Courier New,10,400,0");
+    SaveVisualSettings(settings);
     Start(kLog);
     CChartsDlg& charts = OpenCharts();
-    const auto look = [&](QColor back, QColor bars, const char* family) {
-        for (int page : {kBands, kModes, kYears}) {
+    const auto expectLook = [&](const char* family) {
+        for (int page : {kBands, kModes, kYears, kMonths}) {
+            SCOPED_TRACE(page);
             QChart* chart = charts.ChartView(page)->chart();
-            EXPECT_EQ(chart->backgroundBrush().color(), back) << page;
-            auto* series = qobject_cast<QAbstractBarSeries*>(chart->series().front());
-            EXPECT_EQ(series->barSets().front()->color(), bars) << page;
-            EXPECT_EQ(chart->axes().front()->labelsFont().family(), family) << page;
+            EXPECT_EQ(chart->backgroundBrush().color(), QColorFromRef(settings.backColour));
+            EXPECT_EQ(chart->titleBrush().color(), QColorFromRef(settings.textColour));
+            for (QAbstractAxis* axis : chart->axes()) {
+                EXPECT_EQ(axis->labelsColor(), QColorFromRef(settings.textColour));
+                EXPECT_EQ(axis->gridLineColor(), QColorFromRef(settings.linesColour));
+                EXPECT_EQ(axis->labelsFont().family(), family);
+            }
+            if (auto* bars = qobject_cast<QAbstractBarSeries*>(chart->series().front()))
+                EXPECT_EQ(bars->barSets().front()->color(), QColorFromRef(settings.selBackColour));
+            else
+                EXPECT_EQ(qobject_cast<QLineSeries*>(chart->series().front())->color(),
+                          QColorFromRef(settings.selBackColour));
         }
-        EXPECT_EQ(charts.Matrix().font().family(), family);
+        QTableView& matrix = charts.Matrix();
+        EXPECT_EQ(matrix.font().family(), family);
+        EXPECT_EQ(matrix.model()->index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color(),
+                  QColorFromRef(settings.backColour));
+        const int totals = matrix.model()->rowCount() - 1;
+        EXPECT_EQ(matrix.model()->index(totals, 1).data(Qt::BackgroundRole).value<QBrush>().color(),
+                  QColorFromRef(settings.headBackColour));
     };
-    look(QColor(250, 250, 200), QColor(20, 90, 200), "Courier New");
+    expectLook("Courier New");
     // What the Visual Settings dialog does when it is closed with OK.
-    store(Rgb(0, 0, 0), Rgb(255, 128, 0), "DejaVu Sans,9,400,0");
+    settings.backColour = Rgb(0, 0, 0);
+    settings.selBackColour = Rgb(255, 128, 0);
+    settings.font = "DejaVu Sans,9,400,0";
+    SaveVisualSettings(settings);
     m_dlg->LoadVisualSettings();
-    look(QColor(0, 0, 0), QColor(255, 128, 0), "DejaVu Sans");
+    expectLook("DejaVu Sans");
 }
 
 TEST_F(MainChartsTest, AReloadCountsAnewAndAStoppedCountShowsNothing) {
