@@ -29,27 +29,26 @@ constexpr QSize kShown(940, 520);  // a chart page of the window at its first si
 const LogCounts& Counts() {
     static const LogCounts counts = [] {
         NoJobProgress progress;
-        return *CountLog(LoadedBenchLog().Cells(), progress);
+        return *LoadedBenchLog().CountLog(progress);
     }();
     return counts;
 }
 
 void BM_LoadLog(benchmark::State& state) {
     for (auto _ : state) {
-        HeadlessGrid grid;
-        SetupEmptyLogTable(*grid.Cells().Write());
+        LogDocument document;
         NoJobProgress progress;
-        if (!IsLoaded(LoadLog(grid, BenchLogPath(), progress).outcome))
+        if (!IsLoaded(document.Load(BenchLogPath(), progress).outcome))
             state.SkipWithError("the log does not load");
     }
 }
 BENCHMARK(BM_LoadLog)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_CountLog(benchmark::State& state) {
-    HeadlessGrid& log = LoadedBenchLog();
+    const LogDocument& log = LoadedBenchLog();
     NoJobProgress progress;
     for (auto _ : state) {
-        const std::optional<LogCounts> counts = CountLog(log.Cells(), progress);
+        const std::optional<LogCounts> counts = log.CountLog(progress);
         state.SetItemsProcessed(state.items_processed() + counts->qsos);
         state.counters["bands"] = static_cast<double>(counts->bands.size());
         state.counters["modes"] = static_cast<double>(counts->modes.size());
@@ -108,8 +107,7 @@ BENCHMARK(BM_DrawDxccMatrix)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The rows a click's filter lets through: parsed and judged on the pool over every QSO.
 void FindClicked(benchmark::State& state, const std::string& filter) {
-    HeadlessGrid& log = LoadedBenchLog();
-    const auto table = log.Cells().Read();
+    const auto table = LoadedBenchLog().Cells().Read();
     FilterOptions options;
     options.forms = CountFilterForms(*table);
     for (auto _ : state) {

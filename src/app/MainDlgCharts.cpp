@@ -7,14 +7,14 @@
 #include "check/LogCounts.h"
 
 void CMainDlg::OnCharts() {
-    if (!m_bLogLoaded || m_pJobThread || m_pLoadThread)
+    if (!m_doc.IsLogLoaded() || m_pJobThread || m_pLoadThread)
         return;
-    m_jobs.Run(m_checkJobs, [this](JobContext& job) { ChartsJob(job); });
+    m_jobs.Run(m_checkOrStatsJobs, [this](JobContext& job) { ChartsJob(job); });
 }
 
 // Worker thread.
 void CMainDlg::ChartsJob(JobContext& job) {
-    std::optional<LogCounts> counts = CountLog(m_grid.Cells(), job);
+    std::optional<LogCounts> counts = m_doc.CountLog(job);
     if (!counts || job.StopRequested())
         return;  // stopped: nothing to show
     const auto shared = std::make_shared<const LogCounts>(std::move(*counts));
@@ -33,7 +33,7 @@ void CMainDlg::ShowCharts(std::shared_ptr<const LogCounts> counts) {
 void CMainDlg::RecountCharts() {
     if (!m_pChartsDlg || !m_pChartsDlg->isVisible() || m_pLoadThread)
         return;
-    if (m_bLogLoaded)
+    if (m_doc.IsLogLoaded())
         OnCharts();
     else
         m_pChartsDlg->hide();

@@ -17,7 +17,7 @@
 #include "cli/CliLoad.h"
 #include "cli/CountsJson.h"
 #include "cli/TsvWriter.h"
-#include "table/HeadlessGrid.h"
+#include "log/LogDocument.h"
 
 namespace {
 
@@ -61,12 +61,12 @@ int RunStatsBy(const CliArguments& arguments) {
         return ReportBadUsage();
 
     const std::string& path = arguments.operands.at(0);
-    HeadlessGrid grid;
-    const CliLoad load = LoadLogForCli(path, grid);
+    LogDocument document;
+    const CliLoad load = LoadLogForCli(path, document);
     if (!load.loaded)
         return kExitNoEntries;
     NoJobProgress progress;
-    const std::optional<LogCounts> counts = CountLog(grid.Cells(), progress);
+    const std::optional<LogCounts> counts = document.CountLog(progress);
     const std::string missing = MissingCountFields(counts->columns, *by);
     if (!missing.empty()) {
         std::fprintf(stderr, "%s: %s: the log has no %s field\n", kCliName, path.c_str(),
