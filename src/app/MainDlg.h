@@ -10,10 +10,12 @@
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/JobRunner.h"
+#include "check/LogCounts.h"
 #include "base/GridTypes.h"
 #include "base/StatusText.h"
 #include "grid/GridCtrl.h"
@@ -23,6 +25,7 @@
 
 class CProgressDlg;
 class CFindDlg;
+class CChartsDlg;
 
 class CMainDlg : public QDialog, public IStatusText {
     Q_OBJECT
@@ -67,6 +70,8 @@ public:
 
     LogDocument& Document() { return m_doc; }
     CGridCtrl& Grid() { return m_grid; }
+    // Null until the Charts command first showed it.
+    CChartsDlg* ChartsWindow() const { return m_pChartsDlg; }
     CThemedToolBar& ToolBar() { return m_toolBar; }
     QMenu& WindowMenu() { return m_windowMenu; }
     const std::string& FilePath() const { return m_doc.FilePath(); }
@@ -137,6 +142,13 @@ private:
     // closed.
     void OnStatistics();
     void StatisticsJob(JobContext& job);
+    // The Charts window (MainDlgCharts.cpp): the job counts the loaded log on its worker and
+    // hands the counts to the window, made on first use, which then shows beside this one.
+    void OnCharts();
+    void ChartsJob(JobContext& job);
+    void ShowCharts(std::shared_ptr<const LogCounts> counts);
+    // After a load: an open Charts window counts the log anew (or hides when none is left).
+    void RecountCharts();
 
     LogDocument m_doc;
     CGridCtrl m_grid;  // shows m_doc's table
@@ -149,6 +161,7 @@ private:
     std::atomic<std::int32_t> m_bLoadRunning{0};
     std::atomic<std::int32_t> m_bJobRunning{0};
     CFindDlg* m_pFindDlg = nullptr;
+    CChartsDlg* m_pChartsDlg = nullptr;
     CProgressDlg* m_pProgressDlg;  // a child of the window, created with it
     // Busy markers: the thread of the running load, of the running check or statistics job.
     std::atomic<CWorkerThread*> m_pLoadThread{nullptr};
