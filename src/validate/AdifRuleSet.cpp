@@ -97,6 +97,36 @@ private:
 // A value of blanks only is no value: a writer's placeholder for a field it has not.
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
+// The rules whose findings come from the reader's notes.
+bool IsNoteRule(const RuleInfo* rule) {
+    for (AdifRule r : {AdifRule::TextAfterRecords, AdifRule::RecordWithoutEnd, AdifRule::LengthMended, AdifRule::LengthInCharacters,
+                       AdifRule::FieldTwice, AdifRule::FieldRepeated, AdifRule::TypeIndicator})
+        if (rule == &InfoOf(r)) return true;
+    return false;
+}
+
+// Text after the last record made of a program's own end markers only ("<APP_LoTW_EOF>"):
+// ADIF leaves APP_ tags to the programs that write them.
+bool IsProgramsEndMarker(std::string_view text) {
+    bool any = false;
+    for (;;) {
+        const std::size_t begin = text.find_first_not_of(" \t\r\n");
+        if (begin == std::string_view::npos) return any;
+        text.remove_prefix(begin);
+        const std::size_t close = text.find('>');
+        if (!StartsFolded(text, "<APP_") || close == std::string_view::npos) return false;
+        text.remove_prefix(close + 1);
+        any = true;
+    }
+}
+
+// Whether every value of an enumeration is a number (DXCC's entity codes).
+bool AllNumbers(const AdifEnumeration& enumeration) {
+    return std::all_of(enumeration.values.begin(), enumeration.values.end(), [](const AdifEnumValue& v) {
+        return !v.value.empty() && v.value.find_first_not_of("0123456789") == std::string_view::npos;
+    });
+}
+
 std::string Records(int count) { return std::to_string(count) + (count == 1 ? " record has it" : " records have it"); }
 
 }  // namespace
@@ -162,7 +192,8 @@ private:
     int m_row = 0;
 };
 
-AdifRuleSet::AdifRuleSet(const AdifHeader& header) : m_header(header), m_userFields(ReadUserFields(header.fields)) {}
+AdifRuleSet::AdifRuleSet(const AdifHeader& header, const ReadNotes& notes)
+    : m_header(header), m_userFields(ReadUserFields(header.fields)), m_notes(notes) {}
 
 void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
     const int columns = table.GetColumnCount();
@@ -261,17 +292,146 @@ void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
             column.listedScopes[static_cast<std::size_t>(code)] = true;
         }
     }
+    PrepareNotes(table);
 }
 
 void AdifRuleSet::CheckFile(const CellTable&, std::vector<Finding>& out) const {
     for (std::size_t i = 0; i < m_userFields.faults.size(); ++i)
         out.push_back({0, -1, &InfoOf(AdifRule::UserdefDeclaration), static_cast<std::uint32_t>(i)});
+    out.insert(out.end(), m_fileFindings.begin(), m_fileFindings.end());
+}
+
+void AdifRuleSet::PrepareNotes(const CellTable& table) {
+    m_noteFindings.clear();
+    m_fileFindings.clear();
+    const int rows = table.GetRowCount();
+    const int columns = table.GetColumnCount();
+    for (std::size_t i = 0; i < m_notes.notes.size(); ++i) {
+        const ReadNote& note = m_notes.notes[i];
+        const auto index = static_cast<std::uint32_t>(i);
+        const bool cell = note.row > 0 && note.row < rows && note.column >= 0 && note.column < columns;
+        switch (note.kind) {
+            case ReadNote::Kind::TextAfterRecords:
+                if (!IsProgramsEndMarker(note.text))
+                    m_fileFindings.push_back({0, -1, &InfoOf(AdifRule::TextAfterRecords), index});
+                break;
+            case ReadNote::Kind::RecordWithoutEnd:
+                if (note.row > 0 && note.row < rows)
+                    m_noteFindings.push_back({note.row, -1, &InfoOf(AdifRule::RecordWithoutEnd), index});
+                break;
+            case ReadNote::Kind::LengthCut:
+            case ReadNote::Kind::LengthPastRecord:
+                if (cell) m_noteFindings.push_back({note.row, note.column, &InfoOf(AdifRule::LengthMended), index});
+                break;
+            case ReadNote::Kind::LengthInCharacters:
+                if (cell) m_noteFindings.push_back({note.row, note.column, &InfoOf(AdifRule::LengthInCharacters), index});
+                break;
+            case ReadNote::Kind::FieldTwice:
+                if (cell) {
+                    const bool same = table.GetItemTextView(note.row, note.column) == note.text;
+                    m_noteFindings.push_back({note.row, note.column, &InfoOf(same ? AdifRule::FieldRepeated : AdifRule::FieldTwice), index});
+                }
+                break;
+        }
+    }
+    for (std::size_t i = 0; i < m_notes.typeIndicators.size(); ++i) {
+        const TypeIndicatorUse& use = m_notes.typeIndicators[i];
+        if (use.column < m_firstColumn || use.column >= columns || use.firstRow <= 0 || use.firstRow >= rows) continue;
+        if (TypeIndicatorFits(m_columns[static_cast<std::size_t>(use.column)], use.indicator)) continue;
+        m_noteFindings.push_back({use.firstRow, use.column, &InfoOf(AdifRule::TypeIndicator), static_cast<std::uint32_t>(i)});
+    }
+    std::stable_sort(m_noteFindings.begin(), m_noteFindings.end(), [](const Finding& a, const Finding& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+}
+
+bool AdifRuleSet::TypeIndicatorFits(const Column& column, char indicator) const {
+    AdifType type = AdifType::None;
+    const AdifEnumeration* enumeration = nullptr;
+    if (column.kind == Column::Kind::Adif) {
+        type = column.judgedAs->type;
+        enumeration = column.judgedAs->enumeration;
+    } else if (column.kind == Column::Kind::User) {
+        type = column.user->type;
+    } else {
+        return true;  // a field of no known type: nothing to contradict
+    }
+    const AdifDataType* indicated = AdifDataTypeForIndicator(indicator);
+    if (!indicated) return false;
+    const AdifType given = indicated->type;
+    switch (type) {
+        case AdifType::Number:
+        case AdifType::Integer:
+        case AdifType::PositiveInteger:
+        case AdifType::Digit: return given == AdifType::Number;
+        case AdifType::Date:
+        case AdifType::Time:
+        case AdifType::Boolean:
+        case AdifType::Location: return given == type;
+        case AdifType::Enumeration:
+            // An enumeration's values are texts; those of DXCC are numbers too.
+            return given == AdifType::Enumeration || given == AdifType::String ||
+                   (given == AdifType::Number && enumeration && AllNumbers(*enumeration));
+        default:
+            // The texts, the lists and the references; a text with an enumeration (SUBMODE) may
+            // say so.
+            return given == AdifType::String || given == AdifType::IntlString || given == AdifType::MultilineString ||
+                   given == AdifType::IntlMultilineString || (given == AdifType::Enumeration && enumeration);
+    }
+}
+
+std::string AdifRuleSet::DescribeNote(const CellTable& table, const Finding& finding) const {
+    const std::string_view field = finding.column >= 0 ? table.GetItemTextView(0, finding.column) : std::string_view();
+    if (finding.rule == &InfoOf(AdifRule::TypeIndicator)) {
+        if (finding.note >= m_notes.typeIndicators.size()) return {};
+        const TypeIndicatorUse& use = m_notes.typeIndicators[finding.note];
+        const Column& column = m_columns[static_cast<std::size_t>(use.column)];
+        const AdifDataType* indicated = AdifDataTypeForIndicator(use.indicator);
+        std::string message = std::string(field) + "'s tags give it the type " + std::string(1, use.indicator) +
+                              (indicated ? " (" + std::string(indicated->name) + ")" : ", which ADIF does not know");
+        if (indicated) {
+            if (column.kind == Column::Kind::User)
+                message += ", but " + column.user->declaredBy + " declares it " + std::string(AdifDataTypeOf(column.user->type).name);
+            else
+                message += ", but " + std::string(column.judgedAs->name) + " is a " + std::string(AdifDataTypeOf(column.judgedAs->type).name);
+        }
+        return message + " (" + Records(use.records) + ")";
+    }
+    if (finding.note >= m_notes.notes.size()) return {};
+    const ReadNote& note = m_notes.notes[finding.note];
+    const std::string declared = std::to_string(note.declared);
+    switch (note.kind) {
+        case ReadNote::Kind::TextAfterRecords:
+            return "The file goes on after its last record with text that is no record: " + Quoted(note.text);
+        case ReadNote::Kind::RecordWithoutEnd:
+            return "The last record has no <EOR>: the file ends inside it (was it cut short?)";
+        case ReadNote::Kind::LengthCut:
+            return std::string(field) + "'s declared length, " + declared +
+                   ", reaches over a tag inside it: the value was ended before the tag";
+        case ReadNote::Kind::LengthPastRecord:
+            return std::string(field) + "'s declared length, " + declared + ", runs past the end of the file";
+        case ReadNote::Kind::LengthInCharacters:
+            return std::string(field) + "'s declared length, " + declared + ", counts its characters, not its " +
+                   std::to_string(table.GetItemTextView(finding.row, finding.column).size()) +
+                   " bytes: the value was read by characters";
+        case ReadNote::Kind::FieldTwice:
+            if (finding.rule == &InfoOf(AdifRule::FieldRepeated))
+                return std::string(field) + " is given twice in this record, both times " + Quoted(note.text);
+            return std::string(field) + " is given twice in this record: the later value, " + Quoted(note.text) +
+                   ", is not read";
+    }
+    return {};
 }
 
 void AdifRuleSet::CheckRows(const CellTable& table, int first, int end, unsigned, std::vector<Finding>& out) const {
     RowTexts row(table);
     Verdicts verdicts(out);
     const std::size_t before = out.size();
+    // The reader's notes of these rows first: within a cell, what the reader mended comes
+    // before what the value then breaks.
+    const auto notes = std::lower_bound(m_noteFindings.begin(), m_noteFindings.end(), first,
+                                        [](const Finding& f, int row) { return f.row < row; });
+    for (auto f = notes; f != m_noteFindings.end() && f->row < end; ++f) out.push_back(*f);
     RightValues right;
     // Column after column: the cells of a column lie side by side, those of a row do not.
     for (int c : m_judged) {
@@ -309,6 +469,7 @@ void AdifRuleSet::CheckRows(const CellTable& table, int first, int end, unsigned
 }
 
 std::string AdifRuleSet::Describe(const CellTable& table, const Finding& finding) const {
+    if (IsNoteRule(finding.rule)) return DescribeNote(table, finding);
     if (finding.column < 0) {
         if (finding.rule == &InfoOf(AdifRule::UserdefDeclaration) && finding.note < m_userFields.faults.size()) {
             const UserFieldFault& fault = m_userFields.faults[finding.note];
@@ -327,6 +488,9 @@ std::string AdifRuleSet::Describe(const CellTable& table, const Finding& finding
 }
 
 std::string_view AdifRuleSet::Value(const CellTable& table, const Finding& finding) const {
+    const bool later = finding.rule == &InfoOf(AdifRule::FieldTwice) || finding.rule == &InfoOf(AdifRule::FieldRepeated) ||
+                       finding.rule == &InfoOf(AdifRule::TextAfterRecords);
+    if (later && finding.note < m_notes.notes.size()) return m_notes.notes[finding.note].text;
     if (finding.column >= 0) return table.GetItemTextView(finding.row, finding.column);
     if (finding.rule == &InfoOf(AdifRule::UserdefDeclaration) && finding.note < m_userFields.faults.size())
         return m_header.fields[m_userFields.faults[finding.note].headerField].value;

@@ -40,7 +40,9 @@ int LineOf(const CellTable& table, int row) {
 
 }  // namespace
 
-Validator::Validator(const AdifHeader& header) { m_sets.push_back(std::make_unique<AdifRuleSet>(header)); }
+Validator::Validator(const AdifHeader& header, const ReadNotes& notes) {
+    m_sets.push_back(std::make_unique<AdifRuleSet>(header, notes));
+}
 
 Validator::~Validator() = default;
 

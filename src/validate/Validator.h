@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "adif/AdifHeader.h"
+#include "adif/ReadNotes.h"
 #include "validate/Finding.h"
 #include "validate/RuleSet.h"
 
@@ -48,8 +49,9 @@ using FindingSink = std::function<void(const CellTable& table, const std::vector
 
 class Validator {
 public:
-    // The ADIF rules, with the user-defined fields the header declares.
-    explicit Validator(const AdifHeader& header);
+    // The ADIF rules, with the user-defined fields the header declares and what the reader
+    // noticed of the file's structure.
+    explicit Validator(const AdifHeader& header, const ReadNotes& notes = {});
     ~Validator();
 
     // A rule set that runs beside the ADIF rules; within a cell, its findings follow theirs.
