@@ -221,14 +221,22 @@ void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
         m_judged.push_back(c);
     }
 
-    // The fields that others are judged against, by the name of the field the column holds.
-    const auto columnOf = [&](std::string_view name) {
-        for (int c : m_judged) {
-            const Column& column = m_columns[static_cast<std::size_t>(c)];
-            if (column.field && column.field->name == name) return c;
-        }
-        return -1;
-    };
+    FindRoles();
+    CountFieldRecords(table);
+    SettleJudging();
+    PrepareNotes(table);
+}
+
+int AdifRuleSet::ColumnOf(std::string_view field) const {
+    for (int c : m_judged) {
+        const Column& column = m_columns[static_cast<std::size_t>(c)];
+        if (column.field && column.field->name == field) return c;
+    }
+    return -1;
+}
+
+void AdifRuleSet::FindRoles() {
+    const auto columnOf = [&](std::string_view name) { return ColumnOf(name); };
     m_roles.mode = columnOf("MODE");
     m_roles.submode = columnOf("SUBMODE");
     m_roles.band = columnOf("BAND");
@@ -239,7 +247,9 @@ void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
     m_roles.timeOn = columnOf("TIME_ON");
     m_roles.qsoDateOff = columnOf("QSO_DATE_OFF");
     m_roles.timeOff = columnOf("TIME_OFF");
+}
 
+void AdifRuleSet::CountFieldRecords(const CellTable& table) {
     for (int c : m_judged) {
         Column& column = m_columns[static_cast<std::size_t>(c)];
         column.fieldRules = column.kind == Column::Kind::Unknown ||
@@ -252,7 +262,9 @@ void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
             ++column.records;
         }
     }
+}
 
+void AdifRuleSet::SettleJudging() {
     for (int c : m_judged) {
         Column& column = m_columns[static_cast<std::size_t>(c)];
         if (const AdifField* field = column.judgedAs) {
@@ -280,7 +292,7 @@ void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
         if (c == m_roles.qsoDateOff) column.dependsOn = m_roles.qsoDate;
         if (c == m_roles.timeOff) column.dependsOn = kNoRepeat;
         if (!column.judgedAs || column.judgedAs->scopeField.empty() || !column.judgedAs->enumeration) continue;
-        column.scopeColumn = columnOf(column.judgedAs->scopeField);
+        column.scopeColumn = ColumnOf(column.judgedAs->scopeField);
         column.dependsOn = column.scopeColumn;
         if (column.judgedAs->scopeField == "MODE") continue;
         // Scoped by a DXCC code: which entities the tables list subdivisions for.
@@ -292,7 +304,6 @@ void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
             column.listedScopes[static_cast<std::size_t>(code)] = true;
         }
     }
-    PrepareNotes(table);
 }
 
 void AdifRuleSet::CheckFile(const CellTable&, std::vector<Finding>& out) const {

@@ -72,8 +72,13 @@ private:
     class Verdicts;
     class RowTexts;
 
-    // The findings of the reader's notes, the rows they are about and the text the file has
-    // after its last record.
+    // The steps of Prepare: which column plays which part (MODE, BAND, ...); how many records
+    // have the fields whose name is a finding; how each column is judged; the findings of the
+    // reader's notes.
+    int ColumnOf(std::string_view field) const;  // of the ADIF field, -1 when none
+    void FindRoles();
+    void CountFieldRecords(const CellTable& table);
+    void SettleJudging();
     void PrepareNotes(const CellTable& table);
     bool TypeIndicatorFits(const Column& column, char indicator) const;
     std::string DescribeNote(const CellTable& table, const Finding& finding) const;
