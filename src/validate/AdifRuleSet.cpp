@@ -236,17 +236,16 @@ int AdifRuleSet::ColumnOf(std::string_view field) const {
 }
 
 void AdifRuleSet::FindRoles() {
-    const auto columnOf = [&](std::string_view name) { return ColumnOf(name); };
-    m_roles.mode = columnOf("MODE");
-    m_roles.submode = columnOf("SUBMODE");
-    m_roles.band = columnOf("BAND");
-    m_roles.freq = columnOf("FREQ");
-    m_roles.bandRx = columnOf("BAND_RX");
-    m_roles.freqRx = columnOf("FREQ_RX");
-    m_roles.qsoDate = columnOf("QSO_DATE");
-    m_roles.timeOn = columnOf("TIME_ON");
-    m_roles.qsoDateOff = columnOf("QSO_DATE_OFF");
-    m_roles.timeOff = columnOf("TIME_OFF");
+    m_roles.mode = ColumnOf("MODE");
+    m_roles.submode = ColumnOf("SUBMODE");
+    m_roles.band = ColumnOf("BAND");
+    m_roles.freq = ColumnOf("FREQ");
+    m_roles.bandRx = ColumnOf("BAND_RX");
+    m_roles.freqRx = ColumnOf("FREQ_RX");
+    m_roles.qsoDate = ColumnOf("QSO_DATE");
+    m_roles.timeOn = ColumnOf("TIME_ON");
+    m_roles.qsoDateOff = ColumnOf("QSO_DATE_OFF");
+    m_roles.timeOff = ColumnOf("TIME_OFF");
 }
 
 void AdifRuleSet::CountFieldRecords(const CellTable& table) {
