@@ -41,6 +41,7 @@ struct Part {
     FieldNames names;      // first pass
     long long records = 0;
     int firstRow = 1;      // second pass
+    NoteKeeper notes;
 };
 
 // Runs work(part, atChunk) for every part; `atChunk` must be called at the top of each
@@ -233,6 +234,12 @@ public:
 
     long long Records() const { return m_records; }
     const FieldNames& Names() const { return m_names; }
+    // What the second pass noticed of the file's structure (before Ending).
+    ReadNotes Notes() const {
+        std::vector<NoteKeeper> parts;
+        for (const Part& part : m_parts) parts.push_back(part.notes);
+        return NoteKeeper::Join(parts);
+    }
 
 private:
     int Columns() const { return static_cast<int>(m_names.Count()); }
@@ -266,20 +273,36 @@ private:
                     more = false;
                     break;
                 }
-                if (!chunker.IsRecord()) continue;
+                if (!chunker.IsRecord()) {
+                    if (!adif::TrimRight(chunk).empty()) part.notes.TextAfterRecords(chunk);
+                    continue;
+                }
+                const int row = part.firstRow + static_cast<int>(done) + rows;
                 const auto& tags = locator.Locate(chunk);
+                adif::ValueRead read;
                 for (std::size_t i = 0; i < tags.size(); ++i) {
                     std::string_view value;
-                    if (tags[i].pos != std::string_view::npos)
-                        adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, m_bStripBrackets, scratch, value);
+                    if (tags[i].pos != std::string_view::npos) {
+                        adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, m_bStripBrackets, scratch, value, &read);
+                        if (read.type || read.mend != adif::ValueRead::Mend::None) part.notes.Field(row, static_cast<int>(i), read);
+                    }
                     columnRefs[i][rows] = writer->Store(value);
                 }
+                for (const TagLocator::Repeat& repeat : locator.Repeats()) {
+                    std::string_view value;
+                    adif::ValueAt(chunk, repeat.tag.pos, repeat.tag.keyLength, m_bStripBrackets, scratch, value);
+                    part.notes.Twice(row, static_cast<int>(repeat.index), value);
+                }
+                if (!adif::EndsWithRecordEnd(chunk)) part.notes.RecordWithoutEnd(row);
                 ++rows;
             }
             m_cells.Write()->SetItemRefs(part.firstRow + static_cast<int>(done), 0, rows, columns,
                                          columnRefs.data(), *writer);
             done += rows;
         }
+        // What follows the part's records holds none: text after the file's last record.
+        while (more && !m_progress.StopRequested() && chunker.Next(chunk))
+            if (!chunker.IsRecord() && !adif::TrimRight(chunk).empty()) part.notes.TextAfterRecords(chunk);
     }
 
     CellStore& m_cells;
@@ -299,6 +322,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     m_table = {};
     m_file = {};
     m_spellings.Clear();
+    m_notes = {};
     NoJobProgress unwatched;
     ReadRun run(*m_pCells, m_pProgress ? *m_pProgress : unwatched, m_bStripBrackets);
     const std::optional<LoadOutcome> unopened =
@@ -313,6 +337,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     if (!run.FitsInMemory(m_memoryLimit, m_table)) return LoadOutcome::TooLarge;
     run.ShapeTable();
     run.FillCells();
+    m_notes = run.Notes();
     const LoadOutcome outcome = run.Ending();
     // The table was shaped: its count is told, also when it is 0.
     ReportQsoCount(static_cast<int>(run.Records()));

@@ -48,8 +48,15 @@ LoadLogResult LoadLog(CellStore& cells, const std::string& path, IJobProgress& p
     const LoadOutcome outcome = reader.Load(path, /*stripBrackets=*/true);
     if (IsLoaded(outcome)) CompleteLoadedTable(cells, progress, screen);
     if (screen) screen->SetRedraw(true, true);
-    const LoadLogResult result{outcome, reader.OpenError(), reader.Table(), reader.File(),
-                               reader.Spellings()};
+    LoadLogResult result{outcome, reader.OpenError(), reader.Table(), reader.File(), reader.Spellings(), {},
+                         reader.TakeNotes()};
+    if (IsLoaded(outcome)) {
+        result.header = ReadAdifHeader(path);
+        // The "Line" column came before the reader's first.
+        for (ReadNote& note : result.notes.notes)
+            if (note.column >= 0) ++note.column;
+        for (TypeIndicatorUse& use : result.notes.typeIndicators) ++use.column;
+    }
     if (IsLoaded(outcome))
         qCInfo(AdifLog, "%s: loaded%s", path.c_str(),
                outcome == LoadOutcome::ReadError ? " up to a read error"

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct ReadNote {
@@ -37,5 +40,33 @@ struct ReadNotes {
     std::vector<TypeIndicatorUse> typeIndicators;  // by column, then indicator
 };
 
-// The most of a value or a text a note keeps.
+// The most of a value or a text a note keeps, and the most notes a load keeps (a file that
+// gives every field twice would otherwise make notes of half its size).
 constexpr std::size_t kMaxNoteText = 256;
+constexpr std::size_t kMaxNotes = std::size_t{1} << 22;
+
+namespace adif {
+struct ValueRead;
+}
+
+// What the reader notes while it reads one part of a file, on that part's thread; the parts'
+// notes are then joined in file order.
+class NoteKeeper {
+public:
+    // The field in `column` of the record in `row`, as ValueAt read it.
+    void Field(int row, int column, const adif::ValueRead& read);
+    // The field in `column` given again with `value`.
+    void Twice(int row, int column, std::string_view value);
+    void RecordWithoutEnd(int row);
+    void TextAfterRecords(std::string_view text);
+
+    // The notes of every part, in the parts' order.
+    static ReadNotes Join(const std::vector<NoteKeeper>& parts);
+
+private:
+    void Add(ReadNote note);
+
+    std::vector<ReadNote> m_notes;
+    std::vector<TypeIndicatorUse> m_indicators;  // in the order first seen
+    std::unordered_map<std::uint64_t, std::size_t> m_indicatorOf;  // (column, letter) -> index
+};

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "adif/AdifHeader.h"
 #include "base/DisplayText.h"
 #include "base/JobProgress.h"
 #include "base/OrderedOutput.h"
@@ -164,7 +163,7 @@ int RunValidate(const std::vector<std::string>& operands) {
     const CliLoad load = LoadLogForCli(path, document);
     if (!load.loaded) return kExitNoEntries;
 
-    Validator validator(ReadAdifHeader(path));
+    Validator validator(document.Header(), document.Notes());
     Output output;
     std::string& out = output.Buffer();
     const int records = document.Cells().Read()->GetRowCount() - 1;

@@ -16,6 +16,8 @@ LoadLogResult LogDocument::Load(const std::string& path, IJobProgress& progress,
             m_bLogLoaded = 1;
             m_file = result.file;
             m_spellings = result.spellings;
+            m_header = result.header;
+            m_notes = result.notes;
             break;
         case LoadOutcome::CannotOpen:
         case LoadOutcome::Empty:
@@ -23,6 +25,8 @@ LoadLogResult LogDocument::Load(const std::string& path, IJobProgress& progress,
             m_bLogLoaded = 0;
             m_file = {};
             m_spellings.Clear();
+            m_header = {};
+            m_notes = {};
             break;
         case LoadOutcome::Stopped:
         case LoadOutcome::TooLarge:

@@ -67,6 +67,10 @@ public:
     // The loaded file as it was when its load opened it, and how it wrote its field names.
     const FileIdentity& File() const { return m_file; }
     const FieldSpellings& Spellings() const { return m_spellings; }
+    // The loaded file's header, and what its load noticed of its structure: what a validation
+    // of the table judges beside the cells.
+    const AdifHeader& Header() const { return m_header; }
+    const ReadNotes& Notes() const { return m_notes; }
 
     // The current file: the one the user chose last (Open, a drop, the command line), which
     // Reload reads again and Recaster is given.
@@ -109,6 +113,8 @@ private:
     std::atomic<std::int32_t> m_bLogLoaded{0};
     FileIdentity m_file;
     FieldSpellings m_spellings;
+    AdifHeader m_header;
+    ReadNotes m_notes;
     std::string m_strFilePath;
 
     ReferenceLists m_referenceLists;
