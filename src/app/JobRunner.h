@@ -90,7 +90,7 @@ private:
 // One kind of job (the load; the check or the statistics): its worker thread, its busy
 // marker and its running flag. At most one job of a kind runs at a time.
 struct JobKind {
-    const char* name;  // for the log: "load", "check or statistics"
+    const char* name;  // for the log: "load", "on the log"
     CWorkerThread& thread;
     std::atomic<CWorkerThread*>& busy;
     std::atomic<std::int32_t>& running;

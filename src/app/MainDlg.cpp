@@ -10,6 +10,7 @@
 #include "app/AboutDlg.h"
 #include "base/AppFolders.h"
 #include "app/AppIcon.h"
+#include "app/ChartsDlg.h"
 #include "program/CommandLine.h"
 #include "program/Commands.h"
 #include "app/MessageBox.h"
@@ -229,6 +230,8 @@ void CMainDlg::LoadVisualSettings() {
 
     if (m_grid.isVisible())
         m_grid.viewport()->repaint();
+    if (m_pChartsDlg)
+        m_pChartsDlg->ApplyVisualSettings();
 }
 
 void CMainDlg::LoadWindowPlacement() {
@@ -316,6 +319,9 @@ void CMainDlg::OnCommand(int id) {
             break;
         case ID_ADIF_STATISTICS:
             OnStatistics();
+            break;
+        case ID_ADIF_CHARTS:
+            OnCharts();
             break;
         case IDOK:
             OnOK();

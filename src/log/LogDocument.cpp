@@ -67,6 +67,10 @@ std::optional<LogStatistics> LogDocument::CountStatistics(IJobProgress& progress
     return ::CountStatistics(m_cells, progress);
 }
 
+std::optional<LogCounts> LogDocument::CountLog(IJobProgress& progress) const {
+    return ::CountLog(m_cells, progress);
+}
+
 std::optional<FoundCell> LogDocument::Find(const FindRequest& request, const RowView& rows) {
     m_findFlags = request.flags;
     return FindNext(*m_cells.Read(), rows, request, m_strFindText, m_nFindRow);

@@ -10,7 +10,7 @@
 //  - Cells(): any thread, under the store's lock. A grid paints from it on the GUI thread
 //    while a job writes it.
 //  - IsLogLoaded(): any thread.
-//  - Load(), Check(), LoadReferenceLists() and CountStatistics(): one at a time, on any one
+//  - Load(), Check(), LoadReferenceLists(), CountStatistics() and CountLog(): one at a time, on any one
 //    thread (a job's worker). Each takes the store's lock itself, a batch of rows at a time,
 //    and holds none while it tells `progress` (which may wait for the GUI thread) or the
 //    screen anything. Load() writes the loaded flag and the file's identity, Check() and
@@ -28,6 +28,7 @@
 
 #include "adif/LoadLog.h"
 #include "check/ContentCheck.h"
+#include "check/LogCounts.h"
 #include "check/ReferenceLists.h"
 #include "check/Statistics.h"
 #include "table/CellStore.h"
@@ -90,6 +91,8 @@ public:
 
     // ---- Statistics -------------------------------------------------------------------------
     std::optional<LogStatistics> CountStatistics(IJobProgress& progress) const;
+    // The counts of the charts and the DXCC matrix (check/LogCounts.h); nothing when stopped.
+    std::optional<LogCounts> CountLog(IJobProgress& progress) const;
 
     // ---- Find -------------------------------------------------------------------------------
     // One find request (FindNext) over the rows `rows` shows, from the find row on; the first
