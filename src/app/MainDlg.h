@@ -22,6 +22,7 @@
 
 class CProgressDlg;
 class CFindDlg;
+struct GridSettings;
 
 class CMainDlg : public QDialog, public IStatusText {
     Q_OBJECT
@@ -49,6 +50,9 @@ public:
     void LoadReferenceLists();
 
     void LoadVisualSettings();
+    void ApplyVisualSettings(const GridSettings& settings);
+    // Says, the first time in a run, that the settings could not be stored and why.
+    void TellSettingsNotSaved(const QString& why);
     void LoadWindowPlacement();
     void ToggleOnTop();
     void ResetWindowPlacement();
@@ -142,6 +146,7 @@ private:
     CThemedToolBar m_toolBar;
     std::int32_t m_bPlacementReset = 0;
     std::int32_t m_bOnTop = 0;
+    bool m_bToldSettingsNotSaved = false;
     // Written by the load job, read by the commands.
     std::atomic<std::int32_t> m_bLogLoaded{0};
     // Running flags: cleared to stop the load, the check or statistics job.
