@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <new>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -37,10 +38,31 @@ struct Part {
     std::unique_ptr<AdifFile> file;
     std::atomic<std::uint64_t> bytesRead{0};
     bool stopped = false;
+    bool outOfMemory = false;
     FieldNames names;      // first pass
     long long records = 0;
+    std::size_t longestChunk = 0;
+    bool chunkTooLong = false;
     int firstRow = 1;      // second pass
+    long long filled = 0;  // rows filled from firstRow on
+    bool moreRecords = false;  // a record beyond those the first pass counted
 };
+
+// What a part's reading takes beside the table, as it grows with the file: the chunk being
+// put together (a string that may have doubled), its copy with the line ends put back and
+// those line ends; the read buffer; a batch of cell references; the tags of a record.
+std::uint64_t ReadingBytes(std::uint64_t longestChunk, std::uint64_t columns, std::uint64_t batchRows,
+                           std::uint64_t buffer) {
+    return 4 * longestChunk + buffer + columns * (batchRows * sizeof(CellRef) + sizeof(TagLocator::Tag));
+}
+
+constexpr std::uint64_t kDefaultBufferBytes = 256u << 10;
+
+// Saturating arithmetic for estimates that may pass any real size.
+std::uint64_t Add(std::uint64_t a, std::uint64_t b) { return a > ~std::uint64_t{0} - b ? ~std::uint64_t{0} : a + b; }
+std::uint64_t Times(std::uint64_t a, std::uint64_t b) {
+    return b != 0 && a > ~std::uint64_t{0} / b ? ~std::uint64_t{0} : a * b;
+}
 
 // Runs work(part, atChunk) for every part; `atChunk` must be called at the top of each
 // chunk. One part runs on this thread and reports its progress at every chunk; several run
@@ -126,8 +148,13 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
             return LoadOutcome::Empty;
         case AdifFile::OpenResult::Opened: break;
     }
+    if (m_readBufferBytes) file.SetBufferSize(m_readBufferBytes);
     QElapsedTimer clock;
     clock.start();
+    const MemoryLimit limit =
+        m_memoryLimit ? MemoryLimit{m_memoryLimit, "the limit set for it"} : MemoryLimitForTables();
+    m_table.limit = limit.bytes;
+    m_table.limitSource = limit.source;
     const unsigned threads = m_maxThreads ? m_maxThreads : ParallelThreadLimit();
     std::vector<Part> parts(0);
     {
@@ -146,30 +173,53 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
         return false;
     };
 
+    const auto stopRequested = [&progress] { return progress.StopRequested(); };
+    // A chunk of one record may take a share of the memory (ReadingBytes), no more.
+    const std::uint64_t chunkLimit = limit.bytes ? limit.bytes / 4 / parts.size() : ~std::uint64_t{0};
+    const std::size_t maxChunkBytes =
+        static_cast<std::size_t>(std::min<std::uint64_t>(chunkLimit, std::numeric_limits<std::size_t>::max()));
+
     // First pass: field names and record count. A stop here cancels the load.
     PercentProgress collecting(progress, file.Length(), "Collecting tags ...");
     RunParts(parts, collecting, [&](Part& part, const auto& atChunk) {
-        RecordChunker chunker(*part.file, /*firstPass=*/true);
-        std::string_view chunk;
-        for (;;) {
-            if (progress.StopRequested()) {
-                part.stopped = true;
-                return;
+        try {
+            RecordChunker chunker(*part.file, /*firstPass=*/true, stopRequested, maxChunkBytes);
+            std::string_view chunk;
+            for (;;) {
+                if (progress.StopRequested()) {
+                    part.stopped = true;
+                    return;
+                }
+                atChunk();
+                if (!chunker.Next(chunk)) break;
+                if (!chunker.IsRecord()) continue;
+                part.names.CollectFrom(chunk);
+                part.longestChunk = std::max(part.longestChunk, chunk.size());
+                ++part.records;
             }
-            atChunk();
-            if (!chunker.Next(chunk)) return;
-            if (!chunker.IsRecord()) continue;
-            part.names.CollectFrom(chunk);
-            ++part.records;
+            part.stopped = chunker.Halted() == RecordChunker::Halt::Stopped;
+            part.chunkTooLong = chunker.Halted() == RecordChunker::Halt::TooLong;
+        } catch (const std::bad_alloc&) {
+            part.outOfMemory = true;
         }
     });
     FieldNames names;
     long long records = 0;
+    std::uint64_t longestChunk = 0;
     for (Part& part : parts) {
         if (part.stopped) {
             qCInfo(AdifLog, "first pass stopped after %lld ms", clock.elapsed());
             return LoadOutcome::Stopped;
         }
+        if (part.outOfMemory || part.chunkTooLong) {
+            qCInfo(AdifLog, "%s: %s in the first pass", path.c_str(),
+                   part.outOfMemory ? "out of memory" : "a record too long for the memory");
+            m_table.outOfMemory = part.outOfMemory;
+            m_table.recordTooLong = part.chunkTooLong;
+            m_table.bytes = maxChunkBytes;
+            return LoadOutcome::TooLarge;
+        }
+        longestChunk = std::max<std::uint64_t>(longestChunk, part.longestChunk);
         for (const std::string& name : part.names.Names()) names.Add(name);
         part.firstRow = static_cast<int>(records + 1);
         part.records = std::min(part.records, kMaxRecords - records);
@@ -182,12 +232,20 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     // The table's memory, before any of it is taken: a few kilobytes that name a field in
     // every record would otherwise ask for a table of gigabytes. Texts take no more than the
     // file; the "Line" column comes with the load.
+    // So do the parts' readings, which all run at once.
     m_table.rows = records + 1;
     m_table.columns = static_cast<long long>(names.Count()) + 1;
+    m_table.records = records;
     m_table.bytes = CellTable::EstimatedBytes(static_cast<std::uint64_t>(m_table.rows),
                                               static_cast<std::uint64_t>(m_table.columns));
-    m_table.bytes += std::min(file.Length(), ~std::uint64_t{0} - m_table.bytes);
-    m_table.limit = m_memoryLimit ? m_memoryLimit : PhysicalMemoryBytes() / 2;
+    m_table.bytes = Add(m_table.bytes, file.Length());
+    std::uint64_t mostRecords = 0;
+    for (const Part& part : parts) mostRecords = std::max<std::uint64_t>(mostRecords, part.records);
+    m_table.bytes =
+        Add(m_table.bytes,
+            Times(parts.size(), ReadingBytes(longestChunk, names.Count(),
+                                             std::min<std::uint64_t>(mostRecords, kRowsPerBatch),
+                                             m_readBufferBytes ? m_readBufferBytes : kDefaultBufferBytes)));
     if (m_table.limit > 0 && m_table.bytes > m_table.limit) {
         qCInfo(AdifLog, "%s: a table of %lld x %lld needs %llu bytes, more than %llu", path.c_str(),
                m_table.rows, m_table.columns, static_cast<unsigned long long>(m_table.bytes),
@@ -200,36 +258,49 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     progress.SetPosition(0);
     m_pGrid->SetRedraw(false, false);
     const int columns = static_cast<int>(names.Count());
-    {
+    const auto outOfMemory = [&](const char* when) {
+        // Whatever the grid holds now is half a table: it goes, and frees what it took.
+        qCInfo(AdifLog, "%s: out of memory %s", path.c_str(), when);
+        m_pGrid->Cells().Write()->DeleteNonFixedRows();
+        m_table.outOfMemory = true;
+        m_table.gridKept = false;
+        return LoadOutcome::TooLarge;
+    };
+    try {
         auto table = m_pGrid->Cells().Write();
         table->DeleteNonFixedRows();
         table->SetFixedColumnCount(0);
         table->SetColumnCount(columns);
         table->SetRowCount(static_cast<int>(records) + 1);
         for (int i = 0; i < columns; ++i) table->SetItemText(0, i, names.Name(static_cast<std::size_t>(i)));
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("while shaping the grid");
     }
 
-    // Second pass: filling the cells. A stop keeps the rows filled so far; each part fills
-    // no more rows than the first pass counted in it.
+    // Second pass: filling the cells. Each part fills no more rows than the first pass
+    // counted in it, and then looks whether another record follows.
     if (records > 0 && columns > 0) {
         PercentProgress reading(progress, file.Length());
         RunParts(parts, reading, [&](Part& part, const auto& atChunk) {
-            RecordChunker chunker(*part.file, /*firstPass=*/false);
+          try {
+            RecordChunker chunker(*part.file, /*firstPass=*/false, stopRequested);
             TagLocator locator(names);
             std::string scratch;
             // The values are stored outside the lock; a batch of rows is placed under it.
             const std::unique_ptr<TextArena::Writer> writer = m_pGrid->Cells().Write()->NewTextWriter();
-            // A batch's references, column after column.
-            std::vector<CellRef> refs(static_cast<std::size_t>(columns) * kRowsPerBatch);
+            // A batch's references, column after column; a part of few records takes few.
+            const int batchRows = static_cast<int>(std::min<long long>(kRowsPerBatch, part.records));
+            std::vector<CellRef> refs(static_cast<std::size_t>(columns) * static_cast<std::size_t>(batchRows));
             std::vector<CellRef*> columnRefs(static_cast<std::size_t>(columns));
             for (int i = 0; i < columns; ++i)
-                columnRefs[static_cast<std::size_t>(i)] = refs.data() + static_cast<std::size_t>(i) * kRowsPerBatch;
+                columnRefs[static_cast<std::size_t>(i)] =
+                    refs.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(batchRows);
             std::string_view chunk;
             long long done = 0;
             bool more = true;
             while (more && done < part.records) {
                 int rows = 0;
-                while (rows < kRowsPerBatch && done + rows < part.records) {
+                while (rows < batchRows && done + rows < part.records) {
                     if (progress.StopRequested()) {
                         more = false;
                         break;
@@ -252,20 +323,45 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
                 m_pGrid->Cells().Write()->SetItemRefs(part.firstRow + static_cast<int>(done), 0, rows, columns,
                                                       columnRefs.data(), *writer);
                 done += rows;
+                part.filled = done;
             }
+            // The rest of the part must hold no record: the first pass saw none there.
+            while (done == part.records && !progress.StopRequested() && chunker.Next(chunk))
+                if (chunker.IsRecord()) {
+                    part.moreRecords = true;
+                    break;
+                }
+          } catch (const std::bad_alloc&) {
+            part.outOfMemory = true;
+          }
         });
+    } else {
+        for (Part& part : parts) part.filled = part.records;
     }
 
-    // Ending.
+    // Ending. The grid keeps the rows up to the first one the second pass did not fill: so
+    // it never shows a row that was not read, and its rows are the file's first records.
+    long long read = 0;
+    bool disagree = false;
+    for (const Part& part : parts) {
+        if (part.outOfMemory) return outOfMemory("in the second pass");
+        disagree = disagree || part.moreRecords;
+        read += part.filled;
+        if (part.filled < part.records) break;
+    }
+    const bool stopped = read < records && progress.StopRequested();
     const bool hadReadError = readError();
     const bool changed = file.ChangedSinceOpen();
-    qCInfo(AdifLog, "second pass: %d rows of %d columns%s%s, %lld ms",
-           static_cast<int>(records), columns, progress.StopRequested() ? ", stopped" : "",
-           hadReadError ? ", read error" : "", clock.restart());
+    disagree = disagree || (read < records && !stopped && !hadReadError && !changed);
+    m_table.recordsRead = read;
+    qCInfo(AdifLog, "second pass: %lld of %lld rows of %d columns%s%s%s, %lld ms", read, records,
+           columns, stopped ? ", stopped" : "", hadReadError ? ", read error" : "",
+           disagree ? ", the passes disagree" : "", clock.restart());
     parts.clear();
     file.Close();
+    if (read < records) m_pGrid->Cells().Write()->SetRowCount(static_cast<int>(read) + 1);
     // The grid was shaped: its count is told, also when it is 0.
-    ReportQsoCount(static_cast<int>(records));
+    ReportQsoCount(static_cast<int>(read));
     if (records == 0) return LoadOutcome::NoRecords;
     progress.SetLabel("Filling the grid ...");
     // The style is read first: sizing takes the store's write lock, which the read lock of
@@ -278,5 +374,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     qCInfo(AdifLog, "columns sized%s, %lld ms", columns <= 10 ? " and stretched" : "",
            clock.elapsed());
     if (hadReadError) return LoadOutcome::ReadError;
-    return changed ? LoadOutcome::Changed : LoadOutcome::Loaded;
+    if (changed) return LoadOutcome::Changed;
+    if (stopped) return LoadOutcome::StoppedPartway;
+    return disagree ? LoadOutcome::PassesDisagree : LoadOutcome::Loaded;
 }

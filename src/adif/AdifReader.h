@@ -36,34 +36,47 @@ class IGrid;
 class IJobProgress;
 class IStatusText;
 
-// How a load ended: with a log in the grid (Loaded, ReadError, Changed) or without one, and
-// why.
+// How a load ended: with a log in the grid (Loaded, ReadError, Changed, StoppedPartway,
+// PassesDisagree) or without one, and why. A grid that holds a log holds no row that was
+// not read: when the second pass ends early, the rows after the first one it did not fill
+// are dropped (TableSize says how many were counted and how many read).
 enum class LoadOutcome {
-    Loaded,      // at least one record was read; the grid holds the log
-    ReadError,   // as Loaded, but the file could not be read to its end (or it shrank while
-                 // it was read): the grid holds the records read up to there
-    Changed,     // as Loaded, but another program wrote or replaced the file while it was
-                 // read: the grid may mix the file as it was with the file as it is
-    CannotOpen,  // the path cannot be opened or is no regular file; the grid is untouched
-    Empty,       // the file is empty; the grid is untouched
-    NoRecords,   // no record: the grid is shaped with a header row and no data rows
-    Stopped,     // stopped before the grid was shaped; the grid is untouched
-    TooLarge,    // the table would take more memory than the load may use (TableSize); the
-                 // grid is untouched
+    Loaded,          // at least one record was read; the grid holds the log
+    ReadError,       // as Loaded, but the file could not be read to its end (or it shrank
+                     // while it was read): the grid holds the records read up to there
+    Changed,         // as Loaded, but another program wrote or replaced the file while it
+                     // was read: the grid may mix the file as it was with the file as it is
+    StoppedPartway,  // stopped in the second pass: the grid holds the records read before
+    PassesDisagree,  // the two passes found different records in an unchanged file (a fault
+                     // of the reader): the grid holds the records up to the first difference
+    CannotOpen,      // the path cannot be opened or is no regular file; the grid is untouched
+    Empty,           // the file is empty; the grid is untouched
+    NoRecords,       // no record: the grid is shaped with a header row and no data rows
+    Stopped,         // stopped before the grid was shaped; the grid is untouched
+    TooLarge,        // the table would take more memory than the load may use (TableSize),
+                     // or memory ran out: the grid is untouched, or (memory that ran out
+                     // after it was shaped) empty
 };
 
-// Loaded, ReadError or Changed: the grid holds a log.
+// The grid holds a log.
 inline bool IsLoaded(LoadOutcome outcome) {
     return outcome == LoadOutcome::Loaded || outcome == LoadOutcome::ReadError ||
-           outcome == LoadOutcome::Changed;
+           outcome == LoadOutcome::Changed || outcome == LoadOutcome::StoppedPartway ||
+           outcome == LoadOutcome::PassesDisagree;
 }
 
 // The table a load would make, and the memory it may take.
 struct TableSize {
     long long rows = 0;     // the header row included
     long long columns = 0;  // the "Line" column included
-    std::uint64_t bytes = 0;  // estimated: the cells, the rows, the texts
+    std::uint64_t bytes = 0;  // estimated: the cells, the rows, the texts, the reading
     std::uint64_t limit = 0;
+    const char* limitSource = "";  // what sets the limit (MemoryLimit::source)
+    bool outOfMemory = false;  // memory ran out although the estimate fitted
+    bool recordTooLong = false;  // one record alone would take more than its share (`bytes`)
+    bool gridKept = true;      // TooLarge: the grid still holds the previous table
+    long long records = 0;     // counted by the first pass
+    long long recordsRead = 0; // in the grid after the second pass
 };
 
 // Finds the first occurrence of the field `name` (upper case) in `chunk` and stores its
@@ -90,9 +103,12 @@ public:
     // with 0 when the file held no record.
     void ReportQsoCount(int count);
 
-    // The memory a table may take (0: the default, half of the physical memory). A log whose
+    // The memory a table may take (0: the default, MemoryLimitForTables()). A log whose
     // table would take more is refused before the grid changes.
     void SetMemoryLimit(std::uint64_t bytes) { m_memoryLimit = bytes; }
+    // The read buffer of each part, which is also the longest piece of a line held at once
+    // (0: the default, 256 KB); small ones let tests cut lines anywhere.
+    void SetReadBufferBytes(std::size_t bytes) { m_readBufferBytes = bytes; }
 
     // Why the last load gave CannotOpen, as AdifFile::OpenError() tells it.
     int OpenError() const { return m_openError; }
@@ -108,5 +124,6 @@ private:
     unsigned m_maxThreads = 0;
     std::uint64_t m_minimumPartBytes = 0;
     std::uint64_t m_memoryLimit = 0;
+    std::size_t m_readBufferBytes = 0;
     TableSize m_table;
 };

@@ -1,7 +1,7 @@
 // Splitting a log into parts that can be read at the same time.
 //
 // A part starts at the beginning of a line whose previous line ends, after white space,
-// with "<EOR>". Cutting the file into record chunks leaves no carry-over there, so each part
+// with "<EOR>" (a line ends at an LF, or at a CR that no LF follows). Cutting the file into record chunks leaves no carry-over there, so each part
 // cuts into exactly the chunks that reading the whole file in one go gives.
 #pragma once
 

@@ -130,7 +130,9 @@ private:
     // The content check (MainDlgCheck.cpp).
     void OnCheck();
     void ContentCheckJob(JobContext& job);
-    void SetTitleFor(const std::string& path);
+    // "Tallyscope - PATH" and the note (" (stopped after 10 of 20 QSOs)"); "Tallyscope" alone
+    // for no path.
+    void SetTitleFor(const std::string& path, const QString& note = QString());
     // Ends a running job and waits for it: before the window closes.
     void StopJobsAndWait();
 
@@ -149,6 +151,8 @@ private:
     bool m_bToldSettingsNotSaved = false;
     // Written by the load job, read by the commands.
     std::atomic<std::int32_t> m_bLogLoaded{0};
+    // QSOs of the loaded file that its load left unread (a read error, a stop): the check says so.
+    std::atomic<long long> m_nUnreadQsos{0};
     // Running flags: cleared to stop the load, the check or statistics job.
     std::atomic<std::int32_t> m_bLoadRunning{0};
     std::atomic<std::int32_t> m_bJobRunning{0};

@@ -28,4 +28,11 @@ void CMainDlg::ContentCheckJob(JobContext& job) {
                                                              ? QMessageBox::Critical
                                                              : QMessageBox::Information);
     }
+    // Rows that were never read are not in the table, so nothing said them right or wrong.
+    const long long unread = m_nUnreadQsos.load();
+    if (!report.missingColumn && unread > 0)
+        job.ShowMessage(QString::number(unread) +
+                            " QSOs of the file were left unread when it was loaded; they are "
+                            "not checked.",
+                        QMessageBox::Information);
 }

@@ -62,7 +62,13 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
     const LoadLogResult result = LoadLog(m_grid, path, job, this);
     const LoadOutcome outcome = result.outcome;
     // Whether the grid still holds the previous log and file.
-    const bool kept = outcome == LoadOutcome::Stopped || outcome == LoadOutcome::TooLarge;
+    const bool kept = outcome == LoadOutcome::Stopped ||
+                      (outcome == LoadOutcome::TooLarge && result.table.gridKept);
+    const QString read = QString::number(result.table.recordsRead);
+    const QString counted = QString::number(result.table.records);
+    QString titleNote;
+    if (!kept)
+        m_nUnreadQsos = IsLoaded(outcome) ? result.table.records - result.table.recordsRead : 0;
     switch (outcome) {
         case LoadOutcome::Loaded:
             m_bLogLoaded = 1;
@@ -82,10 +88,24 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
                 "as it is.",
                 QMessageBox::Warning);
             break;
+        case LoadOutcome::StoppedPartway:
+            m_bLogLoaded = 1;
+            titleNote = " (stopped after " + read + " of " + counted + " QSOs)";
+            job.ShowMessage("The load was stopped after " + read + " of " + counted + " QSOs.",
+                            QMessageBox::Information);
+            break;
+        case LoadOutcome::PassesDisagree:
+            m_bLogLoaded = 1;
+            job.ShowMessage("The two readings of the file did not find the same records. The "
+                            "table shows the " + read + " QSOs read before they differed.",
+                            QMessageBox::Warning);
+            break;
         case LoadOutcome::TooLarge:
+            if (!result.table.gridKept)
+                m_bLogLoaded = 0;
             job.ShowMessage("This log cannot be shown: " +
                                 QString::fromStdString(TableTooLargeText(result.table)) +
-                                ". The table shown is kept.",
+                                (result.table.gridKept ? ". The table shown is kept." : "."),
                             QMessageBox::Warning);
             break;
         case LoadOutcome::CannotOpen:
@@ -99,17 +119,17 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
             // file stay.
             break;
     }
-    RunOnGuiThread(this, [this, outcome, kept, path, previousPath] {
+    RunOnGuiThread(this, [this, outcome, kept, path, previousPath, titleNote] {
         if (!kept)
-            SetTitleFor(IsLoaded(outcome) ? path : std::string());
+            SetTitleFor(IsLoaded(outcome) ? path : std::string(), titleNote);
         else if (m_strFilePath == path)  // unless another file was chosen meanwhile
             m_strFilePath = previousPath;
     });
 }
 
-void CMainDlg::SetTitleFor(const std::string& path) {
+void CMainDlg::SetTitleFor(const std::string& path, const QString& note) {
     setWindowTitle(path.empty() ? QStringLiteral("Tallyscope")
-                                : QStringLiteral("Tallyscope - ") + PathText(path));
+                                : QStringLiteral("Tallyscope - ") + PathText(path) + note);
 }
 
 void CMainDlg::OnJobDone() {

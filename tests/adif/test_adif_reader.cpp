@@ -2,6 +2,8 @@
 // the second pass's one-scan lookup against the step-by-step ExtractField.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -307,21 +309,33 @@ TEST(AdifReader, StopInTheFirstPassCancelsTheLoad) {
     EXPECT_EQ(grid.Cells().Read()->GetRowCount(), 26);
 }
 
-TEST(AdifReader, StopInTheSecondPassKeepsTheRowsFilledSoFar) {
+// A stop in the second pass keeps the file's first records, each whole, and drops the rows
+// it did not fill: read in one part or in several, whose later parts may have filled rows
+// beyond the first one left empty.
+TEST(AdifReader, StopInTheSecondPassKeepsTheFirstRecordsAndDropsTheRest) {
     TempDir dir;
-    HeadlessGrid grid;
-    RecordingProgress progress;
-    CAdifReader reader;
-    reader.Attach(&grid, &progress);
-    progress.onPosition = [&] {
-        if (progress.labels.size() == 2 && progress.positions.back().size() == 10)
-            progress.stop = true;
-    };
-    ASSERT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadOutcome::Loaded);
-    auto t = grid.Cells().Read();
-    EXPECT_EQ(t->GetRowCount(), 3001);
-    EXPECT_EQ(t->GetItemText(1, 0), "DL1000");
-    EXPECT_EQ(t->GetItemText(3000, 0), "");  // the rest exist and are empty
+    const std::string path = dir.File("many.adi", ManyRecords(3000));
+    for (const unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        // Stops once the second pass has asked a few hundred times, in whichever part.
+        struct StopInTheSecondPass : RecordingProgress {
+            mutable std::atomic<int> asked{0};
+            bool StopRequested() const override { return labels.size() == 2 && ++asked > 400; }
+        } progress;
+        HeadlessGrid grid;
+        CAdifReader reader;
+        reader.Attach(&grid, &progress);
+        reader.SetParallelism(threads, 1000);
+        ASSERT_EQ(reader.Load(path, true), LoadOutcome::StoppedPartway);
+        const TableSize& table = reader.Table();
+        EXPECT_EQ(table.records, 3000);
+        EXPECT_GT(table.recordsRead, 0);
+        EXPECT_LT(table.recordsRead, 3000);
+        auto t = grid.Cells().Read();
+        ASSERT_EQ(t->GetRowCount(), table.recordsRead + 1);
+        for (int row = 1; row < t->GetRowCount(); ++row)
+            ASSERT_EQ(t->GetItemText(row, 0), "DL" + std::to_string(1000 + row - 1)) << row;
+    }
 }
 
 TEST(AdifReader, AFileThatShrinksBetweenThePassesEndsAsAReadError) {
@@ -339,10 +353,14 @@ TEST(AdifReader, AFileThatShrinksBetweenThePassesEndsAsAReadError) {
         }
     };
     ASSERT_EQ(reader.Load(path, true), LoadOutcome::ReadError);
+    // Only the records read are rows: none is left empty.
     auto t = grid.Cells().Read();
-    EXPECT_EQ(t->GetRowCount(), 3001);
+    const int rows = t->GetRowCount();
+    EXPECT_LT(rows, 100);
+    EXPECT_EQ(reader.Table().recordsRead, rows - 1);
+    EXPECT_EQ(reader.Table().records, 3000);
     EXPECT_EQ(t->GetItemText(1, 0), "DL1000");
-    EXPECT_EQ(t->GetItemText(3000, 0), "");
+    EXPECT_EQ(t->GetItemText(rows - 1, 0), "DL" + std::to_string(1000 + rows - 2));
 
     HeadlessGrid other;
     CAdifReader again;
@@ -442,9 +460,23 @@ TEST(AdifReader, ATableTooLargeForItsMemoryIsRefusedAndThePreviousKept) {
     for (int i = 0; i < 500; ++i)
         log += "<CALL:4>W1AW<F" + std::to_string(i) + ":1>x<EOR>\n";
     const std::string path = dir.File("own-names.adi", QByteArray::fromStdString(log));
-    // 501 rows (the header's included) and 502 columns ("Line" included).
-    const std::uint64_t needed = CellTable::EstimatedBytes(501, 502) + log.size();
-    EXPECT_GE(needed, 501u * 502u * 4u);
+    // 501 rows (the header's included) and 502 columns ("Line" included), the texts, and what
+    // the reading takes beside them.
+    std::uint64_t needed = 0;
+    {
+        HeadlessGrid grid;
+        CAdifReader reader;
+        reader.Attach(&grid, nullptr);
+        ASSERT_EQ(reader.Load(path, true), LoadOutcome::Loaded);
+        needed = reader.Table().bytes;
+        EXPECT_GT(needed, CellTable::EstimatedBytes(501, 502) + log.size());
+        EXPECT_GE(needed, 501u * 502u * 4u);
+        // Without a limit of its own a load may take what the system leaves it, at most half
+        // of the physical memory.
+        EXPECT_EQ(reader.Table().limit, MemoryLimitForTables().bytes);
+        EXPECT_LE(reader.Table().limit, PhysicalMemoryBytes() / 2);
+        EXPECT_GT(PhysicalMemoryBytes(), 0u);
+    }
     const struct {
         std::uint64_t limit;
         LoadOutcome outcome;
@@ -468,18 +500,11 @@ TEST(AdifReader, ATableTooLargeForItsMemoryIsRefusedAndThePreviousKept) {
                       "its table of 501 rows and 502 columns would take about " +
                           MemoryText(needed) + " of memory, more than the " +
                           MemoryText(needed - 1) +
-                          " that a table may take on this computer (half of its memory)");
+                          " that a table may take on this computer (the limit set for it)");
         } else {
             EXPECT_EQ(cells->GetColumnCount(), 501);  // before the "Line" column
         }
     }
-    // Without a limit of its own a load may take half of the physical memory.
-    HeadlessGrid grid;
-    CAdifReader reader;
-    reader.Attach(&grid, nullptr);
-    ASSERT_EQ(reader.Load(path, true), LoadOutcome::Loaded);
-    EXPECT_EQ(reader.Table().limit, PhysicalMemoryBytes() / 2);
-    EXPECT_GT(PhysicalMemoryBytes(), 0u);
 }
 
 TEST(CellTable, EstimatesAreOfEveryCellAndStopAtTheLargestNumber) {
