@@ -174,8 +174,10 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     };
 
     const auto stopRequested = [&progress] { return progress.StopRequested(); };
-    // A chunk of one record may take a share of the memory (ReadingBytes), no more.
-    const std::uint64_t chunkLimit = limit.bytes ? limit.bytes / 4 / parts.size() : ~std::uint64_t{0};
+    // A chunk of one record may take a share of the memory (ReadingBytes), no more; a record
+    // of a megabyte is always let through (when even that does not fit, the memory runs out).
+    const std::uint64_t chunkLimit =
+        limit.bytes ? std::max<std::uint64_t>(limit.bytes / 4 / parts.size(), 1u << 20) : ~std::uint64_t{0};
     const std::size_t maxChunkBytes =
         static_cast<std::size_t>(std::min<std::uint64_t>(chunkLimit, std::numeric_limits<std::size_t>::max()));
 
@@ -194,7 +196,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
                 if (!chunker.Next(chunk)) break;
                 if (!chunker.IsRecord()) continue;
                 part.names.CollectFrom(chunk);
-                part.longestChunk = std::max(part.longestChunk, chunk.size());
+                part.longestChunk = std::max(part.longestChunk, chunker.ChunkFileBytes());
                 ++part.records;
             }
             part.stopped = chunker.Halted() == RecordChunker::Halt::Stopped;

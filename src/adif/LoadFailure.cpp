@@ -31,9 +31,9 @@ std::string TableTooLargeText(const TableSize& table) {
         return "one of its records is longer than the " + MemoryText(table.bytes) +
                " a record may take of the " + MemoryText(table.limit) + limit;
     if (table.outOfMemory)
-        return "it would not fit in the memory: the memory ran out while it was read (the "
-               "estimate was " + MemoryText(table.bytes) + " of the " + MemoryText(table.limit) +
-               limit + ")";
+        return "it would not fit in the memory: the memory ran out while it was read, although "
+               "its table was estimated at " + MemoryText(table.bytes) + " of the " +
+               MemoryText(table.limit) + limit;
     return "its table of " + std::to_string(table.rows) + " rows and " +
            std::to_string(table.columns) + " columns would take about " + MemoryText(table.bytes) +
            " of memory, more than the " + MemoryText(table.limit) + limit;

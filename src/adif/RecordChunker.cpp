@@ -53,13 +53,17 @@ bool RecordChunker::Next(std::string_view& chunk) {
     // A new text: the carry-over (the rest of one line), then the lines that follow.
     m_text.erase(0, m_begin);
     m_begin = 0;
+    m_textFileBytes = m_text.size();
     m_putBack.clear();
     m_putBackRead = m_putBackReadAt = m_putBackLastAt = 0;
     m_open = false;
     if (m_text.empty()) m_endTaken.clear();  // the line end of a line with nothing carried
     m_eorScanned = ResumePoint(m_text.size(), 0);  // the carry-over holds no record end...
     m_eohScanned = 0;                              // ...but it may hold a header end
-    m_firstLineOpen = true;
+    // The line that a record end left (when it goes on in the next piece) and the line after
+    // it lose their trailing white space, as they do when lines come whole: the rest of a line
+    // after "<EOR>" is trimmed, and so is the line that starts the next chunk.
+    m_linesToTrim = m_lineOpen ? 2 : 1;
     bool more = AppendPiece();
     if (m_halt != Halt::None) return false;
     if (!more && m_text.empty()) return false;
@@ -88,20 +92,22 @@ bool RecordChunker::AppendPiece() {
             return false;
         }
     }
-    if (m_text.size() - m_begin > m_maxChunkBytes) {
+    if (m_textFileBytes > m_maxChunkBytes) {
         m_halt = Halt::TooLong;
         return false;
     }
     const std::size_t joint = m_text.size();
     if (!m_file.AppendLine(m_text)) return false;
+    m_textFileBytes += m_text.size() - joint + m_file.LastLineEnd().size();
     if (!m_endTaken.empty()) {
         if (joint > 0 && !m_firstPass) PutBack(joint, m_endTaken);
         m_endTaken.clear();
     }
     const std::string_view lineEnd = m_file.LastLineEnd();
-    if (lineEnd.empty()) return true;  // a piece of a longer line, or the file's last line
-    if (m_firstLineOpen) {
-        m_firstLineOpen = false;
+    m_lineOpen = lineEnd.empty();
+    if (m_lineOpen) return true;  // a piece of a longer line, or the file's last line
+    if (m_linesToTrim > 0) {
+        --m_linesToTrim;
         TrimEnd(0);
         // The trim may have brought a marker's first bytes to the end, where the next line
         // can complete it.
@@ -186,7 +192,7 @@ std::string_view RecordChunker::Cut(std::size_t endOfRecord) {
     // The carry-over: the rest of the text, without white space at either end. Its end is
     // trimmed only where its line has ended: a piece of a longer line goes on with the next.
     // The chunk ends with ">", so trimming never reaches into the chunk.
-    if (!m_endTaken.empty()) TrimEnd(end);
+    if (!m_lineOpen) TrimEnd(end);
     std::size_t next = end;
     while (next < m_text.size() && IsWhite(m_text[next])) ++next;
     m_begin = next;

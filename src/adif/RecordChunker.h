@@ -1,8 +1,8 @@
 // Cuts an ADIF file into record chunks, the same way in both passes of the reader:
 //  - a chunk is the carry-over from the previous line followed by the next line; lines are
 //    joined with nothing in between until the chunk holds "<EOR>";
-//  - the first line of a chunk (with the carry-over before it) loses its trailing white space
-//    once it ends, so a record end written "<EO \nR>" is one;
+//  - the line that starts a chunk (after the carry-over) loses its trailing white space, so a
+//    record end written "<EO \nR>" is one;
 //  - the chunk ends just after its first "<EOR>"; the rest of the line, without white space at
 //    either end, is carried over, and a carry-over that already holds "<EOR>" is the next
 //    chunk by itself;
@@ -32,7 +32,7 @@ class RecordChunker {
 public:
     // `stopRequested`, when given, is asked every few thousand lines while a chunk is put
     // together, so that a stop is seen inside a chunk of millions of lines too. A chunk that
-    // grows past `maxChunkBytes` ends the cutting (TooLong).
+    // grows past `maxChunkBytes` of the file ends the cutting (TooLong).
     RecordChunker(AdifFile& file, bool firstPass, std::function<bool()> stopRequested = {},
                   std::size_t maxChunkBytes = std::numeric_limits<std::size_t>::max())
         : m_file(file),
@@ -48,6 +48,10 @@ public:
     // file, at least a field tag. So end markers such as "<APP_LoTW_EOF>" or a closing
     // summary after the last record are not records.
     bool IsRecord() const { return m_isRecord; }
+
+    // The bytes of the file behind the text the last chunk was cut from, line ends included:
+    // what the chunk may take in the second pass, where they are put back.
+    std::size_t ChunkFileBytes() const { return m_textFileBytes; }
 
     // Why Next gave false before the end of the file.
     enum class Halt { None, Stopped, TooLong };
@@ -76,9 +80,11 @@ private:
     unsigned m_piecesSinceStopCheck = 0;
     std::string m_text;       // the chunk being assembled starts at m_begin; before: consumed
     std::size_t m_begin = 0;
+    std::size_t m_textFileBytes = 0;  // the file's bytes in m_text, line ends included
     std::size_t m_eorScanned = 0;  // no "<EOR>" starts in m_text[m_begin, m_eorScanned)
     std::size_t m_eohScanned = 0;  // likewise for "<EOH>"
-    bool m_firstLineOpen = false;  // the line that started m_text's chunk has not ended yet
+    bool m_lineOpen = false;  // the last piece appended did not end its line
+    int m_linesToTrim = 0;    // line ends still to come whose line loses its trailing blanks
     bool m_isRecord = false;
     // What was taken out at the end of m_text (the white space trimmed, the line end), to be
     // put back before the next piece; empty after a piece of a longer line.

@@ -24,6 +24,11 @@ class CProgressDlg;
 class CFindDlg;
 struct GridSettings;
 
+// What the check or the statistics say when the memory runs out ("checked", "counted").
+inline const QString kOutOfMemoryForJob = QStringLiteral(
+    "This log cannot be %1: it would not fit in the memory, which ran out. The table shown is "
+    "kept.");
+
 class CMainDlg : public QDialog, public IStatusText {
     Q_OBJECT
 public:

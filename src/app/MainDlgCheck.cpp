@@ -4,6 +4,8 @@
 #include "app/MainDlg.h"
 #include "check/ContentCheck.h"
 
+#include <new>
+
 void CMainDlg::OnCheck() {
     if (!m_bLogLoaded || m_pJobThread)
         return;
@@ -14,11 +16,16 @@ void CMainDlg::OnCheck() {
 void CMainDlg::ContentCheckJob(JobContext& job) {
     // The colours cannot change while the job runs: the settings dialog needs the window.
     const CheckColours colours{m_crGridBack, m_crInvalidRows, m_crMarkedCell};
-    const ContentCheckReport report =
-        RunContentCheck(m_grid.Cells(), colours, job, [this]() -> const ReferenceLists& {
+    ContentCheckReport report;
+    try {
+        report = RunContentCheck(m_grid.Cells(), colours, job, [this]() -> const ReferenceLists& {
             LoadReferenceLists();
             return m_referenceLists;
         });
+    } catch (const std::bad_alloc&) {
+        job.ShowMessage(kOutOfMemoryForJob.arg("checked"), QMessageBox::Warning);
+        return;
+    }
     if (!report.missingColumn) {
         CGridCtrl* grid = &m_grid;
         job.CallOnGuiThread([grid] { grid->viewport()->repaint(); });

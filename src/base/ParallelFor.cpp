@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -58,9 +59,22 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t, unsign
     const unsigned first = options.whileWaiting ? 0 : 1;
     std::vector<std::thread> threads;
     threads.reserve(workers);
-    for (unsigned worker = first; worker < workers; ++worker)
-        threads.emplace_back(work, worker);
-    if (options.whileWaiting) {
+    for (unsigned worker = first; worker < workers; ++worker) {
+        try {
+            threads.emplace_back(work, worker);
+        } catch (const std::system_error&) {
+            // No thread to be had (an address-space limit, too many threads): those started,
+            // and this one, take the items.
+            std::lock_guard<std::mutex> lock(mutex);
+            running -= workers - worker;
+            break;
+        }
+    }
+    if (options.whileWaiting && threads.empty()) {
+        running = 1;
+        work(0);
+        options.whileWaiting();
+    } else if (options.whileWaiting) {
         {
             std::unique_lock<std::mutex> lock(mutex);
             while (!ended.wait_for(lock, options.interval, [&] { return running == 0; })) {

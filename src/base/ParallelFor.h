@@ -12,7 +12,8 @@
 // The calling thread is worker 0 and takes items too, unless `whileWaiting` is given: it
 // then takes none, and calls `whileWaiting` every `interval` while the items run and once
 // more after the last has ended (the reader reports the joint progress of its parts so).
-// ParallelFor returns when every item has ended. An exception thrown by an item stops the
+// When no more threads can be started, the workers started so far (and the calling thread)
+// take the items. ParallelFor returns when every item has ended. An exception thrown by an item stops the
 // handing out; the first one is thrown again on the calling thread once every worker has
 // ended.
 #pragma once

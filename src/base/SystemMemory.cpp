@@ -1,5 +1,6 @@
 #include "base/SystemMemory.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -7,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "base/ParallelFor.h"
 
 namespace {
 
@@ -97,14 +100,23 @@ std::uint64_t CgroupMemoryLeft() {
 std::uint64_t AddressSpaceLeft() {
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+    struct rlimit stack {};
+    const std::uint64_t stackBytes =
+        ::getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY ? stack.rlim_cur : 8u << 20;
     // The first number of statm is the address space in use, in pages.
     std::ifstream statm("/proc/self/statm");
     std::uint64_t pages = 0;
     statm >> pages;
     const long pageSize = ::sysconf(_SC_PAGESIZE);
-    const std::uint64_t used = pages * static_cast<std::uint64_t>(pageSize > 0 ? pageSize : 4096);
+    const std::uint64_t used = pages * static_cast<std::uint64_t>(pageSize > 0 ? pageSize : 4096) +
+                               ParallelThreadLimit() * stackBytes;
     const std::uint64_t cap = static_cast<std::uint64_t>(limit.rlim_cur);
     return cap > used ? cap - used : 1;
+}
+
+void FitMallocToAddressSpaceLimit() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) ::mallopt(M_ARENA_MAX, 1);
 }
 
 MemoryLimit MemoryLimitForTables() {

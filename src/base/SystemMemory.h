@@ -19,8 +19,14 @@ MemoryLimit MemoryLimitForTables();
 // The memory limit of this process's control group less what the group uses, from
 // /sys/fs/cgroup (version 2, or version 1's memory controller); 0 when there is no limit.
 std::uint64_t CgroupMemoryLeft();
-// RLIMIT_AS less the address space in use now; 0 when there is no such limit.
+// RLIMIT_AS less the address space in use now and the stacks of the pool threads still to
+// come (ParallelFor); 0 when there is no such limit.
 std::uint64_t AddressSpaceLeft();
+
+// Under an address-space limit (ulimit -v) every thread that allocates would reserve a malloc
+// arena of 64 MB of it: the program then keeps to one. Called first in main(), before any
+// thread starts.
+void FitMallocToAddressSpaceLimit();
 
 // A number of bytes for a person: "800 KB", "1.6 GB" (units of 1024).
 std::string MemoryText(std::uint64_t bytes);
