@@ -32,6 +32,7 @@ targets=(
   "fuzz_find_matcher||-max_len=256"
   "fuzz_content_check||-max_len=1024 -dict=$top/fuzz/check.dict"
   "fuzz_statistics||-max_len=1024 -dict=$top/fuzz/check.dict"
+  "fuzz_validator|$fixtures/validate|-max_len=1024 -dict=$top/fuzz/validate.dict"
 )
 wanted=("$@")
 

@@ -7,17 +7,21 @@
 int RunDump(const std::vector<std::string>& operands);   // DumpCommand.cpp
 int RunCheck(const std::vector<std::string>& operands);  // CheckCommand.cpp
 int RunStats(const std::vector<std::string>& operands);  // StatsCommand.cpp
+int RunValidate(const std::vector<std::string>& operands);  // ValidateCommand.cpp
 
 namespace {
 
 const CliCommand kCommands[] = {
-    {"dump", "FILE", 1, "print the log's table as tab-separated values, as the window shows it",
+    {"dump", "FILE", 1, 1, "print the log's table as tab-separated values, as the window shows it",
      RunDump},
-    {"check", "FILE", 1, "check the log's contents as the window does: the marked cells, then "
+    {"check", "FILE", 1, 1, "check the log's contents as the window does: the marked cells, then "
      "the summary", RunCheck},
-    {"stats", "FILE", 1,
+    {"stats", "FILE", 1, 1,
      "print the QSOs, the distinct callsigns, and per band the QSOs and DXCC entities",
      RunStats},
+    {"validate", "[--format text|json] FILE", 1, 3,
+     "check every record against the ADIF 3.1.6 standard: one line per finding, then the counts",
+     RunValidate},
 };
 
 // The codes every command shares (command null), then those of a command that differ.
@@ -48,6 +52,11 @@ const struct {
     {"stats", kStatsReadError, "as 3 of the other commands: the statistics cover what was "
                                "read"},
     {"stats", kStatsWriteError, "the output could not be written"},
+    {"validate", kValidateClean, "no error found (warnings may be)"},
+    {"validate", kValidateErrors, "some error found"},
+    {"validate", kValidateReadError, "the file could not be read to its end, or it changed while it "
+                                     "was read; what was read is validated"},
+    {"validate", kValidateWriteError, "the output could not be written"},
 };
 
 std::string Synopsis(const CliCommand& command) {

@@ -35,10 +35,20 @@ enum StatsExit : int {
     kStatsWriteError = 6,
 };
 
+// The exit codes of validate beside 1 and 2.
+enum ValidateExit : int {
+    kValidateClean = 0,
+    kValidateErrors = 3,
+    kValidateReadError = 5,
+    kValidateWriteError = 6,
+};
+
 struct CliCommand {
     const char* name;
     const char* operands;      // as the usage shows them, "FILE"
-    std::size_t operandCount;  // how many arguments follow the name
+    // How many arguments may follow the name; a command with options checks them itself.
+    std::size_t minOperands;
+    std::size_t maxOperands;
     const char* summary;       // one line of the usage
     int (*run)(const std::vector<std::string>& operands);  // returns the exit code
 };
