@@ -89,7 +89,9 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
                 QMessageBox::Warning);
             break;
         case LoadOutcome::StoppedPartway:
-            m_bLogLoaded = 1;
+            // A stop before the first record was read leaves a table of field names alone,
+            // which no command can work on.
+            m_bLogLoaded = result.table.recordsRead > 0 ? 1 : 0;
             titleNote = " (stopped after " + read + " of " + counted + " QSOs)";
             job.ShowMessage("The load was stopped after " + read + " of " + counted + " QSOs.",
                             QMessageBox::Information);
