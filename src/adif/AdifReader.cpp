@@ -132,6 +132,7 @@ void CAdifReader::ReportQsoCount(int count) {
 LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     m_bStripBrackets = stripBrackets;
     m_table = {};
+    m_spellings.Clear();
     NoJobProgress unwatched;
     IJobProgress& progress = m_pProgressDlg ? *m_pProgressDlg : unwatched;
 
@@ -222,7 +223,8 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
             return LoadOutcome::TooLarge;
         }
         longestChunk = std::max<std::uint64_t>(longestChunk, part.longestChunk);
-        for (const std::string& name : part.names.Names()) names.Add(name);
+        // The parts in file order: a name keeps the spelling of its first appearance.
+        for (std::size_t i = 0; i < part.names.Count(); ++i) names.Add(part.names.Spelling(i));
         part.firstRow = static_cast<int>(records + 1);
         part.records = std::min(part.records, kMaxRecords - records);
         records += part.records;
@@ -235,6 +237,8 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     // every record would otherwise ask for a table of gigabytes. Texts take no more than the
     // file; the "Line" column comes with the load.
     // So do the parts' readings, which all run at once.
+    m_spellings.Clear();
+    for (std::size_t i = 0; i < names.Count(); ++i) m_spellings.Add(names.Name(i), names.Spelling(i));
     m_table.rows = records + 1;
     m_table.columns = static_cast<long long>(names.Count()) + 1;
     m_table.records = records;

@@ -10,7 +10,7 @@
 
 #include "adif/LoadFailure.h"
 #include "adif/LoadLog.h"
-#include "app/Commands.h"
+#include "program/Commands.h"
 #include "app/MainDlg.h"
 #include "app/ProgressDlg.h"
 #include "base/GuiThread.h"

@@ -2,8 +2,8 @@
 #include <QtGlobal>
 #include <cstdio>
 
-#include "app/CommandLine.h"
-#include "app/UserLocale.h"
+#include "program/CommandLine.h"
+#include "program/UserLocale.h"
 #include "app/ViewerApp.h"
 #include "base/SystemMemory.h"
 #include "base/Version.h"

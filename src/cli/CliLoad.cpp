@@ -22,9 +22,14 @@ CliLoad LoadLogForCli(const std::string& path, HeadlessGrid& grid) {
     }
     const bool changed = result.outcome == LoadOutcome::Changed;
     const bool disagree = result.outcome == LoadOutcome::PassesDisagree;
-    CliLoad load{true, result.outcome != LoadOutcome::Loaded, changed, disagree};
+    CliLoad load;
+    load.loaded = true;
+    load.readError = result.outcome != LoadOutcome::Loaded;
+    load.changed = changed;
+    load.passesDisagree = disagree;
     load.records = result.table.records;
     load.recordsRead = result.table.recordsRead;
+    load.spellings = result.spellings;
     return load;
 }
 

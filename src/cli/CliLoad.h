@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "adif/FieldSpellings.h"
+
 class HeadlessGrid;
 
 struct CliLoad {
@@ -14,6 +16,7 @@ struct CliLoad {
     bool passesDisagree = false;  // of those: the reader's two passes found different records
     long long records = 0;        // counted by the first pass
     long long recordsRead = 0;    // in the grid
+    FieldSpellings spellings;     // how the file wrote its field names
 };
 
 // Loads `path` into `grid` as the window does (LoadLog). When the file holds no valid entries, says why

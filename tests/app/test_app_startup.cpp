@@ -16,9 +16,9 @@
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "base/AppFolders.h"
-#include "app/CommandLine.h"
-#include "app/UserLocale.h"
-#include "app/WindowPlacement.h"
+#include "program/CommandLine.h"
+#include "program/UserLocale.h"
+#include "program/WindowPlacement.h"
 #include "settings/RegistryKey.h"
 #include "table/TextCase.h"
 

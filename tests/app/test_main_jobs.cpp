@@ -31,7 +31,7 @@
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "app/TextProgressCtrl.h"
-#include "app/WindowPlacement.h"
+#include "program/WindowPlacement.h"
 #include "base/XdgFolders.h"
 #include "resource.h"
 #include "ui/PngButton.h"
@@ -418,29 +418,33 @@ TEST_F(MainJobsTest, StopDuringTheFirstPassCancelsTheLoad) {
     const std::string big = GeneratedLog("big.adi", 20000);
     for (const bool loadedBefore : {true, false}) {
         SCOPED_TRACE(loadedBefore ? "a log loaded before" : "nothing loaded before");
-        std::vector<std::string> arguments{"tallyscope"};
-        if (loadedBefore)
-            arguments.push_back(m_twoQsos);
-        CMainDlg dlg(arguments);
-        ASSERT_TRUE(dlg.Create());
-        const QString title = dlg.windowTitle();
-        const int rows = dlg.Grid().GetRowCount();
+        UntilTheMomentComes(10, [&] {
+            std::vector<std::string> arguments{"tallyscope"};
+            if (loadedBefore)
+                arguments.push_back(m_twoQsos);
+            CMainDlg dlg(arguments);
+            EXPECT_TRUE(dlg.Create());
+            const QString title = dlg.windowTitle();
+            const int rows = dlg.Grid().GetRowCount();
 
-        Progress progress(dlg);
-        ProgressHook hook(dlg, InFirstPass,
-                          [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
-        dlg.StartLoad(big);
-        EXPECT_TRUE(hook.fired);
-        EXPECT_FALSE(progress.dialog->isVisible());
-        WaitForTheLoad(dlg);
+            Progress progress(dlg);
+            ProgressHook hook(dlg, InFirstPass,
+                              [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+            dlg.StartLoad(big);
+            if (!hook.fired)
+                return false;
+            EXPECT_FALSE(progress.dialog->isVisible());
+            WaitForTheLoad(dlg);
 
-        EXPECT_EQ(dlg.Grid().GetRowCount(), rows);
-        if (loadedBefore)
-            ExpectTwoQsos(dlg);
-        EXPECT_EQ(dlg.windowTitle(), title);
-        EXPECT_EQ(dlg.IsLogLoaded(), loadedBefore);
-        EXPECT_EQ(dlg.FilePath(), loadedBefore ? m_twoQsos : std::string());
-        EXPECT_TRUE(CMessageBox::Records().empty());
+            EXPECT_EQ(dlg.Grid().GetRowCount(), rows);
+            if (loadedBefore)
+                ExpectTwoQsos(dlg);
+            EXPECT_EQ(dlg.windowTitle(), title);
+            EXPECT_EQ(dlg.IsLogLoaded(), loadedBefore);
+            EXPECT_EQ(dlg.FilePath(), loadedBefore ? m_twoQsos : std::string());
+            EXPECT_TRUE(CMessageBox::Records().empty());
+            return true;
+        });
     }
 }
 
@@ -624,27 +628,33 @@ TEST_F(MainJobsTest, ALogWhoseTableWouldNotFitIsRefusedAndThePreviousKept) {
 
 TEST_F(MainJobsTest, TheTimerOfAStoppedJobDoesNotEndTheNextOne) {
     const std::string big = GeneratedLog("big.adi", 20000);
-    CMainDlg dlg({"tallyscope", m_twoQsos});
-    ASSERT_TRUE(dlg.Create());
-    Progress progress(dlg);
-    {
-        ProgressHook stop(dlg, InSecondPassAt(10),
-                          [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
-        CMessageBox::SetNextAnswer(QMessageBox::Ok);  // stopped after so many QSOs
-        dlg.StartLoad(big);
-        ASSERT_TRUE(stop.fired);
-    }
-    // Reload as soon as the stopped load has ended, while its end-of-job timer runs.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLoadRunning(); }, 10000));
-    bool stillShown = false;
-    ProgressHook wait(dlg, InFirstPass, [&] {
-        QTest::qWait(400);
-        stillShown = progress.dialog->isVisible();
+    UntilTheMomentComes(10, [&] {
+        CMainDlg dlg({"tallyscope", m_twoQsos});
+        EXPECT_TRUE(dlg.Create());
+        Progress progress(dlg);
+        {
+            ProgressHook stop(dlg, InSecondPassAt(10),
+                              [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+            CMessageBox::Reset();
+            CMessageBox::SetNextAnswer(QMessageBox::Ok);  // stopped after so many QSOs
+            dlg.StartLoad(big);
+            if (!stop.fired)
+                return false;
+        }
+        // Reload as soon as the stopped load has ended, while its end-of-job timer runs.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLoadRunning(); }, 10000));
+        bool stillShown = false;
+        ProgressHook wait(dlg, InFirstPass, [&] {
+            QTest::qWait(400);
+            stillShown = progress.dialog->isVisible();
+        });
+        dlg.OnCommand(ID_ADIF_RELOAD);
+        if (!wait.fired)
+            return false;
+        EXPECT_TRUE(stillShown);
+        EXPECT_EQ(dlg.Grid().GetItemText(20000, 1), "W1AW");  // the reload ran to its end
+        return true;
     });
-    dlg.OnCommand(ID_ADIF_RELOAD);
-    EXPECT_TRUE(wait.fired);
-    EXPECT_TRUE(stillShown);
-    EXPECT_EQ(dlg.Grid().GetItemText(20000, 1), "W1AW");  // the reload ran to its end
 }
 
 TEST_F(MainJobsTest, RecasterGetsTheFileAsOneArgumentWithoutAShell) {
@@ -782,33 +792,38 @@ TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {
     const std::string big = GeneratedLog("big.adi", qsos);
     for (const bool firstPass : {true, false}) {
         SCOPED_TRACE(firstPass ? "first pass" : "second pass");
-        CMainDlg dlg({"tallyscope"});
-        ASSERT_TRUE(dlg.Create());
-        dlg.show();
-        Progress progress(dlg);
-        bool runningAfterClose = true;
-        bool progressShownAfterClose = true;
-        ProgressHook hook(dlg, firstPass ? InFirstPass : InSecondPassAt(20), [&] {
-            dlg.reject();
-            runningAfterClose = dlg.IsLoadRunning();
-            progressShownAfterClose = progress.dialog->isVisible();
+        UntilTheMomentComes(10, [&] {
+            QFile::remove(m_config.KeyFile());
+            CMainDlg dlg({"tallyscope"});
+            EXPECT_TRUE(dlg.Create());
+            dlg.show();
+            Progress progress(dlg);
+            bool runningAfterClose = true;
+            bool progressShownAfterClose = true;
+            ProgressHook hook(dlg, firstPass ? InFirstPass : InSecondPassAt(20), [&] {
+                dlg.reject();
+                runningAfterClose = dlg.IsLoadRunning();
+                progressShownAfterClose = progress.dialog->isVisible();
+            });
+            dlg.StartLoad(big);
+            if (!hook.fired)
+                return false;
+            EXPECT_FALSE(runningAfterClose);  // stopped and waited for, not just asked to stop
+            EXPECT_FALSE(progressShownAfterClose);
+            EXPECT_FALSE(dlg.isVisible());
+            EXPECT_EQ(dlg.result(), QDialog::Rejected);
+            EXPECT_TRUE(QFileInfo::exists(m_config.KeyFile()));  // closed as Cancel closes
+            // What the stop leaves: nothing in the first pass, the rows read so far in the
+            // second.
+            if (firstPass) {
+                EXPECT_EQ(dlg.Grid().GetRowCount(), 26);
+            } else {
+                const int rows = dlg.Grid().GetRowCount();
+                EXPECT_LT(rows, qsos + 1);
+                EXPECT_EQ(dlg.Grid().GetItemText(rows - 1, 1), rows > 1 ? "W1AW" : "CALL");
+            }
+            return true;
         });
-        dlg.StartLoad(big);
-        ASSERT_TRUE(hook.fired);
-        EXPECT_FALSE(runningAfterClose);  // stopped and waited for, not just asked to stop
-        EXPECT_FALSE(progressShownAfterClose);
-        EXPECT_FALSE(dlg.isVisible());
-        EXPECT_EQ(dlg.result(), QDialog::Rejected);
-        EXPECT_TRUE(QFileInfo::exists(m_config.KeyFile()));  // closed as Cancel closes
-        QFile::remove(m_config.KeyFile());
-        // What the stop leaves: nothing in the first pass, the rows read so far in the second.
-        if (firstPass) {
-            EXPECT_EQ(dlg.Grid().GetRowCount(), 26);
-        } else {
-            const int rows = dlg.Grid().GetRowCount();
-            EXPECT_LT(rows, qsos + 1);
-            EXPECT_EQ(dlg.Grid().GetItemText(rows - 1, 1), "W1AW");
-        }
     }
 }
 

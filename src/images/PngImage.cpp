@@ -1,4 +1,4 @@
-#include "ui/PngImage.h"
+#include "images/PngImage.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/ImageResources.h"
+#include "images/ImageResources.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "resource.h"
-#include "ui/AlphaBlend.h"
-#include "ui/PngImage.h"
+#include "images/AlphaBlend.h"
+#include "images/PngImage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/AlphaBlend.h"
+#include "images/AlphaBlend.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/WindowPlacement.h"
+#include "program/WindowPlacement.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/ImageResources.h"
+#include "images/ImageResources.h"
 
 #include <QFile>
 #include <QString>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/AlphaBlend.h"
+#include "images/AlphaBlend.h"
 
 // 32-bit pixels 0xAARRGGBB (alpha not premultiplied), rows top first, no gaps between rows.
 struct Pixels32 {

@@ -1,4 +1,4 @@
-#include "ui/StripLooks.h"
+#include "images/StripLooks.h"
 
 #include <array>
 #include <cmath>

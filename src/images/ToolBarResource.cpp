@@ -1,4 +1,4 @@
-#include "ui/ToolBarResource.h"
+#include "images/ToolBarResource.h"
 
 #include "resource.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/StripLooks.h"
+#include "images/StripLooks.h"
 
 namespace {
 

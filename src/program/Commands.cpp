@@ -1,4 +1,4 @@
-#include "app/Commands.h"
+#include "program/Commands.h"
 
 #include "resource.h"
 

@@ -1,7 +1,7 @@
 // Blending a premultiplied PngImage onto 24-bit pixels.
 #pragma once
 
-#include "ui/PngImage.h"
+#include "images/PngImage.h"
 
 // 24-bit pixels in memory: red, green, blue bytes per pixel, rows `stride` bytes apart, top
 // row first. It does not own the bytes.
