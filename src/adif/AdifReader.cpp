@@ -2,10 +2,10 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
-#include <new>
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
