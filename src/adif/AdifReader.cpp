@@ -37,6 +37,7 @@ constexpr std::uint64_t kMinimumPartBytes = 4u << 20;
 struct Part {
     std::unique_ptr<AdifFile> file;
     std::atomic<std::uint64_t> bytesRead{0};
+    bool insideLine = false;  // begins inside a line (FileSegment::insideLine)
     bool stopped = false;
     bool outOfMemory = false;
     FieldNames names;      // first pass
@@ -162,8 +163,10 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
         const auto segments = SplitAtRecordEnds(file, std::max(threads, 1u),
                                                 m_minimumPartBytes ? m_minimumPartBytes : kMinimumPartBytes);
         std::vector<Part> made(segments.size());
-        for (std::size_t k = 0; k < segments.size(); ++k)
+        for (std::size_t k = 0; k < segments.size(); ++k) {
             made[k].file = file.Part(segments[k].begin, segments[k].end);
+            made[k].insideLine = segments[k].insideLine;
+        }
         parts.swap(made);
     }
     qCInfo(AdifLog, "%s: %llu bytes, read in %zu part(s)", path.c_str(),
@@ -187,6 +190,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     RunParts(parts, collecting, [&](Part& part, const auto& atChunk) {
         try {
             RecordChunker chunker(*part.file, /*firstPass=*/true, stopRequested, maxChunkBytes);
+            if (part.insideLine) chunker.StartInsideALine();
             std::string_view chunk;
             for (;;) {
                 if (progress.StopRequested()) {
@@ -290,6 +294,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
         RunParts(parts, reading, [&](Part& part, const auto& atChunk) {
           try {
             RecordChunker chunker(*part.file, /*firstPass=*/false, stopRequested);
+            if (part.insideLine) chunker.StartInsideALine();
             TagLocator locator(names);
             std::string scratch;
             // The values are stored outside the lock; a batch of rows is placed under it.

@@ -62,14 +62,17 @@ std::vector<FileSegment> SplitAtRecordEnds(const AdifFile& file, unsigned count,
     std::vector<FileSegment> segments;
     if (minimumBytes > 0) count = static_cast<unsigned>(std::min<std::uint64_t>(count, length / minimumBytes));
     std::uint64_t begin = 0;
+    bool insideLine = false;
     for (unsigned k = 1; k < count; ++k) {
         const std::uint64_t wanted = std::max(length / count * k, begin + minimumBytes);
         if (wanted >= length) break;
         const std::uint64_t split = SplitPointAfter(file, wanted);
         if (split == 0 || split >= length) break;
-        segments.push_back({begin, split});
+        segments.push_back({begin, split, insideLine});
+        char before = 0;
+        insideLine = file.ReadAt(split - 1, &before, 1) == 1 && before == '\r';
         begin = split;
     }
-    segments.push_back({begin, length});
+    segments.push_back({begin, length, insideLine});
     return segments;
 }

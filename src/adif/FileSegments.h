@@ -13,6 +13,10 @@ class AdifFile;
 struct FileSegment {
     std::uint64_t begin = 0;
     std::uint64_t end = 0;
+    // It begins after a CR alone, inside the line of the record end before it: the rest of
+    // that line and the line after it are trimmed as the rest of a record's line is
+    // (RecordChunker::StartInsideALine).
+    bool insideLine = false;
 };
 
 // At most `count` segments covering the whole file in order, none (but possibly the last)

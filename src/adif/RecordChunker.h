@@ -40,6 +40,10 @@ public:
           m_stopRequested(std::move(stopRequested)),
           m_maxChunkBytes(maxChunkBytes) {}
 
+    // The file (a part of one) begins inside a line, after the record end that ends a chunk:
+    // its first line is the rest of that record's line. Before the first Next().
+    void StartInsideALine() { m_lineOpen = true; }
+
     // The next chunk (possibly empty at the end of the file); false when the file holds no
     // more, or when the cutting was halted (Halted()). The view is valid until the next call.
     bool Next(std::string_view& chunk);

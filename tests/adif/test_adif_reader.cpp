@@ -756,6 +756,27 @@ TEST(AdifReader, NoPartStartsAfterABlankLine) {
     EXPECT_EQ(whole.table, inParts.table);
 }
 
+// A part that starts after a CR alone starts inside the line of the record end before it:
+// the rest of that line and the line after it lose their trailing blanks, as they do when the
+// file is read in one go. Here the wanted split position falls on the CR, and the blank
+// after "<B" decides the field's name.
+TEST(AdifReader, APartThatStartsAfterACrAloneTrimsAsTheWholeFileDoes) {
+    std::string text = std::string(41, ' ') + "<A:1>x<EOR>\r  \n<B \n:1>y<EOR>\n";
+    text += std::string(104 - text.size() - 1, ' ') + "\n";
+    TempDir dir;
+    const std::string path = dir.File("cr.adi", text);
+    AdifFile file;
+    ASSERT_EQ(file.Open(path), AdifFile::OpenResult::Opened);
+    const auto segments = SplitAtRecordEnds(file, 2, 52);
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[1].begin, 53u);
+    EXPECT_TRUE(segments[1].insideLine);
+    const Loaded whole = LoadWith(path, 1, 1), inParts = LoadWith(path, 2, 52);
+    ASSERT_EQ(whole.result, LoadOutcome::Loaded);
+    EXPECT_EQ(whole.table[0], (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(whole.table, inParts.table);
+}
+
 // The second pass finds all fields with one scan of each record; it must give exactly the
 // values that ExtractField gives field by field.
 TEST(TagLocator, FindsWhatExtractFieldFinds) {
