@@ -3,9 +3,11 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +22,7 @@
 #include "base/ParallelFor.h"
 #include "base/StatusText.h"
 #include "base/SystemMemory.h"
-#include "table/IGrid.h"
+#include "table/CellStore.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ namespace {
 // repaint never waits long.
 constexpr int kRowsPerBatch = 2048;
 
-// The grid's row count is an int and includes the header row.
+// The table's row count is an int and includes the header row.
 constexpr long long kMaxRecords = std::numeric_limits<int>::max() - 2;
 
 constexpr std::uint64_t kMinimumPartBytes = 4u << 20;
@@ -98,9 +100,9 @@ void RunParts(std::vector<Part>& parts, PercentProgress& progress, Work work) {
 
 }  // namespace
 
-void CAdifReader::Attach(IGrid* pGrid, IJobProgress* pProgressDlg, IStatusText* pStatusText) {
-    m_pGrid = pGrid;
-    m_pProgressDlg = pProgressDlg;
+void CAdifReader::Attach(CellStore* pCells, IJobProgress* pProgress, IStatusText* pStatusText) {
+    m_pCells = pCells;
+    m_pProgress = pProgress;
     m_pStatusText = pStatusText;
     m_bStripBrackets = false;
 }
@@ -130,262 +132,310 @@ void CAdifReader::ReportQsoCount(int count) {
     m_pStatusText->SetStatusText(StatusSlot::QsoCount, text);
 }
 
-LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
-    m_bStripBrackets = stripBrackets;
-    m_table = {};
-    m_spellings.Clear();
-    NoJobProgress unwatched;
-    IJobProgress& progress = m_pProgressDlg ? *m_pProgressDlg : unwatched;
+namespace {
 
-    // Opening. Nothing in the grid changes before the first pass has finished.
-    AdifFile file;
-    const AdifFile::OpenResult opened = file.Open(path);
-    m_openError = file.OpenError();
-    switch (opened) {
-        case AdifFile::OpenResult::CannotOpen:
-            qCInfo(AdifLog, "%s: cannot be opened, or is no regular file", path.c_str());
-            return LoadOutcome::CannotOpen;
-        case AdifFile::OpenResult::Empty:
-            qCInfo(AdifLog, "%s: empty", path.c_str());
-            return LoadOutcome::Empty;
-        case AdifFile::OpenResult::Opened: break;
-    }
-    if (m_readBufferBytes) file.SetBufferSize(m_readBufferBytes);
-    QElapsedTimer clock;
-    clock.start();
-    const MemoryLimit limit =
-        m_memoryLimit ? MemoryLimit{m_memoryLimit, "the limit set for it"} : MemoryLimitForTables();
-    m_table.limit = limit.bytes;
-    m_table.limitSource = limit.source;
-    const unsigned threads = m_maxThreads ? m_maxThreads : ParallelThreadLimit();
-    std::vector<Part> parts(0);
-    {
-        const auto segments = SplitAtRecordEnds(file, std::max(threads, 1u),
-                                                m_minimumPartBytes ? m_minimumPartBytes : kMinimumPartBytes);
-        std::vector<Part> made(segments.size());
+// One load of one file, step by step: Open, CollectFieldNames (the first pass), FitsInMemory,
+// ShapeTable, FillCells (the second pass), then Ending. Nothing in the table changes before
+// ShapeTable. Memory that runs out in a pass ends the load as TooLarge.
+class ReadRun {
+public:
+    ReadRun(CellStore& cells, IJobProgress& progress, bool stripBrackets, TableSize& table)
+        : m_cells(cells), m_progress(progress), m_bStripBrackets(stripBrackets), m_table(table) {}
+
+    // CannotOpen or Empty when the file gives nothing to read; else cuts it into parts. The
+    // memory a load may take is `limit`, and a part reads `bufferBytes` at once (0 for both:
+    // the defaults).
+    std::optional<LoadOutcome> Open(const std::string& path, unsigned threads,
+                                    std::uint64_t minimumPartBytes, std::uint64_t limit,
+                                    std::size_t bufferBytes) {
+        const AdifFile::OpenResult opened = m_file.Open(path);
+        switch (opened) {
+            case AdifFile::OpenResult::CannotOpen:
+                qCInfo(AdifLog, "%s: cannot be opened, or is no regular file", path.c_str());
+                return LoadOutcome::CannotOpen;
+            case AdifFile::OpenResult::Empty:
+                qCInfo(AdifLog, "%s: empty", path.c_str());
+                return LoadOutcome::Empty;
+            case AdifFile::OpenResult::Opened: break;
+        }
+        if (bufferBytes) m_file.SetBufferSize(bufferBytes);
+        m_bufferBytes = bufferBytes ? bufferBytes : kDefaultBufferBytes;
+        m_clock.start();
+        const MemoryLimit memory = limit ? MemoryLimit{limit, "the limit set for it"} : MemoryLimitForTables();
+        m_table.limit = memory.bytes;
+        m_table.limitSource = memory.source;
+        const auto segments = SplitAtRecordEnds(m_file, std::max(threads, 1u), minimumPartBytes);
+        std::vector<Part> parts(segments.size());
         for (std::size_t k = 0; k < segments.size(); ++k) {
-            made[k].file = file.Part(segments[k].begin, segments[k].end);
-            made[k].insideLine = segments[k].insideLine;
+            parts[k].file = m_file.Part(segments[k].begin, segments[k].end);
+            parts[k].insideLine = segments[k].insideLine;
         }
-        parts.swap(made);
+        m_parts.swap(parts);
+        // A chunk of one record may take a share of the memory (ReadingBytes), no more; a
+        // record of a megabyte is always let through (when even that does not fit, the memory
+        // runs out).
+        const std::uint64_t chunkLimit =
+            memory.bytes ? std::max<std::uint64_t>(memory.bytes / 4 / m_parts.size(), 1u << 20) : ~std::uint64_t{0};
+        m_maxChunkBytes =
+            static_cast<std::size_t>(std::min<std::uint64_t>(chunkLimit, std::numeric_limits<std::size_t>::max()));
+        qCInfo(AdifLog, "%s: %llu bytes, read in %zu part(s)", path.c_str(),
+               static_cast<unsigned long long>(m_file.Length()), m_parts.size());
+        return std::nullopt;
     }
-    qCInfo(AdifLog, "%s: %llu bytes, read in %zu part(s)", path.c_str(),
-           static_cast<unsigned long long>(file.Length()), parts.size());
-    const auto readError = [&] {
-        for (const Part& part : parts)
-            if (part.file->HadReadError()) return true;
-        return false;
-    };
+    const AdifFile& File() const { return m_file; }
 
-    const auto stopRequested = [&progress] { return progress.StopRequested(); };
-    // A chunk of one record may take a share of the memory (ReadingBytes), no more; a record
-    // of a megabyte is always let through (when even that does not fit, the memory runs out).
-    const std::uint64_t chunkLimit =
-        limit.bytes ? std::max<std::uint64_t>(limit.bytes / 4 / parts.size(), 1u << 20) : ~std::uint64_t{0};
-    const std::size_t maxChunkBytes =
-        static_cast<std::size_t>(std::min<std::uint64_t>(chunkLimit, std::numeric_limits<std::size_t>::max()));
-
-    // First pass: field names and record count. A stop here cancels the load.
-    PercentProgress collecting(progress, file.Length(), "Collecting tags ...");
-    RunParts(parts, collecting, [&](Part& part, const auto& atChunk) {
-        try {
-            RecordChunker chunker(*part.file, /*firstPass=*/true, stopRequested, maxChunkBytes);
-            if (part.insideLine) chunker.StartInsideALine();
-            std::string_view chunk;
-            for (;;) {
-                if (progress.StopRequested()) {
-                    part.stopped = true;
-                    return;
+    // The first pass: the field names, the record count and the longest record. Stopped
+    // when it was stopped, which cancels the load; TooLarge when a record is too long for its
+    // share of the memory, or the memory ran out.
+    std::optional<LoadOutcome> CollectFieldNames() {
+        PercentProgress collecting(m_progress, m_file.Length(), "Collecting tags ...");
+        RunParts(m_parts, collecting, [&](Part& part, const auto& atChunk) {
+            try {
+                RecordChunker chunker(*part.file, /*firstPass=*/true, StopRequested(), m_maxChunkBytes);
+                if (part.insideLine) chunker.StartInsideALine();
+                std::string_view chunk;
+                for (;;) {
+                    if (m_progress.StopRequested()) {
+                        part.stopped = true;
+                        return;
+                    }
+                    atChunk();
+                    if (!chunker.Next(chunk)) break;
+                    if (!chunker.IsRecord()) continue;
+                    part.names.CollectFrom(chunk);
+                    part.longestChunk = std::max(part.longestChunk, chunker.ChunkFileBytes());
+                    ++part.records;
                 }
-                atChunk();
-                if (!chunker.Next(chunk)) break;
-                if (!chunker.IsRecord()) continue;
-                part.names.CollectFrom(chunk);
-                part.longestChunk = std::max(part.longestChunk, chunker.ChunkFileBytes());
-                ++part.records;
+                part.stopped = chunker.Halted() == RecordChunker::Halt::Stopped;
+                part.chunkTooLong = chunker.Halted() == RecordChunker::Halt::TooLong;
+            } catch (const std::bad_alloc&) {
+                part.outOfMemory = true;
             }
-            part.stopped = chunker.Halted() == RecordChunker::Halt::Stopped;
-            part.chunkTooLong = chunker.Halted() == RecordChunker::Halt::TooLong;
-        } catch (const std::bad_alloc&) {
-            part.outOfMemory = true;
+        });
+        for (Part& part : m_parts) {
+            if (part.stopped) {
+                qCInfo(AdifLog, "first pass stopped after %lld ms", m_clock.elapsed());
+                return LoadOutcome::Stopped;
+            }
+            if (part.outOfMemory || part.chunkTooLong) {
+                qCInfo(AdifLog, "%s in the first pass",
+                       part.outOfMemory ? "out of memory" : "a record too long for the memory");
+                m_table.outOfMemory = part.outOfMemory;
+                m_table.recordTooLong = part.chunkTooLong;
+                m_table.bytes = m_maxChunkBytes;
+                return LoadOutcome::TooLarge;
+            }
+            m_longestChunk = std::max<std::uint64_t>(m_longestChunk, part.longestChunk);
+            // The parts in file order: a name keeps the spelling of its first appearance.
+            for (std::size_t i = 0; i < part.names.Count(); ++i) m_names.Add(part.names.Spelling(i));
+            part.firstRow = static_cast<int>(m_records + 1);
+            part.records = std::min(part.records, kMaxRecords - m_records);
+            m_records += part.records;
         }
-    });
-    FieldNames names;
-    long long records = 0;
-    std::uint64_t longestChunk = 0;
-    for (Part& part : parts) {
-        if (part.stopped) {
-            qCInfo(AdifLog, "first pass stopped after %lld ms", clock.elapsed());
-            return LoadOutcome::Stopped;
-        }
-        if (part.outOfMemory || part.chunkTooLong) {
-            qCInfo(AdifLog, "%s: %s in the first pass", path.c_str(),
-                   part.outOfMemory ? "out of memory" : "a record too long for the memory");
-            m_table.outOfMemory = part.outOfMemory;
-            m_table.recordTooLong = part.chunkTooLong;
-            m_table.bytes = maxChunkBytes;
-            return LoadOutcome::TooLarge;
-        }
-        longestChunk = std::max<std::uint64_t>(longestChunk, part.longestChunk);
-        // The parts in file order: a name keeps the spelling of its first appearance.
-        for (std::size_t i = 0; i < part.names.Count(); ++i) names.Add(part.names.Spelling(i));
-        part.firstRow = static_cast<int>(records + 1);
-        part.records = std::min(part.records, kMaxRecords - records);
-        records += part.records;
+        qCInfo(AdifLog, "first pass: %lld records, %zu field names, %lld ms", m_records,
+               m_names.Count(), m_clock.restart());
+        return std::nullopt;
     }
-
-    qCInfo(AdifLog, "first pass: %lld records, %zu field names, %lld ms", records, names.Count(),
-           clock.restart());
 
     // The table's memory, before any of it is taken: a few kilobytes that name a field in
     // every record would otherwise ask for a table of gigabytes. Texts take no more than the
-    // file; the "Line" column comes with the load.
-    // So do the parts' readings, which all run at once.
-    m_spellings.Clear();
-    for (std::size_t i = 0; i < names.Count(); ++i) m_spellings.Add(names.Name(i), names.Spelling(i));
-    m_table.rows = records + 1;
-    m_table.columns = static_cast<long long>(names.Count()) + 1;
-    m_table.records = records;
-    m_table.bytes = CellTable::EstimatedBytes(static_cast<std::uint64_t>(m_table.rows),
-                                              static_cast<std::uint64_t>(m_table.columns));
-    m_table.bytes = Add(m_table.bytes, file.Length());
-    std::uint64_t mostRecords = 0;
-    for (const Part& part : parts) mostRecords = std::max<std::uint64_t>(mostRecords, part.records);
-    m_table.bytes =
-        Add(m_table.bytes,
-            Times(parts.size(), ReadingBytes(longestChunk, names.Count(),
-                                             std::min<std::uint64_t>(mostRecords, kRowsPerBatch),
-                                             m_readBufferBytes ? m_readBufferBytes : kDefaultBufferBytes)));
-    if (m_table.limit > 0 && m_table.bytes > m_table.limit) {
-        qCInfo(AdifLog, "%s: a table of %lld x %lld needs %llu bytes, more than %llu", path.c_str(),
-               m_table.rows, m_table.columns, static_cast<unsigned long long>(m_table.bytes),
-               static_cast<unsigned long long>(m_table.limit));
-        return LoadOutcome::TooLarge;
+    // file; the "Line" column comes with the load. So do the parts' readings, which all run
+    // at once.
+    bool FitsInMemory() const {
+        TableSize& table = m_table;
+        table.rows = m_records + 1;
+        table.columns = static_cast<long long>(m_names.Count()) + 1;
+        table.records = m_records;
+        table.bytes = CellTable::EstimatedBytes(static_cast<std::uint64_t>(table.rows),
+                                                static_cast<std::uint64_t>(table.columns));
+        table.bytes = Add(table.bytes, m_file.Length());
+        std::uint64_t mostRecords = 0;
+        for (const Part& part : m_parts) mostRecords = std::max<std::uint64_t>(mostRecords, part.records);
+        table.bytes = Add(table.bytes,
+                          Times(m_parts.size(),
+                                ReadingBytes(m_longestChunk, m_names.Count(),
+                                             std::min<std::uint64_t>(mostRecords, kRowsPerBatch), m_bufferBytes)));
+        if (table.limit == 0 || table.bytes <= table.limit) return true;
+        qCInfo(AdifLog, "a table of %lld x %lld needs %llu bytes, more than %llu", table.rows,
+               table.columns, static_cast<unsigned long long>(table.bytes),
+               static_cast<unsigned long long>(table.limit));
+        return false;
     }
 
-    // Shaping the grid.
-    progress.SetLabel("Reading file ...");
-    progress.SetPosition(0);
-    m_pGrid->SetRedraw(false, false);
-    const int columns = static_cast<int>(names.Count());
-    const auto outOfMemory = [&](const char* when) {
-        // Whatever the grid holds now is half a table: it goes, and frees what it took.
-        qCInfo(AdifLog, "%s: out of memory %s", path.c_str(), when);
-        m_pGrid->Cells().Write()->DeleteNonFixedRows();
-        m_table.outOfMemory = true;
-        m_table.gridKept = false;
-        return LoadOutcome::TooLarge;
-    };
-    try {
-        auto table = m_pGrid->Cells().Write();
+    // A header row of the field names and an empty row for every record, in one write access.
+    // Memory that runs out may throw.
+    void ShapeTable() {
+        m_progress.SetLabel("Reading file ...");
+        m_progress.SetPosition(0);
+        auto table = m_cells.Write();
         table->DeleteNonFixedRows();
         table->SetFixedColumnCount(0);
-        table->SetColumnCount(columns);
-        table->SetRowCount(static_cast<int>(records) + 1);
-        for (int i = 0; i < columns; ++i) table->SetItemText(0, i, names.Name(static_cast<std::size_t>(i)));
-    } catch (const std::bad_alloc&) {
-        return outOfMemory("while shaping the grid");
+        table->SetColumnCount(Columns());
+        table->SetRowCount(static_cast<int>(m_records) + 1);
+        for (int i = 0; i < Columns(); ++i)
+            table->SetItemText(0, i, m_names.Name(static_cast<std::size_t>(i)));
     }
 
-    // Second pass: filling the cells. Each part fills no more rows than the first pass
-    // counted in it, and then looks whether another record follows.
-    if (records > 0 && columns > 0) {
-        PercentProgress reading(progress, file.Length());
-        RunParts(parts, reading, [&](Part& part, const auto& atChunk) {
-          try {
-            RecordChunker chunker(*part.file, /*firstPass=*/false, stopRequested);
-            if (part.insideLine) chunker.StartInsideALine();
-            TagLocator locator(names);
-            std::string scratch;
-            // The values are stored outside the lock; a batch of rows is placed under it.
-            const std::unique_ptr<TextArena::Writer> writer = m_pGrid->Cells().Write()->NewTextWriter();
-            // A batch's references, column after column; a part of few records takes few.
-            const int batchRows = static_cast<int>(std::min<long long>(kRowsPerBatch, part.records));
-            std::vector<CellRef> refs(static_cast<std::size_t>(columns) * static_cast<std::size_t>(batchRows));
-            std::vector<CellRef*> columnRefs(static_cast<std::size_t>(columns));
-            for (int i = 0; i < columns; ++i)
-                columnRefs[static_cast<std::size_t>(i)] =
-                    refs.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(batchRows);
-            std::string_view chunk;
-            long long done = 0;
-            bool more = true;
-            while (more && done < part.records) {
-                int rows = 0;
-                while (rows < batchRows && done + rows < part.records) {
-                    if (progress.StopRequested()) {
-                        more = false;
-                        break;
-                    }
-                    atChunk();
-                    if (!chunker.Next(chunk)) {
-                        more = false;
-                        break;
-                    }
-                    if (!chunker.IsRecord()) continue;
-                    const auto& tags = locator.Locate(chunk);
-                    for (std::size_t i = 0; i < tags.size(); ++i) {
-                        std::string_view value;
-                        if (tags[i].pos != std::string_view::npos)
-                            adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, m_bStripBrackets, scratch, value);
-                        columnRefs[i][rows] = writer->Store(value);
-                    }
-                    ++rows;
-                }
-                m_pGrid->Cells().Write()->SetItemRefs(part.firstRow + static_cast<int>(done), 0, rows, columns,
-                                                      columnRefs.data(), *writer);
-                done += rows;
-                part.filled = done;
+    // The second pass. Each part fills no more rows than the first pass counted in it, and
+    // then looks whether another record follows.
+    void FillCells() {
+        if (m_records == 0 || Columns() == 0) {
+            for (Part& part : m_parts) part.filled = part.records;
+            return;
+        }
+        PercentProgress reading(m_progress, m_file.Length());
+        RunParts(m_parts, reading, [&](Part& part, const auto& atChunk) {
+            try {
+                FillPart(part, atChunk);
+            } catch (const std::bad_alloc&) {
+                part.outOfMemory = true;
             }
-            // The rest of the part must hold no record: the first pass saw none there.
-            while (done == part.records && !progress.StopRequested() && chunker.Next(chunk))
-                if (chunker.IsRecord()) {
-                    part.moreRecords = true;
+        });
+    }
+
+    // What the load ends with: the outcome once the file is closed. The table keeps the rows
+    // up to the first one the second pass did not fill: so it never shows a row that was not
+    // read, and its rows are the file's first records.
+    LoadOutcome Ending() {
+        long long read = 0;
+        bool disagree = false;
+        bool outOfMemory = false;
+        for (const Part& part : m_parts) outOfMemory = outOfMemory || part.outOfMemory;
+        for (const Part& part : m_parts) {
+            disagree = disagree || part.moreRecords;
+            read += part.filled;
+            if (part.filled < part.records) break;
+        }
+        const bool stopped = read < m_records && m_progress.StopRequested();
+        bool hadReadError = false;
+        for (const Part& part : m_parts) hadReadError = hadReadError || part.file->HadReadError();
+        const bool changed = m_file.ChangedSinceOpen();
+        disagree = disagree || (read < m_records && !stopped && !hadReadError && !changed);
+        m_table.recordsRead = read;
+        qCInfo(AdifLog, "second pass: %lld of %lld rows of %d columns%s%s%s, %lld ms", read, m_records,
+               Columns(), stopped ? ", stopped" : "", hadReadError ? ", read error" : "",
+               disagree ? ", the passes disagree" : "", m_clock.restart());
+        m_parts.clear();
+        m_file.Close();
+        if (outOfMemory) throw std::bad_alloc();
+        if (read < m_records) m_cells.Write()->SetRowCount(static_cast<int>(read) + 1);
+        if (m_records == 0) return LoadOutcome::NoRecords;
+        if (hadReadError) return LoadOutcome::ReadError;
+        if (changed) return LoadOutcome::Changed;
+        if (stopped) return LoadOutcome::StoppedPartway;
+        return disagree ? LoadOutcome::PassesDisagree : LoadOutcome::Loaded;
+    }
+
+    long long RecordsRead() const { return m_table.recordsRead; }
+    const FieldNames& Names() const { return m_names; }
+
+private:
+    int Columns() const { return static_cast<int>(m_names.Count()); }
+    std::function<bool()> StopRequested() const {
+        return [this] { return m_progress.StopRequested(); };
+    }
+
+    // One part's records: each batch of rows has its values stored outside the lock and is
+    // placed under one write access.
+    template <class AtChunk>
+    void FillPart(Part& part, const AtChunk& atChunk) {
+        const int columns = Columns();
+        RecordChunker chunker(*part.file, /*firstPass=*/false, StopRequested());
+        if (part.insideLine) chunker.StartInsideALine();
+        TagLocator locator(m_names);
+        std::string scratch;
+        const std::unique_ptr<TextArena::Writer> writer = m_cells.Write()->NewTextWriter();
+        // A batch's references, column after column; a part of few records takes few.
+        const int batchRows = static_cast<int>(std::min<long long>(kRowsPerBatch, part.records));
+        std::vector<CellRef> refs(static_cast<std::size_t>(columns) * static_cast<std::size_t>(batchRows));
+        std::vector<CellRef*> columnRefs(static_cast<std::size_t>(columns));
+        for (int i = 0; i < columns; ++i)
+            columnRefs[static_cast<std::size_t>(i)] =
+                refs.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(batchRows);
+        std::string_view chunk;
+        long long done = 0;
+        bool more = true;
+        while (more && done < part.records) {
+            int rows = 0;
+            while (rows < batchRows && done + rows < part.records) {
+                if (m_progress.StopRequested()) {
+                    more = false;
                     break;
                 }
-          } catch (const std::bad_alloc&) {
-            part.outOfMemory = true;
-          }
-        });
-    } else {
-        for (Part& part : parts) part.filled = part.records;
+                atChunk();
+                if (!chunker.Next(chunk)) {
+                    more = false;
+                    break;
+                }
+                if (!chunker.IsRecord()) continue;
+                const auto& tags = locator.Locate(chunk);
+                for (std::size_t i = 0; i < tags.size(); ++i) {
+                    std::string_view value;
+                    if (tags[i].pos != std::string_view::npos)
+                        adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, m_bStripBrackets, scratch, value);
+                    columnRefs[i][rows] = writer->Store(value);
+                }
+                ++rows;
+            }
+            m_cells.Write()->SetItemRefs(part.firstRow + static_cast<int>(done), 0, rows, columns,
+                                         columnRefs.data(), *writer);
+            done += rows;
+            part.filled = done;
+        }
+        // The rest of the part must hold no record: the first pass saw none there.
+        while (done == part.records && !m_progress.StopRequested() && chunker.Next(chunk))
+            if (chunker.IsRecord()) {
+                part.moreRecords = true;
+                break;
+            }
     }
 
-    // Ending. The grid keeps the rows up to the first one the second pass did not fill: so
-    // it never shows a row that was not read, and its rows are the file's first records.
-    long long read = 0;
-    bool disagree = false;
-    for (const Part& part : parts) {
-        if (part.outOfMemory) return outOfMemory("in the second pass");
-        disagree = disagree || part.moreRecords;
-        read += part.filled;
-        if (part.filled < part.records) break;
+    CellStore& m_cells;
+    IJobProgress& m_progress;
+    const bool m_bStripBrackets;
+    AdifFile m_file;
+    std::vector<Part> m_parts;
+    TableSize& m_table;
+    FieldNames m_names;
+    long long m_records = 0;
+    std::uint64_t m_longestChunk = 0;
+    std::size_t m_maxChunkBytes = std::numeric_limits<std::size_t>::max();
+    std::uint64_t m_bufferBytes = kDefaultBufferBytes;
+    QElapsedTimer m_clock;
+};
+
+}  // namespace
+
+LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
+    m_bStripBrackets = stripBrackets;
+    m_table = {};
+    m_file = {};
+    m_spellings.Clear();
+    NoJobProgress unwatched;
+    ReadRun run(*m_pCells, m_pProgress ? *m_pProgress : unwatched, m_bStripBrackets, m_table);
+    const std::optional<LoadOutcome> unopened =
+        run.Open(path, m_maxThreads ? m_maxThreads : ParallelThreadLimit(),
+                 m_minimumPartBytes ? m_minimumPartBytes : kMinimumPartBytes, m_memoryLimit, m_readBufferBytes);
+    m_openError = run.File().OpenError();
+    if (unopened) return *unopened;
+    m_file = run.File().OpenedIdentity();
+    if (const std::optional<LoadOutcome> ended = run.CollectFieldNames()) return *ended;
+    for (std::size_t i = 0; i < run.Names().Count(); ++i)
+        m_spellings.Add(run.Names().Name(i), run.Names().Spelling(i));
+    if (!run.FitsInMemory()) return LoadOutcome::TooLarge;
+    try {
+        run.ShapeTable();
+        run.FillCells();
+        const LoadOutcome outcome = run.Ending();
+        // The table was shaped: its count is told, also when it is 0.
+        ReportQsoCount(static_cast<int>(run.RecordsRead()));
+        return outcome;
+    } catch (const std::bad_alloc&) {
+        // Whatever the table holds now is half a table: it goes, and frees what it took.
+        qCInfo(AdifLog, "%s: out of memory after the table was shaped", path.c_str());
+        m_pCells->Write()->DeleteNonFixedRows();
+        m_table.outOfMemory = true;
+        m_table.tableKept = false;
+        return LoadOutcome::TooLarge;
     }
-    const bool stopped = read < records && progress.StopRequested();
-    const bool hadReadError = readError();
-    const bool changed = file.ChangedSinceOpen();
-    disagree = disagree || (read < records && !stopped && !hadReadError && !changed);
-    m_table.recordsRead = read;
-    qCInfo(AdifLog, "second pass: %lld of %lld rows of %d columns%s%s%s, %lld ms", read, records,
-           columns, stopped ? ", stopped" : "", hadReadError ? ", read error" : "",
-           disagree ? ", the passes disagree" : "", clock.restart());
-    parts.clear();
-    file.Close();
-    if (read < records) m_pGrid->Cells().Write()->SetRowCount(static_cast<int>(read) + 1);
-    // The grid was shaped: its count is told, also when it is 0.
-    ReportQsoCount(static_cast<int>(read));
-    if (records == 0) return LoadOutcome::NoRecords;
-    progress.SetLabel("Filling the grid ...");
-    // The style is read first: sizing takes the store's write lock, which the read lock of
-    // the same expression would block for good.
-    const int autoSizeStyle = m_pGrid->Cells().Read()->GetAutoSizeStyle();
-    m_pGrid->AutoSizeColumns(autoSizeStyle);
-    // The grid has no fixed column here; the "Line" column that the load adds next keeps the
-    // width it is sized to, and the spare width goes to the fields.
-    if (columns <= 10) m_pGrid->ExpandColumnsToFit(false);
-    qCInfo(AdifLog, "columns sized%s, %lld ms", columns <= 10 ? " and stretched" : "",
-           clock.elapsed());
-    if (hadReadError) return LoadOutcome::ReadError;
-    if (changed) return LoadOutcome::Changed;
-    if (stopped) return LoadOutcome::StoppedPartway;
-    return disagree ? LoadOutcome::PassesDisagree : LoadOutcome::Loaded;
 }

@@ -1,15 +1,15 @@
 // The main window's content check: the command and the job. The check itself, rules and
-// colouring, is headless (check/ContentCheck.h); the job adds the reference lists of the
-// window's folders, the repaint and the messages.
+// colouring, is the document's (LogDocument::Check); the job adds the reference lists of the
+// window's folders, the colours of the visual settings, the repaint and the messages.
 #include "app/MainDlg.h"
 #include "check/ContentCheck.h"
 
 #include <new>
 
 void CMainDlg::OnCheck() {
-    if (!m_bLogLoaded || m_pJobThread)
+    if (!m_doc.IsLogLoaded() || m_pJobThread)
         return;
-    m_jobs.Run(m_checkJobs, [this](JobContext& job) { ContentCheckJob(job); });
+    m_jobs.Run(m_checkOrStatsJobs, [this](JobContext& job) { ContentCheckJob(job); });
 }
 
 // Worker thread.
@@ -18,10 +18,7 @@ void CMainDlg::ContentCheckJob(JobContext& job) {
     const CheckColours colours{m_crGridBack, m_crInvalidRows, m_crMarkedCell};
     ContentCheckReport report;
     try {
-        report = RunContentCheck(m_grid.Cells(), colours, job, [this]() -> const ReferenceLists& {
-            LoadReferenceLists();
-            return m_referenceLists;
-        });
+        report = m_doc.Check(m_strProgramDir, m_strDataDir, job, &colours);
     } catch (const std::bad_alloc&) {
         job.ShowMessage(kOutOfMemoryForJob.arg("checked"), QMessageBox::Warning);
         return;
@@ -36,7 +33,7 @@ void CMainDlg::ContentCheckJob(JobContext& job) {
                                                              : QMessageBox::Information);
     }
     // Rows that were never read are not in the table, so nothing said them right or wrong.
-    const long long unread = m_nUnreadQsos.load();
+    const long long unread = m_doc.UnreadQsos();
     if (!report.missingColumn && unread > 0)
         job.ShowMessage(QString::number(unread) +
                             " QSOs of the file were left unread when it was loaded; they are "

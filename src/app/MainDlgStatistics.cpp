@@ -9,16 +9,16 @@
 #include "check/Statistics.h"
 
 void CMainDlg::OnStatistics() {
-    if (!m_bLogLoaded || m_pJobThread)
+    if (!m_doc.IsLogLoaded() || m_pJobThread)
         return;
-    m_jobs.Run(m_checkJobs, [this](JobContext& job) { StatisticsJob(job); });
+    m_jobs.Run(m_checkOrStatsJobs, [this](JobContext& job) { StatisticsJob(job); });
 }
 
 // Worker thread.
 void CMainDlg::StatisticsJob(JobContext& job) {
     std::optional<LogStatistics> counted;
     try {
-        counted = CountStatistics(m_grid.Cells(), job);
+        counted = m_doc.CountStatistics(job);
     } catch (const std::bad_alloc&) {
         job.ShowMessage(kOutOfMemoryForJob.arg("counted"), QMessageBox::Warning);
         return;
