@@ -349,10 +349,16 @@ TEST(AdifReader, StopInTheSecondPassKeepsTheFirstRecordsAndDropsTheRest) {
     const std::string path = dir.File("many.adi", ManyRecords(3000));
     for (const unsigned threads : {1u, 4u}) {
         SCOPED_TRACE(threads);
-        // Stops once the second pass has asked a few hundred times, in whichever part.
+        // Stops once the second pass has asked a few hundred times, in whichever part. The
+        // parts ask on threads of their own while this one sets the labels.
         struct StopInTheSecondPass : RecordingProgress {
+            std::atomic<int> labelsSet{0};
             mutable std::atomic<int> asked{0};
-            bool StopRequested() const override { return labels.size() == 2 && ++asked > 400; }
+            void SetLabel(const std::string& text) override {
+                RecordingProgress::SetLabel(text);
+                ++labelsSet;
+            }
+            bool StopRequested() const override { return labelsSet.load() == 2 && ++asked > 400; }
         } progress;
         CellStore cells;
         CAdifReader reader;
