@@ -10,6 +10,7 @@
 #include "app/AboutDlg.h"
 #include "base/AppFolders.h"
 #include "app/AppIcon.h"
+#include "app/ChartsDlg.h"
 #include "program/CommandLine.h"
 #include "program/Commands.h"
 #include "app/MessageBox.h"
@@ -195,16 +196,12 @@ void CMainDlg::CreateShortcuts() {
 
 // The document made the empty log table; the rest is how the grid shows it.
 void CMainDlg::SetupMainGrid() {
-    auto table = m_grid.Cells().Write();
-    table->SetEditable(false);
-    table->SetHeaderSelection(false);
-    table->SetFullRowMode(false);
-    table->SetSingleRowSelection(false);
-    table->SetCellDragAndDrop(false);
-    table->SetColumnReordering(false);
-    table->SetTitleTips(true);
-    table->SetHeaderSort(true);
-    table->SetLineStyle(GRID_LINES_FLAT);
+    m_grid.SetHeaderSelection(false);
+    m_grid.SetFullRowMode(false);
+    m_grid.SetSingleRowSelection(false);
+    m_grid.SetTitleTips(true);
+    m_grid.SetHeaderSort(true);
+    m_grid.SetLineStyle(GRID_LINES_FLAT);
 }
 
 void CMainDlg::LoadVisualSettings() {
@@ -236,6 +233,8 @@ void CMainDlg::ApplyVisualSettings(const GridSettings& settings) {
 
     if (m_grid.isVisible())
         m_grid.viewport()->repaint();
+    if (m_pChartsDlg)
+        m_pChartsDlg->ApplyVisualSettings();
 }
 
 void CMainDlg::LoadWindowPlacement() {
@@ -344,6 +343,9 @@ void CMainDlg::OnCommand(int id) {
         case ID_ADIF_STATISTICS:
             OnStatistics();
             break;
+        case ID_ADIF_CHARTS:
+            OnCharts();
+            break;
         case IDOK:
             OnOK();
             break;
@@ -368,7 +370,7 @@ void CMainDlg::OnFind() {
 }
 
 void CMainDlg::OnFindRequest(const FindRequest& request) {
-    const std::optional<FoundCell> found = m_doc.Find(request);
+    const std::optional<FoundCell> found = m_doc.Find(request, m_grid.GetRowView());
     if (!found) {
         CMessageBox::Show(this,
                           QStringLiteral("Can't find the string '") +
