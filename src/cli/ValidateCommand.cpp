@@ -1,8 +1,10 @@
-// tallyscope-cli validate [--format text|json] FILE: the log judged against the ADIF standard.
+// tallyscope-cli validate [--format text|json] [--profile LIST] FILE: the log judged against
+// the ADIF standard, and with --profile against the rules of services it is to be uploaded to.
 // Loads FILE as the program does, validates it (Validator) and prints its findings in row
 // order, within a row in column order, as they come: in text one line per finding
-// (line, field, severity, rule, value, message, tab-separated with the escapes of dump) and a
-// summary line; in JSON one document with the findings and the counts.
+// (line, field, severity, rule, value, message, tab-separated with the escapes of dump), the
+// profiles run (with the TQSL configuration LoTW's was read from) and a summary line; in JSON
+// one document with the findings and the counts.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "standard/AdifTables.h"
 #include "table/CellTable.h"
 #include "table/HeadlessGrid.h"
+#include "validate/ServiceProfiles.h"
 #include "validate/Validator.h"
 
 namespace {
@@ -101,39 +104,72 @@ std::string Plural(long long count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// --format text|json FILE, --format=json FILE or FILE: false on anything else.
-bool ReadOperands(const std::vector<std::string>& operands, Format& format, std::string& path) {
-    std::string name = "text";
-    if (operands.size() == 1) {
-        path = operands[0];
-    } else if (operands.size() == 2 && operands[0].rfind("--format=", 0) == 0) {
-        name = operands[0].substr(9);
-        path = operands[1];
-    } else if (operands.size() == 3 && operands[0] == "--format") {
-        name = operands[1];
-        path = operands[2];
-    } else {
-        return false;
+struct Operands {
+    Format format = Format::Text;
+    std::vector<const ServiceProfile*> profiles;
+    std::string path;
+};
+
+// [--format text|json] [--profile LIST] FILE, each option also as --name=VALUE, in any order:
+// false on anything else, with the reason in `error` when a profile is not known.
+bool ReadOperands(const std::vector<std::string>& operands, Operands& read, std::string& error) {
+    std::string format = "text", profiles;
+    bool haveProfiles = false, havePath = false;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const std::string& word = operands[i];
+        std::string* value = nullptr;
+        std::string name = word.substr(0, word.find('='));
+        if (name == "--format") value = &format;
+        else if (name == "--profile") value = &profiles, haveProfiles = true;
+        if (!value) {
+            if (havePath) return false;
+            read.path = word;
+            havePath = true;
+        } else if (name.size() < word.size()) {
+            *value = word.substr(name.size() + 1);
+        } else if (i + 1 < operands.size()) {
+            *value = operands[++i];
+        } else {
+            return false;
+        }
     }
-    if (name != "text" && name != "json") return false;
-    format = name == "json" ? Format::Json : Format::Text;
+    if (!havePath || (format != "text" && format != "json")) return false;
+    read.format = format == "json" ? Format::Json : Format::Text;
+    if (haveProfiles && !ReadProfileChoice(profiles, read.profiles, error)) return false;
     return true;
+}
+
+// "lotw (TQSL configuration 11.20, /usr/share/TrustedQSL/config.xml), qrz"
+std::string ProfilesRun(const std::vector<const ServiceProfile*>& profiles, const ProfileContext& context) {
+    std::string text;
+    for (const ServiceProfile* profile : profiles) {
+        text += (text.empty() ? "" : ", ") + std::string(profile->id);
+        if (NeedsTqslConfig(*profile))
+            text += context.tqsl ? " (TQSL configuration " + context.tqsl->Version() + ", " + context.tqsl->path + ")"
+                                 : std::string(" (no TQSL configuration)");
+    }
+    return text;
 }
 
 }  // namespace
 
 int RunValidate(const std::vector<std::string>& operands) {
-    Format format = Format::Text;
-    std::string path;
-    if (!ReadOperands(operands, format, path)) {
+    Operands read;
+    std::string error;
+    if (!ReadOperands(operands, read, error)) {
+        if (!error.empty()) std::fprintf(stderr, "%s: --profile: %s\n", kCliName, error.c_str());
         std::fputs(CliUsage().c_str(), stderr);
         return kExitUsage;
     }
+    const Format format = read.format;
+    const std::string& path = read.path;
     HeadlessGrid grid;
     const CliLoad load = LoadLogForCli(path, grid);
     if (!load.loaded) return kExitNoEntries;
 
     Validator validator(ReadAdifHeader(path));
+    const ProfileContext context = MakeProfileContext(read.profiles);
+    AddProfileRuleSets(validator, read.profiles, context);
     Output output;
     std::string& out = output.Buffer();
     const int records = grid.Cells().Read()->GetRowCount() - 1;
@@ -141,7 +177,30 @@ int RunValidate(const std::vector<std::string>& operands) {
         out += "{\"file\": ";
         AppendJsonString(out, path);
         out += ", \"adif_version\": \"" + std::string(AdifTablesVersion()) + "\", \"records\": " + std::to_string(records) +
-               ",\n \"findings\": [";
+               ",\n \"profiles\": [";
+        for (std::size_t i = 0; i < read.profiles.size(); ++i) {
+            const ServiceProfile& profile = *read.profiles[i];
+            out += std::string(i ? ", " : "") + "{\"id\": ";
+            AppendJsonString(out, profile.id);
+            out += ", \"name\": ";
+            AppendJsonString(out, profile.name);
+            if (NeedsTqslConfig(profile)) {
+                out += ", \"tqsl_config\": ";
+                if (context.tqsl) {
+                    out += "{\"file\": ";
+                    AppendJsonString(out, context.tqsl->path);
+                    out += ", \"version\": ";
+                    AppendJsonString(out, context.tqsl->Version());
+                    out += "}";
+                } else {
+                    out += "null";
+                }
+                out += ", \"tqsl_status\": ";
+                AppendJsonString(out, context.tqslStatus);
+            }
+            out += "}";
+        }
+        out += "],\n \"findings\": [";
     }
     bool first = true;
     std::string scratch;
@@ -183,11 +242,14 @@ int RunValidate(const std::vector<std::string>& operands) {
     });
 
     if (format == Format::Text) {
+        if (!read.profiles.empty()) out += "Profiles: " + ProfilesRun(read.profiles, context) + "\n";
         out += Plural(summary.records, "record", "records") + ", " + Plural(summary.errors, "error", "errors") + ", " +
-               Plural(summary.warnings, "warning", "warnings") + "\n";
+               Plural(summary.warnings, "warning", "warnings") +
+               (summary.notes ? ", " + Plural(summary.notes, "note", "notes") : std::string()) + "\n";
     } else {
         out += first ? "],\n" : "\n ],\n";
         out += " \"errors\": " + std::to_string(summary.errors) + ", \"warnings\": " + std::to_string(summary.warnings) +
+               ", \"notes\": " + std::to_string(summary.notes) +
                ",\n \"rules\": {";
         for (std::size_t i = 0; i < summary.byRule.size(); ++i)
             out += (i ? ", \"" : "\"") + std::string(summary.byRule[i].first->id) + "\": " + std::to_string(summary.byRule[i].second);
