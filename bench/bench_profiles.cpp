@@ -26,8 +26,8 @@ const ProfileContext& Context() {
 
 // One rule set over every row on one thread, a block of 1024 rows at a time.
 void RunOneThread(benchmark::State& state, IRuleSet& rules) {
-    HeadlessGrid& grid = LoadedBenchLog();
-    const auto table = grid.Cells().Read();
+    LogDocument& log = LoadedBenchLog();
+    const auto table = log.Cells().Read();
     rules.Prepare(*table, 1);
     std::vector<Finding> findings;
     std::size_t count = 0;
@@ -60,8 +60,8 @@ BENCHMARK_CAPTURE(BM_ProfileOneThread, pota, PotaProfile())->Unit(benchmark::kMi
 
 // A profile's preparation: the columns of its rules, the values a OneValue rule counts.
 void BM_ProfilePrepare(benchmark::State& state, const ServiceProfile& profile) {
-    HeadlessGrid& grid = LoadedBenchLog();
-    const auto table = grid.Cells().Read();
+    LogDocument& log = LoadedBenchLog();
+    const auto table = log.Cells().Read();
     ProfileRuleSet rules(profile, Context());
     for (auto _ : state) rules.Prepare(*table, 1);
 }
@@ -69,7 +69,7 @@ BENCHMARK_CAPTURE(BM_ProfilePrepare, lotw, LotwProfile())->Unit(benchmark::kMill
 
 // The validation on all CPUs with every finding's message, as the command makes them.
 void BM_Validate(benchmark::State& state, const std::vector<const ServiceProfile*>& profiles) {
-    HeadlessGrid& grid = LoadedBenchLog();
+    LogDocument& log = LoadedBenchLog();
     Validator validator(ReadAdifHeader(BenchLogPath()));
     AddProfileRuleSets(validator, profiles, Context());
     NoJobProgress progress;
@@ -77,13 +77,13 @@ void BM_Validate(benchmark::State& state, const std::vector<const ServiceProfile
     std::size_t bytes = 0;
     for (auto _ : state) {
         findings = 0;
-        validator.Run(grid.Cells(), progress, [&](const CellTable& table, const std::vector<Finding>& batch) {
+        validator.Run(log.Cells(), progress, [&](const CellTable& table, const std::vector<Finding>& batch) {
             findings += static_cast<long long>(batch.size());
             for (const Finding& f : batch) bytes += validator.Describe(table, f).size();
         });
     }
     benchmark::DoNotOptimize(bytes);
-    state.SetItemsProcessed(state.iterations() * (grid.Cells().Read()->GetRowCount() - 1));
+    state.SetItemsProcessed(state.iterations() * (log.Cells().Read()->GetRowCount() - 1));
     state.counters["findings"] = static_cast<double>(findings);
 }
 BENCHMARK_CAPTURE(BM_Validate, adif, std::vector<const ServiceProfile*>{})->Unit(benchmark::kMillisecond);

@@ -17,7 +17,7 @@
 
 #include "FuzzedTable.h"
 #include "base/JobProgress.h"
-#include "table/HeadlessGrid.h"
+#include "table/CellStore.h"
 #include "validate/ServiceProfiles.h"
 #include "validate/Validator.h"
 
@@ -48,13 +48,13 @@ struct Seen {
     }
 };
 
-std::vector<Seen> Validate(HeadlessGrid& grid) {
+std::vector<Seen> Validate(CellStore& cells) {
     Validator validator(AdifHeader{});
     AddProfileRuleSets(validator, ServiceProfiles(), Context());
     const std::vector<const RuleInfo*> rules = validator.Rules();
     NoJobProgress progress;
     std::vector<Seen> seen;
-    const ValidationSummary summary = validator.Run(grid.Cells(), progress, [&](const CellTable& table, const std::vector<Finding>& findings) {
+    const ValidationSummary summary = validator.Run(cells, progress, [&](const CellTable& table, const std::vector<Finding>& findings) {
         for (const Finding& f : findings) {
             if (std::find(rules.begin(), rules.end(), f.rule) == rules.end()) std::abort();
             if (!seen.empty() && (f.row < seen.back().row || (f.row == seen.back().row && f.column < seen.back().column)))
@@ -89,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned pick = data[0] | static_cast<unsigned>(data[1]) << 8;
     const FuzzedTable fuzzed = ReadFuzzedTable(text, pick, {std::begin(kHeaders), std::end(kHeaders)},
                                                kLastHeaders[data[2] % std::size(kLastHeaders)], 40);
-    HeadlessGrid grid;
-    FillFuzzedTable(*grid.Cells().Write(), fuzzed, data[2] >> 3 & 1, 1 + (data[2] >> 4 & 3) * 30);
-    if (Validate(grid) != Validate(grid)) std::abort();
+    CellStore cells;
+    FillFuzzedTable(*cells.Write(), fuzzed, data[2] >> 3 & 1, 1 + (data[2] >> 4 & 3) * 30);
+    if (Validate(cells) != Validate(cells)) std::abort();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@
 #include "cli/TsvWriter.h"
 #include "standard/AdifTables.h"
 #include "table/CellTable.h"
-#include "table/HeadlessGrid.h"
+#include "log/LogDocument.h"
 #include "validate/ServiceProfiles.h"
 #include "validate/Validator.h"
 
@@ -110,33 +111,17 @@ struct Operands {
     std::string path;
 };
 
-// [--format text|json] [--profile LIST] FILE, each option also as --name=VALUE, in any order:
-// false on anything else, with the reason in `error` when a profile is not known.
-bool ReadOperands(const std::vector<std::string>& operands, Operands& read, std::string& error) {
-    std::string format = "text", profiles;
-    bool haveProfiles = false, havePath = false;
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-        const std::string& word = operands[i];
-        std::string* value = nullptr;
-        std::string name = word.substr(0, word.find('='));
-        if (name == "--format") value = &format;
-        else if (name == "--profile") value = &profiles, haveProfiles = true;
-        if (!value) {
-            if (havePath) return false;
-            read.path = word;
-            havePath = true;
-        } else if (name.size() < word.size()) {
-            *value = word.substr(name.size() + 1);
-        } else if (i + 1 < operands.size()) {
-            *value = operands[++i];
-        } else {
-            return false;
-        }
-    }
-    if (!havePath || (format != "text" && format != "json")) return false;
+// [--format text|json] [--profile LIST] FILE, the options anywhere: false on anything else,
+// with the reason in `error` when a profile is not known.
+bool ReadOperands(const std::vector<std::string>& words, Operands& read, std::string& error) {
+    const std::optional<CliArguments> arguments = SplitCliOptions(words, {"--format", "--profile"});
+    if (!arguments || arguments->operands.size() != 1) return false;
+    const std::string format = arguments->Option("--format", "text");
+    if (format != "text" && format != "json") return false;
     read.format = format == "json" ? Format::Json : Format::Text;
-    if (haveProfiles && !ReadProfileChoice(profiles, read.profiles, error)) return false;
-    return true;
+    read.path = arguments->operands[0];
+    const auto profiles = arguments->options.find("--profile");
+    return profiles == arguments->options.end() || ReadProfileChoice(profiles->second, read.profiles, error);
 }
 
 // "lotw (TQSL configuration 11.20, /usr/share/TrustedQSL/config.xml), qrz"
@@ -163,8 +148,8 @@ int RunValidate(const std::vector<std::string>& operands) {
     }
     const Format format = read.format;
     const std::string& path = read.path;
-    HeadlessGrid grid;
-    const CliLoad load = LoadLogForCli(path, grid);
+    LogDocument document;
+    const CliLoad load = LoadLogForCli(path, document);
     if (!load.loaded) return kExitNoEntries;
 
     Validator validator(ReadAdifHeader(path));
@@ -172,7 +157,7 @@ int RunValidate(const std::vector<std::string>& operands) {
     AddProfileRuleSets(validator, read.profiles, context);
     Output output;
     std::string& out = output.Buffer();
-    const int records = grid.Cells().Read()->GetRowCount() - 1;
+    const int records = document.Cells().Read()->GetRowCount() - 1;
     if (format == Format::Json) {
         out += "{\"file\": ";
         AppendJsonString(out, path);
@@ -204,7 +189,7 @@ int RunValidate(const std::vector<std::string>& operands) {
     }
     bool first = true;
     std::string scratch;
-    const ValidationSummary summary = validator.Run(grid.Cells(), output, [&](const CellTable& table, const std::vector<Finding>& findings) {
+    const ValidationSummary summary = validator.Run(document.Cells(), output, [&](const CellTable& table, const std::vector<Finding>& findings) {
         if (output.Failed()) return;
         for (const Finding& f : findings) {
             const std::string_view line = LineOf(table, f, scratch);

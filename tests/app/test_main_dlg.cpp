@@ -15,6 +15,7 @@
 #include <functional>
 #include <thread>
 
+#include "support/StoredSettings.h"
 #include "support/ModalDialogs.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ShowsImage.h"
@@ -54,13 +55,6 @@ protected:
     ScopedDataHome m_data;
     std::vector<std::string> m_noFile{"tallyscope"};
 };
-
-void StoreValues(std::initializer_list<std::pair<const char*, std::int32_t>> values) {
-    RegistryKey key;
-    ASSERT_TRUE(key.Create(kTallyscopeKey));
-    for (const auto& [name, value] : values)
-        key.SetDWordValue(name, static_cast<std::uint32_t>(value));
-}
 
 bool ReadValue(const char* name, std::int32_t& value) {
     RegistryKey key;
@@ -160,7 +154,7 @@ TEST_F(MainDlgTest, AToolbarThatCannotLoadEndsTheCreation) {
     FailingToolBarDlg dlg({"tallyscope", "log.adi"});
     EXPECT_FALSE(dlg.Create());
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(dlg.Grid().GetColumnCount(), 0);  // no set-up ran
+    EXPECT_TRUE(dlg.ProgramDirectory().empty());  // no set-up ran
     EXPECT_TRUE(dlg.FilePath().empty());
 }
 
@@ -316,7 +310,7 @@ TEST_F(MainDlgTest, FirstStartKeepsThePlacementAndCreatesNoKey) {
 }
 
 TEST_F(MainDlgTest, ACompleteStoredSetPlacesTheWindowOnTop) {
-    StoreValues({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}, {"OnTop", 1}});
+    StoreKeyNumbers({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}, {"OnTop", 1}});
     CMainDlg dlg(m_noFile);
     ASSERT_TRUE(dlg.Create());
     EXPECT_TRUE(dlg.isVisible());
@@ -328,9 +322,9 @@ TEST_F(MainDlgTest, ACompleteStoredSetPlacesTheWindowOnTop) {
 TEST_F(MainDlgTest, AnIncompleteSetOrOnTopAloneOnlySetsTheFlag) {
     for (const bool onTopAlone : {false, true}) {
         if (onTopAlone)
-            StoreValues({{"OnTop", 1}});
+            StoreKeyNumbers({{"OnTop", 1}});
         else
-            StoreValues({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"OnTop", 1}});
+            StoreKeyNumbers({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"OnTop", 1}});
         CMainDlg dlg(m_noFile);
         ASSERT_TRUE(dlg.Create());
         EXPECT_EQ(dlg.size(), QSize(879, 600));
@@ -369,7 +363,7 @@ TEST_F(MainDlgTest, StoredSidesOffEveryScreenOrOfNoSizeAreMendedAndNotStoredAgai
         {kMax - 1000, 80, kMax, 780, true},
     };
     for (const auto& c : cases) {
-        StoreValues({{"Left", c.left}, {"Top", c.top}, {"Right", c.right}, {"Bottom", c.bottom},
+        StoreKeyNumbers({{"Left", c.left}, {"Top", c.top}, {"Right", c.right}, {"Bottom", c.bottom},
                      {"OnTop", 0}});
         QRect shown;
         {
@@ -398,7 +392,7 @@ TEST_F(MainDlgTest, OnTopFromTheWindowMenuKeepsTheRunningWindow) {
     for (const bool storedPlacement : {false, true}) {
         SCOPED_TRACE(storedPlacement ? "stored placement" : "first start");
         if (storedPlacement)
-            StoreValues({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}});
+            StoreKeyNumbers({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}});
         CMainDlg dlg(m_noFile);
         ASSERT_TRUE(dlg.Create());
         QAction* onTop = MenuAction(dlg, IDM_ON_TOP);
@@ -477,7 +471,7 @@ TEST_F(MainDlgTest, CancelStoresThePlacementForTheNextStart) {
 }
 
 TEST_F(MainDlgTest, ResetThenCloseStoresNothingAndKeepsOnTop) {
-    StoreValues({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}, {"OnTop", 1}});
+    StoreKeyNumbers({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}, {"OnTop", 1}});
     {
         CMainDlg dlg(m_noFile);
         ASSERT_TRUE(dlg.Create());
@@ -510,7 +504,7 @@ TEST_F(MainDlgTest, ResetWithoutAKeyCreatesNone) {
 }
 
 TEST_F(MainDlgTest, EnterClosesWithOkAndStoresNothing) {
-    StoreValues({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}, {"OnTop", 0}});
+    StoreKeyNumbers({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}, {"OnTop", 0}});
     CMainDlg dlg(m_noFile);
     ASSERT_TRUE(dlg.Create());
     dlg.setGeometry(300, 200, 900, 640);

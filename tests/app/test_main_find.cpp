@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "support/LogOfQsos.h"
 #include "support/ModalDialogs.h"
 #include "support/ScopedEnvironment.h"
 #include "app/MainDlg.h"
@@ -31,18 +32,15 @@ namespace {
 // 60 QSOs: DL1ABC in rows 3 and 7, DL1ABC/P in row 5, a UTF-8 name in row 58, K1 calls
 // elsewhere.
 std::string FindLog() {
-    std::string log = "For the find tests <EOH>\n";
-    for (int row = 1; row <= 60; ++row) {
+    return LogOfQsos(60, [](int row) {
         std::string call = "K1X" + std::to_string(row);
         if (row == 3 || row == 7)
             call = "DL1ABC";
         if (row == 5)
             call = "DL1ABC/P";
         const std::string name = row == 58 ? "J\xC3\xBCrgen M\xC3\xBCller" : "Bob";
-        log += "<CALL:" + std::to_string(call.size()) + ">" + call +
-               " <NAME:" + std::to_string(name.size()) + ">" + name + " <BAND:3>20M <EOR>\n";
-    }
-    return log;
+        return QsoFields{{"CALL", call}, {"NAME", name}, {"BAND", "20M"}};
+    });
 }
 
 constexpr int kCall = 1, kName = 2, kColumns = 4;

@@ -23,14 +23,14 @@ inline ProfileContext FixtureContext() {
 inline std::vector<std::string> ProfileFindingLines(const std::vector<Record>& records,
                                                     const std::vector<const ServiceProfile*>& profiles,
                                                     const ProfileContext& context = FixtureContext()) {
-    HeadlessGrid grid;
-    FillLog(*grid.Cells().Write(), records);
+    CellStore cells;
+    FillLog(*cells.Write(), records);
     Validator validator(AdifHeader{});
     AddProfileRuleSets(validator, profiles, context);
     NoJobProgress progress;
     const AdifSpan<RuleInfo> adif = AdifRuleInfos();
     std::vector<std::string> lines;
-    validator.Run(grid.Cells(), progress, [&](const CellTable& table, const std::vector<Finding>& findings) {
+    validator.Run(cells, progress, [&](const CellTable& table, const std::vector<Finding>& findings) {
         for (const Finding& f : findings)
             if (f.rule < adif.begin() || f.rule >= adif.end())
                 lines.push_back((f.row > 0 ? table.GetItemText(f.row, 0) : "0") + " " + std::string(validator.Field(table, f)) +
