@@ -3,7 +3,6 @@
 // modes to LoTW's, LoTW's bands with their edges, propagation modes, satellites with their
 // dates, DXCC entities with their dates and zones, and the station-location subdivisions.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -294,7 +293,8 @@ bool AdifListsSubdivision(std::string_view field, std::string_view value, int co
 void SayValues(const ProfileRecord& record, const MySubdivision& s, ProfileMessage* message) {
     if (!message) return;
     std::string label = s.field->label;
-    for (char& c : label) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : label)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     message->Set("label", label);
     const TqslEntity* entity = Tqsl(record).FindEntity(s.code);
     message->Set("scope", s.field->dependsOn == "DXCC" || s.field->dependsOn.empty()
@@ -361,7 +361,7 @@ bool JudgeMyZone(const ProfileRecord& record, ProfileMessage* message) {
         std::sort(possible.begin(), possible.end());
         std::string list;
         for (int n : possible) list += (list.empty() ? "" : ", ") + std::to_string(n);
-        message->Set("kind", cq ? "CQ" : "ITU");
+        message->Set("kind", cq ? "a CQ" : "an ITU");
         message->Set("where", where);
         message->Set("zones", list);
     }
@@ -431,7 +431,7 @@ const ProfileRule kRules[] = {
      "{field} {value} is ADIF's code for a {label} of {scope}, but not in LoTW's list{list}", JudgeMySubdivisionCode, nullptr, true},
     {{"lotw-my-zone", E, "MY_CQ_ZONE and MY_ITU_ZONE in LoTW's zone map of MY_DXCC, MY_STATE or MY_CNTY", "<MY_DXCC:3>291 <MY_STATE:2>CA <MY_CQ_ZONE:1>5"},
      ProfileCheck::Record, "MY_CQ_ZONE/MY_ITU_ZONE MY_DXCC MY_STATE MY_CNTY",
-     "{field} {value} is not a {kind} zone of {where} in LoTW's zone map: it has {zones}", JudgeMyZone, nullptr, true},
+     "{field} {value} is not {kind} zone of {where} in LoTW's zone map: it has {zones}", JudgeMyZone, nullptr, true},
 };
 
 const ServiceProfile kProfile{

@@ -153,7 +153,7 @@ void ProfileRuleSet::Prepare(const CellTable& table, unsigned) {
             if (c >= 0 && at == m_readColumns.end()) m_readColumns.push_back(c);
         }
     }
-    // Slot m_readColumns.size() stays empty: the fields the log does not have.
+    // Place m_readColumns.size() stays empty: the fields the log does not have.
     for (Instance& instance : m_instances) {
         instance.places.clear();
         for (int c : instance.columns)
@@ -179,40 +179,43 @@ std::string_view ProfileRuleSet::KeyOf(const Instance& instance, const ProfileRe
 }
 
 void ProfileRuleSet::Count(const CellTable& table, Instance& instance) const {
+    constexpr std::size_t kOthers = SIZE_MAX;  // counted among the values beyond kMaxValues
     Tally& tally = instance.tally;
     std::unordered_map<std::string, std::size_t> index;  // folded value -> in tally.values
     std::vector<std::string_view> values;
     const ProfileRecord record(m_context, instance.names, values);
-    std::string last;  // the last record's value as it stands, and where it was counted
-    std::size_t lastIndex = SIZE_MAX;
-    std::string folded;
+    // A log repeats its station, park or date record after record: the last value as it
+    // stands, and where it was counted.
+    std::string last;
+    std::size_t lastAt = kOthers;
+    bool haveLast = false;
     for (int r = table.GetRowCount() - m_records; r < table.GetRowCount(); ++r) {
         Gather(table, instance, r, values);
         const std::string_view key = KeyOf(instance, record);
         if (key.empty()) continue;
-        if (lastIndex != SIZE_MAX && key == last) {
-            ++(lastIndex < tally.values.size() ? tally.values[lastIndex].records : tally.others);
-            continue;
-        }
-        folded = UpperCopy(key);
-        const auto found = index.find(folded);
-        std::size_t at = found == index.end() ? tally.values.size() : found->second;
-        if (found == index.end()) {
-            if (tally.values.size() < kMaxValues) {
+        std::size_t at = lastAt;
+        if (!haveLast || key != last) {
+            std::string folded = UpperCopy(key);
+            const auto found = index.find(folded);
+            if (found != index.end()) {
+                at = found->second;
+            } else if (tally.values.size() < kMaxValues) {
                 // The column whose text the value is.
                 int column = instance.subject;
                 for (std::size_t i = 0; i < values.size(); ++i)
                     if (!values[i].empty() && key.data() >= values[i].data() && key.data() < values[i].data() + values[i].size())
                         column = instance.columns[i];
+                at = tally.values.size();
                 index.emplace(folded, at);
-                tally.values.push_back({folded, r, column, 0});
+                tally.values.push_back({std::move(folded), r, column, 0});
             } else {
-                at = SIZE_MAX - 1;  // among the others
+                at = kOthers;
             }
+            last.assign(key);
+            lastAt = at;
+            haveLast = true;
         }
-        ++(at < tally.values.size() ? tally.values[at].records : tally.others);
-        last.assign(key);
-        lastIndex = at;
+        ++(at == kOthers ? tally.others : tally.values[at].records);
     }
 }
 

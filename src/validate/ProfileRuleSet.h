@@ -69,7 +69,7 @@ private:
     std::vector<RuleInfo> m_infos;  // the profile's rules' infos, side by side as Rules() gives them
     std::vector<Instance> m_instances;
     // The columns the rules of rows read, each once; a row's texts are read into places in this
-    // order, and one slot more that is always empty (a field the log does not have).
+    // order, and one place more that is always empty (a field the log does not have).
     std::vector<int> m_readColumns;
     int m_records = 0;
 };

@@ -98,6 +98,17 @@ TEST(ProfileRules, ARuleEveryRecordBreaksForWantOfItsFieldsIsToldOnce) {
               (Lines{"1 MY_SIG_INFO test-always: No park here", "2 MY_SIG_INFO test-always: No park here"}));
 }
 
+// Values found right are not judged again, but every other value is, however many a log has.
+TEST(ProfileRules, EveryValueIsJudgedAmongManyFoundRight) {
+    std::vector<Record> records;
+    for (int i = 0; i < 400; ++i)
+        records.push_back({{"CALL", "K1ABC"}, {"BAND", "20m"}, {"TIME_ON", "1200"}, {"RST_SENT", i % 2 ? "599" : std::to_string(i)},
+                           {"MODE", "M" + std::to_string(i % 50)}});
+    const Lines lines = ProfileFindingLines(records, {&kTest});
+    EXPECT_EQ(lines.size(), 200u);
+    EXPECT_EQ(lines.back(), "400 RST_SENT test-report: RST_SENT 599 under M49");
+}
+
 // Many values of one field in a file: the first ones with their counts, the rest together.
 TEST(ProfileRules, ManyValuesAreCountedWithinBounds) {
     std::vector<Record> records;

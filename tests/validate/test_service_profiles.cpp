@@ -186,7 +186,7 @@ TEST(LotwProfile, TheStationSide) {
          {"1 MY_CQ_ZONE lotw-my-zone: MY_CQ_ZONE 1 is not a CQ zone of MY_DXCC 291 (UNITED STATES OF AMERICA) in LoTW's zone "
           "map: it has 3, 4, 5",
           "2 MY_CQ_ZONE lotw-my-zone: MY_CQ_ZONE 5 is not a CQ zone of MY_STATE CA (California) in LoTW's zone map: it has 3",
-          "3 MY_ITU_ZONE lotw-my-zone: MY_ITU_ZONE 3 is not a ITU zone of MY_STATE AB (Alberta) in LoTW's zone map: it has 2"}},
+          "3 MY_ITU_ZONE lotw-my-zone: MY_ITU_ZONE 3 is not an ITU zone of MY_STATE AB (Alberta) in LoTW's zone map: it has 2"}},
     });
 }
 
