@@ -72,6 +72,9 @@ public:
     CGridCtrl& Grid() { return m_grid; }
     // Null until the Charts command first showed it.
     CChartsDlg* ChartsWindow() const { return m_pChartsDlg; }
+    // The filter (table/RowFilter.h) that chose the rows the grid shows; empty while it shows
+    // every row. A load shows every row again.
+    const std::string& RowFilterText() const { return m_strRowFilter; }
     CThemedToolBar& ToolBar() { return m_toolBar; }
     QMenu& WindowMenu() { return m_windowMenu; }
     const std::string& FilePath() const { return m_doc.FilePath(); }
@@ -149,6 +152,9 @@ private:
     void ShowCharts(std::shared_ptr<const LogCounts> counts);
     // After a load: an open Charts window counts the log anew (or hides when none is left).
     void RecountCharts();
+    // A click in the Charts window: the grid shows the QSOs `filter` lets through, every QSO
+    // for the empty filter.
+    void OnChartFilter(const std::string& filter);
 
     LogDocument m_doc;
     CGridCtrl m_grid;  // shows m_doc's table
@@ -162,6 +168,7 @@ private:
     std::atomic<std::int32_t> m_bJobRunning{0};
     CFindDlg* m_pFindDlg = nullptr;
     CChartsDlg* m_pChartsDlg = nullptr;
+    std::string m_strRowFilter;
     CProgressDlg* m_pProgressDlg;  // a child of the window, created with it
     // Busy markers: the thread of the running load, of the running job on the log.
     std::atomic<CWorkerThread*> m_pLoadThread{nullptr};

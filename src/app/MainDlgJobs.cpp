@@ -50,6 +50,7 @@ void CMainDlg::OnOpen() {
 void CMainDlg::StartLoad(const std::string& path) {
     const std::string previousPath = m_doc.FilePath();
     m_doc.SetFilePath(path);
+    m_strRowFilter.clear();  // a load shows every row
     m_jobs.Run(m_loadJobs, [this, path, previousPath](JobContext& job) {
         LoadJob(job, path, previousPath);
     });
