@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "validate/ServiceProfiles.h"
+
 // The commands' own files.
 int RunDump(const std::vector<std::string>& operands);   // DumpCommand.cpp
 int RunCheck(const std::vector<std::string>& operands);  // CheckCommand.cpp
@@ -31,8 +33,13 @@ const CliCommand kCommands[] = {
      "print the QSOs, the distinct callsigns, and per band the QSOs and DXCC entities; with "
      "--by, what the Charts window counts",
      RunStats},
-    {"validate", "[--format text|json] FILE", 1, 3, nullptr,
-     "check every record against the ADIF 3.1.6 standard: one line per finding, then the counts",
+    {"validate", "[--format text|json] [--profile LIST] FILE", 1, 6,
+     "  --format text|json    one line per finding, then the counts (the default), or one JSON\n"
+     "                        document\n"
+     "  --profile LIST        also the rules of the services named, separated by commas (below):\n"
+     "                        what they refuse or drop on upload; the ADIF rules run as ever\n",
+     "check every record against the ADIF 3.1.6 standard (and services' rules): one line per "
+     "finding, then the counts",
      RunValidate},
     {"export", "[OPTIONS] FILE OUT", 2, SIZE_MAX,
      "  --format adi|adx|csv  the format of OUT (without it: as OUT's extension .adi, .adif,\n"
@@ -160,6 +167,10 @@ std::string CliUsage() {
             "  --version  print the version and exit\n";
     for (const CliCommand& command : kCommands)
         if (command.options) text += "\nOptions of " + std::string(command.name) + ":\n" + command.options;
+    text += "\nProfiles of validate --profile:\n";
+    for (const ServiceProfile* profile : ServiceProfiles())
+        text += "  " + std::string(profile->id) + std::string(6 - std::min<std::size_t>(5, profile->id.size()), ' ') +
+                std::string(profile->name) + ": " + std::string(profile->source) + "\n";
     text += "\nExit codes:\n";
     const char* section = "";  // the command whose codes follow; "" for the shared ones
     for (const auto& exit : kExitCodes) {
