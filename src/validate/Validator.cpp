@@ -56,7 +56,11 @@ ValidationSummary Validator::Run(const CellStore& cells, IJobProgress& progress,
         for (Finding& f : findings) {
             f.line = LineOf(table, f.row);
             ++counts[f.rule];
-            ++(f.rule->severity == Severity::Error ? summary.errors : summary.warnings);
+            switch (f.rule->severity) {
+                case Severity::Error: ++summary.errors; break;
+                case Severity::Warning: ++summary.warnings; break;
+                case Severity::Note: ++summary.notes; break;
+            }
         }
         sink(table, findings);
     };
