@@ -1,6 +1,7 @@
 #include "base/ParallelFor.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -70,7 +71,7 @@ thread_local bool t_poolThread = false;
 
 // The threads every ParallelFor runs on, made when a loop first needs them and kept for the
 // life of the program. A loop hands its worker indices to the idle threads itself, waking
-// each on its own, so that no woken thread waits for another's lock; the indices left over
+// each on a lock of its own, so that no woken thread waits for another's; the indices left over
 // wait in a queue for threads that end their work elsewhere, the oldest loop first. A loop's
 // caller, when it takes part, runs items too, so a loop ends even while every pool thread
 // serves others.
@@ -82,17 +83,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         loop.nextWorker = first;
         loop.workers = workers;
-        // Only the last thread handed an index is woken here; each woken thread wakes the one
-        // handed an index before it. Woken from one processor, they would all queue on it
-        // while every other is busy.
-        Thread* handed = nullptr;
         while (loop.nextWorker < loop.workers && !m_idle.empty()) {
             Thread* idle = m_idle.back();
             m_idle.pop_back();
-            idle->Assign(loop, TakeWorker(loop), handed);
-            handed = idle;
+            idle->Hand(loop, TakeWorker(loop));
         }
-        if (handed) handed->Wake();
         // The pool grows to the widest loop; loops at the same time share it.
         const unsigned wanted = std::min(workers - first, kMaxPoolThreads);
         while (loop.nextWorker < loop.workers && m_threads < wanted) {
@@ -139,16 +134,11 @@ private:
         std::condition_variable handed;
         Loop* loop = nullptr;  // under `mutex`: the loop handed to the thread
         unsigned worker = 0;
-        Thread* wakeNext = nullptr;  // under `mutex`: handed an index too, to wake on waking
 
-        void Assign(Loop& to, unsigned index, Thread* then) {
+        void Hand(Loop& to, unsigned index) {
             std::lock_guard<std::mutex> lock(mutex);
             loop = &to;
             worker = index;
-            wakeNext = then;
-        }
-        void Wake() {
-            std::lock_guard<std::mutex> lock(mutex);
             handed.notify_one();
         }
     };
@@ -172,25 +162,25 @@ private:
             return false;
         }
         ++m_threads;
-        thread->Assign(loop, TakeWorker(loop), nullptr);
-        thread->Wake();
+        thread->Hand(loop, TakeWorker(loop));
         return true;
     }
 
     void Serve(Thread& self) {
         t_poolThread = true;
+        // A batch thread: handed work, it does not take the processor from the thread that
+        // woke it, which goes on with its own items (or the GUI thread with its events).
+        sched_param batch{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
         for (;;) {
             Loop* loop = nullptr;
             unsigned worker = 0;
-            Thread* wakeNext = nullptr;
             {
                 std::unique_lock<std::mutex> lock(self.mutex);
                 self.handed.wait(lock, [&] { return self.loop != nullptr; });
                 loop = std::exchange(self.loop, nullptr);
                 worker = self.worker;
-                wakeNext = std::exchange(self.wakeNext, nullptr);
             }
-            if (wakeNext) wakeNext->Wake();
             while (loop) {
                 std::exception_ptr failure;
                 {
