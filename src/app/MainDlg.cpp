@@ -7,10 +7,10 @@
 #include <QShortcut>
 #include <QWindow>
 
-#include "adif/LogTable.h"
 #include "app/AboutDlg.h"
 #include "base/AppFolders.h"
 #include "app/AppIcon.h"
+#include "app/ChartsDlg.h"
 #include "program/CommandLine.h"
 #include "program/Commands.h"
 #include "app/MessageBox.h"
@@ -54,7 +54,7 @@ QRect PrimaryScreenArea() {
 
 CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
     : QDialog(parent),
-      m_grid(this),
+      m_grid(m_doc.Cells(), this),
       m_staticInfo(this),
       m_hIcon(LoadAppIcon(IDR_MAINFRAME)),
       m_toolBar(this),
@@ -88,8 +88,8 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
         SetStatusText(StatusSlot::Selection, text.toStdString());
     });
     // A click moves the search position to the clicked row.
-    connect(&m_grid, &CGridCtrl::NmClick, this, [this](int row, int) { m_nFindRow = row; });
-    connect(&m_grid, &CGridCtrl::NmRClick, this, [this](int row, int) { m_nFindRow = row; });
+    connect(&m_grid, &CGridCtrl::NmClick, this, [this](int row, int) { m_doc.SetFindRow(row); });
+    connect(&m_grid, &CGridCtrl::NmRClick, this, [this](int row, int) { m_doc.SetFindRow(row); });
     setAcceptDrops(true);
 }
 
@@ -194,9 +194,9 @@ void CMainDlg::CreateShortcuts() {
     }
 }
 
+// The document made the empty log table; the rest is how the grid shows it.
 void CMainDlg::SetupMainGrid() {
     auto table = m_grid.Cells().Write();
-    SetupEmptyLogTable(*table);
     table->SetEditable(false);
     table->SetHeaderSelection(false);
     table->SetFullRowMode(false);
@@ -234,6 +234,8 @@ void CMainDlg::LoadVisualSettings() {
 
     if (m_grid.isVisible())
         m_grid.viewport()->repaint();
+    if (m_pChartsDlg)
+        m_pChartsDlg->ApplyVisualSettings();
 }
 
 void CMainDlg::LoadWindowPlacement() {
@@ -293,14 +295,14 @@ void CMainDlg::OnSysCommand(int id) {
 }
 
 void CMainDlg::OnCommand(int id) {
-    const bool loaded = m_bLogLoaded != 0;
+    const bool loaded = m_doc.IsLogLoaded();
     switch (id) {
         case ID_ADIF_OPEN:
             OnOpen();
             break;
         case ID_ADIF_RELOAD:
-            if (!m_strFilePath.empty() && loaded && !m_pLoadThread)
-                StartLoad(m_strFilePath);
+            if (!m_doc.FilePath().empty() && loaded && !m_pLoadThread)
+                StartLoad(m_doc.FilePath());
             break;
         case ID_ADIF_RECASTER:
             if (loaded)
@@ -322,6 +324,9 @@ void CMainDlg::OnCommand(int id) {
         case ID_ADIF_STATISTICS:
             OnStatistics();
             break;
+        case ID_ADIF_CHARTS:
+            OnCharts();
+            break;
         case IDOK:
             OnOK();
             break;
@@ -339,40 +344,34 @@ void CMainDlg::OnFind() {
         connect(m_pFindDlg, &CFindDlg::FindRequested, this, &CMainDlg::OnFindRequest,
                 Qt::DirectConnection);
     } else {
-        m_nFindRow = 0;
+        m_doc.SetFindRow(0);
     }
-    m_pFindDlg->SetFindText(m_strFindText);
+    m_pFindDlg->SetFindText(m_doc.FindText());
     m_pFindDlg->ShowInFront();
 }
 
 void CMainDlg::OnFindRequest(const FindRequest& request) {
-    m_findFlags = request.flags;
-    std::optional<FoundCell> found;
-    int columns = 0;
-    {
-        const auto cells = m_grid.Cells().Read();
-        found = FindNext(*cells, request, m_strFindText, m_nFindRow);
-        columns = cells->GetColumnCount();
-    }
+    const std::optional<FoundCell> found = m_doc.Find(request);
     if (!found) {
         CMessageBox::Show(this,
                           QStringLiteral("Can't find the string '") +
-                              TextFromBytes(m_strFindText) + QStringLiteral("'"),
+                              TextFromBytes(m_doc.FindText()) + QStringLiteral("'"),
                           QMessageBox::Warning);
         return;
     }
+    const int columns = m_doc.Cells().Read()->GetColumnCount();
     m_grid.SetSelectedRange(found->row, 0, found->row, columns - 1, true);
     m_grid.EnsureVisible(found->row, found->column);
 }
 
 void CMainDlg::RepeatFind(bool upward) {
-    if (!m_bLogLoaded)
+    if (!m_doc.IsLogLoaded())
         return;
-    if (m_strFindText.empty()) {
+    if (m_doc.FindText().empty()) {
         OnFind();
         return;
     }
-    OnFindRequest({(m_findFlags & ~SearchUp) | (upward ? SearchUp : 0u), m_strFindText});
+    OnFindRequest({(m_doc.FindFlags() & ~SearchUp) | (upward ? SearchUp : 0u), m_doc.FindText()});
 }
 
 void CMainDlg::SetStatusText(StatusSlot slot, const std::string& text) {

@@ -9,7 +9,6 @@
 #include <QUrl>
 
 #include "adif/LoadFailure.h"
-#include "adif/LoadLog.h"
 #include "program/Commands.h"
 #include "app/MainDlg.h"
 #include "app/ProgressDlg.h"
@@ -49,33 +48,31 @@ void CMainDlg::OnOpen() {
 }
 
 void CMainDlg::StartLoad(const std::string& path) {
-    const std::string previousPath = m_strFilePath;
-    m_strFilePath = path;
+    const std::string previousPath = m_doc.FilePath();
+    m_doc.SetFilePath(path);
     m_jobs.Run(m_loadJobs, [this, path, previousPath](JobContext& job) {
         LoadJob(job, path, previousPath);
     });
+    RecountCharts();
 }
 
 // Worker thread.
 void CMainDlg::LoadJob(JobContext& job, const std::string& path,
                        const std::string& previousPath) {
-    const LoadLogResult result = LoadLog(m_grid, path, job, this);
+    const LoadLogResult result = m_doc.Load(path, job, &m_grid, this);
     const LoadOutcome outcome = result.outcome;
     // Whether the grid still holds the previous log and file.
     const bool kept = outcome == LoadOutcome::Stopped || outcome == LoadOutcome::TooLarge;
     switch (outcome) {
         case LoadOutcome::Loaded:
-            m_bLogLoaded = 1;
             break;
         case LoadOutcome::ReadError:
-            m_bLogLoaded = 1;
             job.ShowMessage(
                 "The file could not be read to its end. The table shows the QSOs read up to "
                 "there.",
                 QMessageBox::Warning);
             break;
         case LoadOutcome::Changed:
-            m_bLogLoaded = 1;
             job.ShowMessage(
                 "The file changed while it was read: another program wrote it meanwhile. The "
                 "table may mix the file as it was with the file as it is; reload it to see it "
@@ -92,7 +89,6 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
         case LoadOutcome::Empty:
         case LoadOutcome::NoRecords:
             job.ShowMessage("No valid entries found.", QMessageBox::Warning);
-            m_bLogLoaded = 0;
             break;
         case LoadOutcome::Stopped:
             // Stopped before the grid changed: the load is cancelled, the previous log and
@@ -102,8 +98,8 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
     RunOnGuiThread(this, [this, outcome, kept, path, previousPath] {
         if (!kept)
             SetTitleFor(IsLoaded(outcome) ? path : std::string());
-        else if (m_strFilePath == path)  // unless another file was chosen meanwhile
-            m_strFilePath = previousPath;
+        else if (m_doc.FilePath() == path)  // unless another file was chosen meanwhile
+            m_doc.SetFilePath(previousPath);
     });
 }
 
@@ -116,7 +112,7 @@ void CMainDlg::OnJobDone() {
     m_jobDoneTimer.stop();
     if (m_pProgressDlg->isVisible())
         m_pProgressDlg->OnStop();
-    if (m_bLogLoaded) {
+    if (m_doc.IsLogLoaded()) {
         for (QAction* action : m_toolBar.actions())
             if (CommandNeedsLog(action->data().toInt()))
                 action->setEnabled(true);
@@ -131,14 +127,15 @@ void CMainDlg::LaunchRecaster() {
     // The path is one argument of its own, as it stands; no shell sees it. A relative path
     // that begins with a dash (from the command line) goes as "./-...", so that it cannot be
     // taken for an option. What becomes of the start is not reported.
-    const bool dash = !m_strFilePath.empty() && m_strFilePath.front() == '-';
-    const std::string path = dash ? "./" + m_strFilePath : m_strFilePath;
+    const std::string& file = m_doc.FilePath();
+    const bool dash = !file.empty() && file.front() == '-';
+    const std::string path = dash ? "./" + file : file;
     const QString program = PathText(m_strProgramDir) + "/" + kRecasterName;
     QProcess::startDetached(program, {PathText(path)});
 }
 
 void CMainDlg::LoadReferenceLists() {
-    ::LoadReferenceLists(m_referenceLists, m_strProgramDir, m_strDataDir);
+    m_doc.LoadReferenceLists(m_strProgramDir, m_strDataDir);
 }
 
 void CMainDlg::dragEnterEvent(QDragEnterEvent* event) {

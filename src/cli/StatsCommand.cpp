@@ -2,10 +2,12 @@
 // as the program does and prints on standard output "QSOs: N", "Unique Callsigns: U", then
 // one line per band in the dialog's order: the band (with the escapes of dump), tab, its
 // QSOs, tab, its entities (empty when none). A log without the columns the counting needs
-// gives only the program's message, "Not enough data for calculation.".
+// gives only the program's message, "Not enough data for calculation.". With --by, the
+// counts of the Charts window instead (StatsByCommand.cpp).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@
 #include "cli/CliLoad.h"
 #include "cli/TsvWriter.h"
 #include "table/CellTable.h"
-#include "table/HeadlessGrid.h"
+#include "log/LogDocument.h"
 
 namespace {
 
@@ -38,14 +40,22 @@ std::string BandLines(const std::vector<BandTally>& tallies) {
 
 }  // namespace
 
-int RunStats(const std::vector<std::string>& operands) {
-    const std::string& path = operands.at(0);
-    HeadlessGrid grid;
-    const CliLoad load = LoadLogForCli(path, grid);
+int RunStatsBy(const CliArguments& arguments);  // StatsByCommand.cpp
+
+int RunStats(const std::vector<std::string>& words) {
+    const std::optional<CliArguments> arguments =
+        SplitCliOptions(words, {"--by", "--format", "--confirmed-by"});
+    if (!arguments || arguments->operands.size() != 1)
+        return ReportBadUsage();
+    if (!arguments->options.empty())
+        return RunStatsBy(*arguments);
+    const std::string& path = arguments->operands.at(0);
+    LogDocument document;
+    const CliLoad load = LoadLogForCli(path, document);
     if (!load.loaded)
         return kExitNoEntries;
     NoJobProgress progress;
-    const auto statistics = CountStatistics(grid.Cells(), progress);
+    const auto statistics = document.CountStatistics(progress);
 
     const std::string out =
         statistics ? "QSOs: " + std::to_string(statistics->qsos) + "\nUnique Callsigns: " +
