@@ -196,16 +196,12 @@ void CMainDlg::CreateShortcuts() {
 
 // The document made the empty log table; the rest is how the grid shows it.
 void CMainDlg::SetupMainGrid() {
-    auto table = m_grid.Cells().Write();
-    table->SetEditable(false);
-    table->SetHeaderSelection(false);
-    table->SetFullRowMode(false);
-    table->SetSingleRowSelection(false);
-    table->SetCellDragAndDrop(false);
-    table->SetColumnReordering(false);
-    table->SetTitleTips(true);
-    table->SetHeaderSort(true);
-    table->SetLineStyle(GRID_LINES_FLAT);
+    m_grid.SetHeaderSelection(false);
+    m_grid.SetFullRowMode(false);
+    m_grid.SetSingleRowSelection(false);
+    m_grid.SetTitleTips(true);
+    m_grid.SetHeaderSort(true);
+    m_grid.SetLineStyle(GRID_LINES_FLAT);
 }
 
 void CMainDlg::LoadVisualSettings() {
@@ -351,7 +347,7 @@ void CMainDlg::OnFind() {
 }
 
 void CMainDlg::OnFindRequest(const FindRequest& request) {
-    const std::optional<FoundCell> found = m_doc.Find(request);
+    const std::optional<FoundCell> found = m_doc.Find(request, m_grid.GetRowView());
     if (!found) {
         CMessageBox::Show(this,
                           QStringLiteral("Can't find the string '") +

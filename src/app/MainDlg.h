@@ -157,13 +157,13 @@ private:
     CThemedToolBar m_toolBar;
     std::int32_t m_bPlacementReset = 0;
     std::int32_t m_bOnTop = 0;
-    // Running flags: cleared to stop the load, the check or statistics job.
+    // Running flags: cleared to stop the load, or the job on the log (check, statistics, charts).
     std::atomic<std::int32_t> m_bLoadRunning{0};
     std::atomic<std::int32_t> m_bJobRunning{0};
     CFindDlg* m_pFindDlg = nullptr;
     CChartsDlg* m_pChartsDlg = nullptr;
     CProgressDlg* m_pProgressDlg;  // a child of the window, created with it
-    // Busy markers: the thread of the running load, of the running check or statistics job.
+    // Busy markers: the thread of the running load, of the running job on the log.
     std::atomic<CWorkerThread*> m_pLoadThread{nullptr};
     std::atomic<CWorkerThread*> m_pJobThread{nullptr};
     std::string m_strProgramDir;
@@ -180,7 +180,8 @@ private:
     CWorkerThread m_loadThread;
     CWorkerThread m_jobThread;
     JobKind m_loadJobs{"load", m_loadThread, m_pLoadThread, m_bLoadRunning};
-    JobKind m_checkOrStatsJobs{"check or statistics", m_jobThread, m_pJobThread, m_bJobRunning};
+    // The jobs that work on the loaded log, which a load replaces: check, statistics, charts.
+    JobKind m_jobsOnLog{"on the log", m_jobThread, m_pJobThread, m_bJobRunning};
     CJobRunner m_jobs;
     // The two texts IDC_INFO shows: the selection's while there is one, else the QSO count.
     QString m_strSelectionText;

@@ -9,7 +9,7 @@
 void CMainDlg::OnCharts() {
     if (!m_doc.IsLogLoaded() || m_pJobThread || m_pLoadThread)
         return;
-    m_jobs.Run(m_checkOrStatsJobs, [this](JobContext& job) { ChartsJob(job); });
+    m_jobs.Run(m_jobsOnLog, [this](JobContext& job) { ChartsJob(job); });
 }
 
 // Worker thread.

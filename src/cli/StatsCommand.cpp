@@ -24,7 +24,6 @@ namespace {
 // The band table as the dialog shows it, without its header row.
 std::string BandLines(const std::vector<BandTally>& tallies) {
     CellTable bands;
-    SetupStatisticsGrid(bands);
     FillBandTable(bands, tallies);
     std::string out;
     for (int row = bands.GetFixedRowCount(); row < bands.GetRowCount(); ++row) {
