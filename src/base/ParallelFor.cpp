@@ -1,7 +1,6 @@
 #include "base/ParallelFor.h"
 
 #include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -168,10 +167,6 @@ private:
 
     void Serve(Thread& self) {
         t_poolThread = true;
-        // A batch thread: handed work, it does not take the processor from the thread that
-        // woke it, which goes on with its own items (or the GUI thread with its events).
-        sched_param batch{};
-        pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
         for (;;) {
             Loop* loop = nullptr;
             unsigned worker = 0;
