@@ -18,6 +18,7 @@
 #include "adif/FileSegments.h"
 #include "adif/RecordChunker.h"
 #include "adif/TagLocator.h"
+#include "adif/TagMarks.h"
 #include "base/JobProgress.h"
 #include "base/ParallelFor.h"
 #include "base/StatusText.h"
@@ -195,6 +196,8 @@ public:
                 RecordChunker chunker(*part.file, /*firstPass=*/true, StopRequested(), m_maxChunkBytes);
                 if (part.insideLine) chunker.StartInsideALine();
                 std::string_view chunk;
+                TagMarks marks;
+                SpellingCache known;
                 for (;;) {
                     if (m_progress.StopRequested()) {
                         part.stopped = true;
@@ -203,7 +206,8 @@ public:
                     atChunk();
                     if (!chunker.Next(chunk)) break;
                     if (!chunker.IsRecord()) continue;
-                    part.names.CollectFrom(chunk);
+                    marks.Build(chunk);
+                    part.names.CollectFrom(chunk, marks, known);
                     part.longestChunk = std::max(part.longestChunk, chunker.ChunkFileBytes());
                     ++part.records;
                 }
@@ -384,14 +388,16 @@ private:
                 for (std::size_t i = 0; i < tags.size(); ++i) {
                     std::string_view value;
                     if (tags[i].pos != std::string_view::npos) {
-                        adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, m_bStripBrackets, scratch, value, &read);
+                        adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, m_bStripBrackets, scratch, value, &read,
+                                      &locator.Marks());
                         if (read.type || read.mend != adif::ValueRead::Mend::None) part.notes.Field(row, static_cast<int>(i), read);
                     }
                     columnRefs[i][rows] = writer->Store(value);
                 }
                 for (const TagLocator::Repeat& repeat : locator.Repeats()) {
                     std::string_view value;
-                    adif::ValueAt(chunk, repeat.tag.pos, repeat.tag.keyLength, m_bStripBrackets, scratch, value);
+                    adif::ValueAt(chunk, repeat.tag.pos, repeat.tag.keyLength, m_bStripBrackets, scratch, value, nullptr,
+                                  &locator.Marks());
                     part.notes.Twice(row, static_cast<int>(repeat.index), value);
                 }
                 if (!adif::EndsWithRecordEnd(chunk)) part.notes.RecordWithoutEnd(row);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adif/FieldNames.h"
+#include "adif/TagMarks.h"
 
 class TagLocator {
 public:
@@ -28,9 +29,13 @@ public:
     };
     // Of the last Locate, in the chunk's order. Valid until the next call.
     const std::vector<Repeat>& Repeats() const { return m_repeats; }
+    // The marks of the last chunk located (for adif::ValueAt), while it is unchanged.
+    const TagMarks& Marks() const { return m_marks; }
 
 private:
     const FieldNames& m_names;
+    TagMarks m_marks;
+    SpellingCache m_known;
     std::vector<Tag> m_found;
     std::vector<Repeat> m_repeats;
 };

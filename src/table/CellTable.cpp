@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "base/ParallelFor.h"
+
 namespace {
 
 constexpr std::uint32_t kDefaultColumnFormat = DT_LEFT | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
@@ -16,6 +18,9 @@ constexpr std::size_t kCompactionThreshold = 64u << 20;
 // The block colour calls go through the cells in tiles of this many rows, column by column
 // within a tile, so that both the caller's rows and the columns' colours stay in the cache.
 constexpr int kColourTileRows = 64;
+
+// Rows added at once from which the columns are grown on several threads.
+constexpr std::size_t kRowsGrownInParallel = 1u << 16;
 
 // Storage rows are indexed by 32 bits.
 constexpr int kMaxRows = std::numeric_limits<std::int32_t>::max() - 1;
@@ -50,7 +55,13 @@ bool CellTable::SetRowCount(int rows) {
     if (rows > current) {
         const std::size_t storageRows = m_rowHeights.size();
         const std::size_t added = static_cast<std::size_t>(rows - current);
-        for (Column& column : m_columns) column.cells.resize(storageRows + added);
+        // The columns of a large table take fresh pages, which the system zeroes as they are
+        // made present: that is spread over threads, one column at a time.
+        const auto grow = [&](std::size_t c, unsigned) { m_columns[c].cells.resize(storageRows + added); };
+        if (added >= kRowsGrownInParallel && m_columns.size() > 1)
+            ParallelFor(m_columns.size(), grow);
+        else
+            for (std::size_t c = 0; c < m_columns.size(); ++c) grow(c, 0);
         m_rowHeights.resize(storageRows + added, m_defaultRowHeight);
         ForEachColours(
             [&](Colours& colours) { colours.resize(storageRows + added, CLR_NO_COLOUR); });

@@ -611,7 +611,8 @@ Loaded LoadWith(const std::string& path, unsigned threads, std::uint64_t minimum
 TEST(AdifReader, ReadingInPartsGivesTheSameTable) {
     const char* pieces[] = {"<CALL:4>W1AW", "<call:5>DL1AB", " <MODE:2>CW", "<EOR>", "<eor>", "\n",
                             "\r\n", "  ", "<EOH>", "<RST:3>599", "<NOTE:7>a\rb c", "<", "x:", ">",
-                            "<EOR>\n", "<EOR>  \n", "<APP_X_EOF>", "\t\n", "\n\n"};
+                            "<EOR>\n", "<EOR>  \n", "<APP_X_EOF>", "\t\n", "\n\n", "<NAME:4>J\xC3\xB6rg ",
+                            "<QTH:3>M\xC3\xBCnchen"};
     std::mt19937 random(5);
     TempDir dir;
     for (int round = 0; round < 200; ++round) {
