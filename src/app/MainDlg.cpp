@@ -205,7 +205,10 @@ void CMainDlg::SetupMainGrid() {
 }
 
 void CMainDlg::LoadVisualSettings() {
-    const GridSettings settings = LoadGridSettings(SystemColoursOf(palette()));
+    ApplyVisualSettings(LoadGridSettings(SystemColoursOf(palette())));
+}
+
+void CMainDlg::ApplyVisualSettings(const GridSettings& settings) {
     const int dpiY = logicalDpiY();
     const LogFont font = GridFontFromText(settings.font, SystemGuiLogFont(dpiY), dpiY);
 
@@ -264,8 +267,21 @@ void CMainDlg::ToggleOnTop() {
 }
 
 void CMainDlg::ResetWindowPlacement() {
-    DeleteWindowPlacement();
+    QString why;
+    if (!DeleteWindowPlacement(&why))
+        TellSettingsNotSaved(why);
     m_bPlacementReset = 1;
+}
+
+void CMainDlg::TellSettingsNotSaved(const QString& why) {
+    // Once a run: every later write would most likely fail for the same reason.
+    if (m_bToldSettingsNotSaved)
+        return;
+    m_bToldSettingsNotSaved = true;
+    CMessageBox::Show(this,
+                      "The settings could not be saved:\n" + why +
+                          "\n\nThe settings file is left as it was.",
+                      QMessageBox::Warning);
 }
 
 void CMainDlg::ShowWindowMenu(const QPoint& globalPos) {
@@ -306,8 +322,15 @@ void CMainDlg::OnCommand(int id) {
             break;
         case ID_VISUAL_SETTINGS: {
             CVisualSettingsDlg settings(this);
-            if (settings.exec() == QDialog::Accepted)
+            if (settings.exec() != QDialog::Accepted)
+                break;
+            if (settings.SaveError().isEmpty()) {
                 LoadVisualSettings();
+            } else {
+                // Not stored, but chosen: the grid shows them until the program ends.
+                ApplyVisualSettings(settings.ShownSettings());
+                TellSettingsNotSaved(settings.SaveError());
+            }
             break;
         }
         case ID_ADIF_FIND:
@@ -416,7 +439,9 @@ void CMainDlg::OnCancel() {
     StopJobsAndWait();
     if (!m_bPlacementReset) {
         const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-        StoreWindowPlacement(WindowRectOf(normal), m_bOnTop);
+        QString why;
+        if (!StoreWindowPlacement(WindowRectOf(normal), m_bOnTop, &why))
+            TellSettingsNotSaved(why);
     }
     QDialog::reject();
 }

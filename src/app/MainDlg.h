@@ -25,7 +25,13 @@
 
 class CProgressDlg;
 class CFindDlg;
+struct GridSettings;
 class CChartsDlg;
+
+// What the check or the statistics say when the memory runs out ("checked", "counted").
+inline const QString kOutOfMemoryForJob = QStringLiteral(
+    "This log cannot be %1: it would not fit in the memory, which ran out. The table shown is "
+    "kept.");
 
 class CMainDlg : public QDialog, public IStatusText {
     Q_OBJECT
@@ -53,6 +59,9 @@ public:
     void LoadReferenceLists();
 
     void LoadVisualSettings();
+    void ApplyVisualSettings(const GridSettings& settings);
+    // Says, the first time in a run, that the settings could not be stored and why.
+    void TellSettingsNotSaved(const QString& why);
     void LoadWindowPlacement();
     void ToggleOnTop();
     void ResetWindowPlacement();
@@ -136,7 +145,9 @@ private:
     // The content check (MainDlgCheck.cpp).
     void OnCheck();
     void ContentCheckJob(JobContext& job);
-    void SetTitleFor(const std::string& path);
+    // "Tallyscope - PATH" and the note (" (stopped after 10 of 20 QSOs)"); "Tallyscope" alone
+    // for no path.
+    void SetTitleFor(const std::string& path, const QString& note = QString());
     // Ends a running job and waits for it: before the window closes.
     void StopJobsAndWait();
 
@@ -163,6 +174,7 @@ private:
     CThemedToolBar m_toolBar;
     std::int32_t m_bPlacementReset = 0;
     std::int32_t m_bOnTop = 0;
+    bool m_bToldSettingsNotSaved = false;
     // Running flags: cleared to stop the load, or the job on the log (check, statistics, charts).
     std::atomic<std::int32_t> m_bLoadRunning{0};
     std::atomic<std::int32_t> m_bJobRunning{0};

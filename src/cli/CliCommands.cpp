@@ -64,22 +64,23 @@ const struct {
                               "holds no record), or its table would not fit in this computer's "
                               "memory"},
     {nullptr, kExitUsage, "bad usage"},
-    {nullptr, kExitReadError, "the file could not be read to its end, or it changed while it "
-                              "was read; the output covers what was read"},
+    {nullptr, kExitReadError, "the file could not be read to its end, it changed while it was "
+                              "read, or the two readings of it did not find the same records; "
+                              "the output covers what was read"},
     {nullptr, kExitWriteError, "the output could not be written (a reader that stops early, as "
                                "head does, ends the program by SIGPIPE instead)"},
     {"check", kCheckClean, "no cell marked"},
     {"check", kCheckMarked, "some cell marked"},
     {"check", kCheckMissingColumn, "a required column is missing"},
-    {"check", kCheckReadError, "the file could not be read to its end, or it changed while it "
-                               "was read; what was read is checked"},
+    {"check", kCheckReadError, "as 3 of the other commands: the QSOs read are checked, those "
+                               "left unread are not"},
     {"check", kCheckWriteError, "the output could not be written"},
     {"stats", kStatsDone, "done"},
     {"stats", kStatsNotEnoughData, "Not enough data for calculation. (no CALL or MODE field, "
                                    "or neither FREQ nor BAND); with --by, the log lacks the "
                                    "fields it counts by"},
-    {"stats", kStatsReadError, "the file could not be read to its end, or it changed while it "
-                               "was read; the statistics cover what was read"},
+    {"stats", kStatsReadError, "as 3 of the other commands: the statistics cover what was "
+                               "read"},
     {"stats", kStatsWriteError, "the output could not be written"},
     {"validate", kValidateClean, "no error found (warnings may be)"},
     {"validate", kValidateErrors, "some error found"},

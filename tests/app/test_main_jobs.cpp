@@ -489,7 +489,9 @@ TEST_F(MainJobsTest, ColumnsFillTheGridOnScreenAfterACommandLineLoadAndAReload) 
     EXPECT_TRUE(checked);
 }
 
-TEST_F(MainJobsTest, StopDuringTheSecondPassKeepsTheRowsReadSoFar) {
+// A Stop in the second pass shows the records read before it, each whole, and says so: the
+// count, the title and a message tell how many of how many.
+TEST_F(MainJobsTest, StopDuringTheSecondPassShowsTheRecordsReadAndSaysSo) {
     const int qsos = 20000;
     const std::string big = GeneratedLog("big.adi", qsos);
     // Loaded into a window not shown, whose few columns are not yet stretched to its width:
@@ -501,26 +503,30 @@ TEST_F(MainJobsTest, StopDuringTheSecondPassKeepsTheRowsReadSoFar) {
     Progress progress(dlg);
     ProgressHook hook(dlg, InSecondPassAt(50),
                       [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);
     dlg.StartLoad(big);
     EXPECT_TRUE(hook.fired);
     WaitForTheLoad(dlg);
 
     const auto cells = dlg.Grid().Cells().Read();
-    ASSERT_EQ(cells->GetRowCount(), qsos + 1);  // every row exists
-    EXPECT_EQ(cells->GetItemText(0, 0), "Line");
-    EXPECT_EQ(cells->GetItemText(qsos, 0), std::to_string(qsos));
-    int filled = 0;
-    while (filled < qsos && cells->GetItemText(filled + 1, 1) == "W1AW")
-        ++filled;
+    const int read = cells->GetRowCount() - 1;
     // Half of the file, give or take the record that was being read.
-    EXPECT_GT(filled, qsos * 2 / 5);
-    EXPECT_LT(filled, qsos * 3 / 5);
-    for (int row = filled + 1; row <= qsos; ++row)
-        ASSERT_EQ(cells->GetItemText(row, 1), "") << row;
-    EXPECT_GT(cells->GetColumnWidth(0), lineWidthForTwo);  // fitted to "20000"
+    EXPECT_GT(read, qsos * 2 / 5);
+    EXPECT_LT(read, qsos * 3 / 5);
+    EXPECT_EQ(cells->GetItemText(0, 0), "Line");
+    for (int row = 1; row <= read; ++row) {
+        ASSERT_EQ(cells->GetItemText(row, 0), std::to_string(row));
+        ASSERT_EQ(cells->GetItemText(row, 1), "W1AW") << row;
+    }
+    EXPECT_GT(cells->GetColumnWidth(0), lineWidthForTwo);  // fitted to the largest number
     EXPECT_TRUE(dlg.IsLogLoaded());
-    EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(big.c_str()));
-    EXPECT_TRUE(CMessageBox::Records().empty());
+    const QString counts = QString::number(read) + " of " + QString::number(qsos) + " QSOs";
+    EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(big.c_str()) +
+                                     " (stopped after " + counts + ")");
+    EXPECT_EQ(dlg.findChild<QLabel*>("IDC_INFO")->text(), "   QSOs: " + QString::number(read));
+    ASSERT_EQ(CMessageBox::Records().size(), 1u);
+    EXPECT_EQ(CMessageBox::Records()[0].text, "The load was stopped after " + counts + ".");
+    EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Information);
 }
 
 // A file that changes during the second pass: the table shows what was read, a warning says
@@ -534,7 +540,7 @@ TEST_F(MainJobsTest, AFileChangedWhileItIsReadIsShownAsFarAsItWasReadWithAWarnin
     const struct {
         const char* how;
         QString message;
-        bool readToTheEnd;  // else the rows after the cut stay empty
+        bool readToTheEnd;  // else the table holds the rows before the cut alone
     } cases[] = {
         {"cut to half its size",
          "The file could not be read to its end. The table shows the QSOs read up to there.",
@@ -568,12 +574,28 @@ TEST_F(MainJobsTest, AFileChangedWhileItIsReadIsShownAsFarAsItWasReadWithAWarnin
         EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
         EXPECT_TRUE(dlg.IsLogLoaded());
         EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(path.c_str()));
-        EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
         EXPECT_EQ(dlg.Grid().GetItemText(1, 1), "W1AW");
         if (cut) {
-            EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "");
+            // The rows read, each whole; none of those never read.
+            const int rows = dlg.Grid().GetRowCount();
+            EXPECT_GT(rows, qsos / 3);
+            EXPECT_LT(rows, qsos * 2 / 3);
+            EXPECT_EQ(dlg.Grid().GetItemText(rows - 1, 0), std::to_string(rows - 1));
+            EXPECT_NE(dlg.Grid().GetItemText(rows - 1, 1), "");
+            // The check judges the rows read, and its summary ends with those left unread.
+            CMessageBox::Reset();
+            for (int i = 0; i < 4; ++i)
+                CMessageBox::SetNextAnswer(QMessageBox::Ok);
+            dlg.OnCommand(ID_ADIF_CHECK);
+            ASSERT_FALSE(CMessageBox::Records().empty());
+            EXPECT_EQ(CMessageBox::Records().back().text,
+                      QString::number(qsos - (rows - 1)) +
+                          " QSOs of the file were left unread when it was loaded; they are not "
+                          "checked.");
+            CMessageBox::Reset();
             continue;
         }
+        EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
         // Reloaded, it is the new file, without a word.
         CMessageBox::Reset();
         dlg.OnCommand(ID_ADIF_RELOAD);
@@ -619,6 +641,8 @@ TEST_F(MainJobsTest, TheTimerOfAStoppedJobDoesNotEndTheNextOne) {
         {
             ProgressHook stop(dlg, InSecondPassAt(10),
                               [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+            CMessageBox::Reset();
+            CMessageBox::SetNextAnswer(QMessageBox::Ok);  // stopped after so many QSOs
             dlg.StartLoad(big);
             if (!stop.fired)
                 return false;
@@ -800,8 +824,9 @@ TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {
             if (firstPass) {
                 EXPECT_EQ(dlg.Grid().GetRowCount(), 26);
             } else {
-                EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
-                EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "");
+                const int rows = dlg.Grid().GetRowCount();
+                EXPECT_LT(rows, qsos + 1);
+                EXPECT_EQ(dlg.Grid().GetItemText(rows - 1, 1), rows > 1 ? "W1AW" : "CALL");
             }
             return true;
         });
