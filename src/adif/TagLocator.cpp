@@ -1,7 +1,12 @@
 #include "adif/TagLocator.h"
 
 const std::vector<TagLocator::Tag>& TagLocator::Locate(std::string_view chunk) {
-    m_found.assign(m_names.Count(), Tag{});
+    // Only the entries the last chunk filled are cleared.
+    if (m_found.size() != m_names.Count())
+        m_found.assign(m_names.Count(), Tag{});
+    else
+        for (const std::size_t index : m_present) m_found[index] = Tag{};
+    m_present.clear();
     m_repeats.clear();
     m_marks.Build(chunk);
     // A key "<NAME:" can start only at a "<" whose text up to the first ":" holds no "<" or
@@ -16,10 +21,12 @@ const std::vector<TagLocator::Tag>& TagLocator::Locate(std::string_view chunk) {
         if (index < 0) return true;
         Tag& tag = m_found[static_cast<std::size_t>(index)];
         const Tag found{open, name.size() + 2};
-        if (tag.pos == std::string_view::npos)
+        if (tag.pos == std::string_view::npos) {
             tag = found;
-        else
+            m_present.push_back(static_cast<std::size_t>(index));
+        } else {
             m_repeats.push_back({static_cast<std::size_t>(index), found});
+        }
         return true;
     });
     return m_found;

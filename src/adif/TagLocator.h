@@ -22,6 +22,10 @@ public:
     // One entry per listed name, in list order. Valid until the next call.
     const std::vector<Tag>& Locate(std::string_view chunk);
 
+    // The indexes of the names the last chunk gives, in the chunk's order of their first
+    // occurrences. Valid until the next call.
+    const std::vector<std::size_t>& Present() const { return m_present; }
+
     // A field that the last chunk gives again, after its first occurrence.
     struct Repeat {
         std::size_t index;  // of the name in the list
@@ -37,5 +41,6 @@ private:
     TagMarks m_marks;
     SpellingCache m_known;
     std::vector<Tag> m_found;
+    std::vector<std::size_t> m_present;
     std::vector<Repeat> m_repeats;
 };
