@@ -36,6 +36,24 @@ std::size_t FindMarker(std::string_view text, std::string_view marker, std::size
     return found;
 }
 
+std::size_t FindRecordEnd(std::string_view text, std::size_t from, bool& headerEndBefore) {
+    headerEndBefore = false;
+    const std::size_t n = kEndOfRecord.size();
+    if (from >= text.size() || text.size() - from < n) return std::string_view::npos;
+    const std::string_view rest = text.substr(from);
+    std::size_t found = std::string_view::npos;
+    // Both markers are "<", "E", "O", a letter and ">".
+    ForEachPair(rest, '<', '>', n - 1, [&](std::size_t i) {
+        if (AsciiUpper(rest[i + 1]) != 'E' || AsciiUpper(rest[i + 2]) != 'O') return true;
+        const char last = AsciiUpper(rest[i + 3]);
+        if (last == 'H') headerEndBefore = true;
+        if (last != 'R') return true;
+        found = from + i;
+        return false;
+    });
+    return found;
+}
+
 bool HoldsFieldTag(std::string_view text) {
     // The name scan of the first pass: a "<" starts a name, a ":" or ">" ends it.
     bool inName = false;

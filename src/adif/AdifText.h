@@ -103,6 +103,10 @@ std::size_t FindMarker(std::string_view text, std::string_view marker, std::size
 constexpr std::string_view kEndOfRecord = "<EOR>";
 constexpr std::string_view kEndOfHeader = "<EOH>";
 
+// As FindMarker(text, kEndOfRecord, from), telling in the same scan whether an "<EOH>" (in
+// any letter case) starts between `from` and the record end found (or the text's end).
+std::size_t FindRecordEnd(std::string_view text, std::size_t from, bool& headerEndBefore);
+
 // Whether the text ends with "<EOR>" (in any letter case), as every record but a last one
 // cut short does.
 inline bool EndsWithRecordEnd(std::string_view text) {
