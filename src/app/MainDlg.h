@@ -86,6 +86,8 @@ public:
     const std::string& RowFilterText() const { return m_strRowFilter; }
     CThemedToolBar& ToolBar() { return m_toolBar; }
     QMenu& WindowMenu() { return m_windowMenu; }
+    // Export… (Ctrl+S) in the menus; disabled until the first log has loaded.
+    QAction& ExportAction() { return *m_pExportAction; }
     const std::string& FilePath() const { return m_doc.FilePath(); }
     const std::string& ProgramDirectory() const { return m_strProgramDir; }
     const std::string& DataDirectory() const { return m_strDataDir; }
@@ -167,6 +169,14 @@ private:
     // for the empty filter.
     void OnChartFilter(const std::string& filter);
 
+    // The export (MainDlgExport.cpp): the Export dialog, then the job that writes the rows the
+    // grid shows into the file chosen; the log is loaded again when that was its own file.
+    void OnExport();
+    void ExportJob(JobContext& job, const ExportRequest& request, const std::string& path,
+                   std::atomic<bool>& written);
+    // The toolbar's buttons and the menus' entries of commands that need a loaded log.
+    std::vector<QAction*> LogCommandActions();
+
     LogDocument m_doc;
     CGridCtrl m_grid;  // shows m_doc's table
     QLabel m_staticInfo;
@@ -194,6 +204,7 @@ private:
     std::vector<std::string> m_arguments;
     QMenu m_windowMenu;
     QAction* m_pOnTopAction = nullptr;
+    QAction* m_pExportAction = nullptr;
     QTimer m_relayoutTimer;
     QTimer m_jobDoneTimer;  // IDT_JOB_DONE
     CWorkerThread m_loadThread;

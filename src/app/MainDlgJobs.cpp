@@ -128,9 +128,8 @@ void CMainDlg::OnJobDone() {
     if (m_pProgressDlg->isVisible())
         m_pProgressDlg->OnStop();
     if (m_doc.IsLogLoaded()) {
-        for (QAction* action : m_toolBar.actions())
-            if (CommandNeedsLog(action->data().toInt()))
-                action->setEnabled(true);
+        for (QAction* action : LogCommandActions())
+            action->setEnabled(true);
     }
 }
 
