@@ -185,7 +185,8 @@ private:
     std::int32_t m_bPlacementReset = 0;
     std::int32_t m_bOnTop = 0;
     bool m_bToldSettingsNotSaved = false;
-    // Running flags: cleared to stop the load, or the job on the log (check, statistics, charts).
+    // Running flags: cleared to stop the load, or the job on the log (check, statistics, charts,
+    // export).
     std::atomic<std::int32_t> m_bLoadRunning{0};
     std::atomic<std::int32_t> m_bJobRunning{0};
     CFindDlg* m_pFindDlg = nullptr;
@@ -210,7 +211,8 @@ private:
     CWorkerThread m_loadThread;
     CWorkerThread m_jobThread;
     JobKind m_loadJobs{"load", m_loadThread, m_pLoadThread, m_bLoadRunning};
-    // The jobs that work on the loaded log, which a load replaces: check, statistics, charts.
+    // The jobs that work on the loaded log, which a load replaces: check, statistics, charts,
+    // export.
     JobKind m_jobsOnLog{"on the log", m_jobThread, m_pJobThread, m_bJobRunning};
     CJobRunner m_jobs;
     // The two texts IDC_INFO shows: the selection's while there is one, else the QSO count.
