@@ -199,6 +199,7 @@ private:
     void ApplyColumnArrangement();
     void StoreColumns();
     void ResetColumns();
+    void FitColumns();
     // The filter bar's column box: the fields shown, in their order.
     void OfferShownFields();
 

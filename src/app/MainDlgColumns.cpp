@@ -49,14 +49,18 @@ void CMainDlg::ShowColumnMenu(int column, const QPoint& globalPos) {
     });
     QAction* fit = menu.addAction("Fit columns");
     fit->setObjectName("IDM_FIT_COLUMNS");
-    connect(fit, &QAction::triggered, this, [this] {
-        m_grid.AutoSizeColumns(m_doc.Cells().Read()->GetAutoSizeStyle());
-        m_grid.ResetScrollBars();
-    });
+    connect(fit, &QAction::triggered, this, &CMainDlg::FitColumns);
     QAction* reset = menu.addAction("Reset columns");
     reset->setObjectName("IDM_RESET_COLUMNS");
     connect(reset, &QAction::triggered, this, &CMainDlg::ResetColumns);
     menu.exec(globalPos);
+}
+
+// Every column as wide as its texts, by the grid's own rule.
+void CMainDlg::FitColumns() {
+    const int style = m_doc.Cells().Read()->GetAutoSizeStyle();
+    m_grid.AutoSizeColumns(style);
+    m_grid.ResetScrollBars();
 }
 
 void CMainDlg::ApplyColumnArrangement() {
@@ -91,8 +95,7 @@ void CMainDlg::ResetColumns() {
     if (!DeleteColumnArrangement(&why))
         TellSettingsNotSaved(why);
     m_grid.SetColumnView(ColumnView());
-    m_grid.AutoSizeColumns(m_doc.Cells().Read()->GetAutoSizeStyle());
-    m_grid.ResetScrollBars();
+    FitColumns();
     OfferShownFields();
     if (!m_narrowing.NarrowsNothing())
         OnFilterChanged();

@@ -180,7 +180,7 @@ bool CGridCtrl::CopySelection(bool withNames) {
     html.append(text.html.data(), static_cast<qsizetype>(text.html.size()));
     if (tsv.endsWith('\n')) tsv.chop(1);  // a single value pastes as itself
     auto* data = new QMimeData;
-    data->setData(QStringLiteral("text/plain;charset=utf-8"), tsv);
+    data->setText(QString::fromUtf8(tsv));
     data->setData(QStringLiteral("text/html"), html);
     QGuiApplication::clipboard()->setMimeData(data);
     return true;
