@@ -43,22 +43,28 @@ void CMainDlg::OnExport() {
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenPath().isEmpty())
         return;
     const std::string path = PathBytes(dialog.ChosenPath());
+    const std::vector<int> shownColumns = m_grid.ShownTableColumns();
     auto request = std::make_shared<ExportRequest>();
     {
         const auto table = m_doc.Cells().Read();
-        *request = m_doc.MakeExportRequest(dialog.ChosenFormat(),
-                                           m_grid.GetRowView().TableRows(*table),
-                                           AllExportColumns(*table));
+        *request = m_doc.MakeExportRequest(
+            dialog.ChosenFormat(), m_grid.GetRowView().TableRows(*table),
+            dialog.AllColumns() ? AllExportColumns(*table) : ExportColumnsOf(*table, shownColumns));
     }
     const bool ontoLog = IsFileOfLog(path, m_doc.FilePath(), m_doc.File());
     if (QFileInfo::exists(dialog.ChosenPath())) {
-        const QString question =
+        QString question =
             ontoLog ? QStringLiteral("%1 is the log that is open.\n\nReplace it with the %2 QSOs "
                                      "shown? The log is loaded again from the file written.")
                           .arg(dialog.ChosenPath())
                           .arg(request->rows.size())
                     : QStringLiteral("%1 already exists.\nDo you want to replace it?")
                           .arg(dialog.ChosenPath());
+        // What the table does not hold cannot be written back.
+        if (ontoLog && m_doc.UnreadQsos() > 0)
+            question += QStringLiteral("\n\n%1 QSOs of the file were left unread when it was "
+                                       "loaded; the export does not hold them.")
+                            .arg(m_doc.UnreadQsos());
         if (CMessageBox::Ask(this, question) != QMessageBox::Yes)
             return;
     }

@@ -13,6 +13,7 @@
 #include "cli/CliLoad.h"
 #include "export/ExportLog.h"
 #include "log/LogDocument.h"
+#include "log/RowNarrowing.h"
 #include "table/RowFilter.h"
 
 namespace {
@@ -163,7 +164,8 @@ int RunExport(const std::vector<std::string>& arguments) {
         } else {
             columns = AllExportColumns(*table);
         }
-        const std::optional<RowFilter> filter = RowFilter::Parse(parsed.where, *table, {}, error);
+        const std::optional<RowFilter> filter =
+            RowFilter::Parse(parsed.where, *table, LogFilterOptions(*table), error);
         if (!filter) return Refuse("--where: " + error);
         request = document.MakeExportRequest(
             format,

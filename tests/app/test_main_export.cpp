@@ -142,6 +142,9 @@ TEST_F(MainExportTest, ExportIsInTheWindowMenuAndNeedsALoadedLog) {
     m_dlg->StartLoad(log);
     WaitForTheJobs();
     EXPECT_TRUE(action.isEnabled());
+    // In the Open button's drop-down too, below the logs opened last.
+    emit m_dlg->OpenMenu().aboutToShow();
+    EXPECT_EQ(m_dlg->OpenMenu().actions().back(), &action);
     bool shown = false;
     WhenModal<CExportDlg>([&](CExportDlg& dialog) {
         shown = true;
@@ -219,6 +222,30 @@ TEST_F(MainExportTest, CtrlSWritesTheRowsTheGridShowsInItsOrderInTheFormatChosen
     QFile adi(m_files.FilePath("all.adi"));
     ASSERT_TRUE(adi.open(QIODevice::ReadOnly));
     EXPECT_TRUE(adi.readAll().contains("<Comment:20>say \"hi\", ok\r\nline 2 "));
+}
+
+// The columns the grid shows, in the order it shows them; with "All columns" every field of
+// the log in its order, the hidden ones too.
+TEST_F(MainExportTest, TheShownColumnsInTheirOrderOrEveryFieldWithAllColumns) {
+    Start(m_files.File("log.adi", kLog));
+    CGridCtrl& grid = m_dlg->Grid();
+    grid.SetColumnHidden(3, true);  // BAND
+    grid.MoveColumn(4, 1);          // MODE before CALL
+    const struct {
+        bool all;
+        const char* header;
+    } cases[] = {
+        {false, "MODE,CALL,QSO_DATE,Comment\r\n"},
+        {true, "CALL,QSO_DATE,BAND,MODE,Comment\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.all);
+        const QString path = m_files.FilePath(c.all ? "all.csv" : "shown.csv");
+        AnswerExportDialog(path, 0, c.all);
+        PressCtrlS();
+        WaitForTheJobs();
+        EXPECT_TRUE(ReadFile(path).startsWith(c.header)) << ReadFile(path).left(60).toStdString();
+    }
 }
 
 // The open log's own file: the question first (No leaves it), then the rows shown replace it
