@@ -152,8 +152,7 @@ TEST_F(MainGridWorkTest, CopyPutsTheSelectionOnTheClipboardAsTextAndAsATable) {
     EXPECT_EQ(copied->text(),
               "DL1XYZ\t20240102\t40M\tok\n"
               "K1ZZZ\t20240103\t20M\t\"a\tb & c\"");
-    EXPECT_TRUE(copied->html().contains("<tr><td>K1ZZZ</td><td>20240103</td><td>20M</td>"
-                                        "<td>a\tb &amp; c</td></tr>"))
+    EXPECT_TRUE(copied->html().contains("<tr><td>K1ZZZ<td>20240103<td>20M<td>a\tb &amp; c</tr>"))
         << copied->html().toStdString();
 
     // With the field names, and every row shown once the filter narrows them.
@@ -166,8 +165,8 @@ TEST_F(MainGridWorkTest, CopyPutsTheSelectionOnTheClipboardAsTextAndAsATable) {
               "CALL\tQSO_DATE\tBAND\tCOMMENT\n"
               "DL1XYZ\t20240102\t40M\tok\n"
               "K2BBB\t20240105\t40M\t\"say \"\"hi\"\"\"");
-    EXPECT_TRUE(copied->html().contains("<tr><th>CALL</th><th>QSO_DATE</th>"));
-    EXPECT_TRUE(copied->html().contains("<td>say &quot;hi&quot;</td>"));
+    EXPECT_TRUE(copied->html().contains("<tr><th>CALL<th>QSO_DATE<th>"));
+    EXPECT_TRUE(copied->html().contains("<td>say &quot;hi&quot;</tr>"));
 }
 
 TEST_F(MainGridWorkTest, ColumnsHiddenShownMovedAndResetAreKeptByNameAcrossARestart) {
@@ -264,6 +263,14 @@ TEST_F(MainGridWorkTest, TheFilterBarShowsTheRowsItsExpressionLetsThroughOrSaysW
     m_dlg->FilterBar().ColumnBox().setCurrentText("CALL");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dlg->IsNarrowing(); }));
     EXPECT_EQ(ShownCalls(), (std::vector<std::string>{"K1ABC", "G4AAA", "W1AW"}));
+    // Enter hands the keys back to the grid, where Escape takes the filter away first.
+    QTest::keyClick(&m_dlg->FilterBar().TextBox(), Qt::Key_Return);
+    EXPECT_TRUE(Grid().hasFocus());
+    QTest::keyClick(&Grid(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dlg->IsNarrowing(); }));
+    EXPECT_TRUE(m_dlg->isVisible());
+    EXPECT_FALSE(m_dlg->FilterBar().isVisible());
+    EXPECT_TRUE(Grid().GetRowView().ShowsAllRows());
 }
 
 TEST_F(MainGridWorkTest, SortFindAndSelectionWorkWithinTheFilteredRows) {
