@@ -181,8 +181,12 @@ TEST_F(MainGridWorkTest, ColumnsHiddenShownMovedAndResetAreKeptByNameAcrossARest
     RightClickHeader(0, [](QMenu& menu) {
         EXPECT_FALSE(ActionNamed(menu, "IDM_HIDE_COLUMN")->isEnabled());
     });
-    // BAND back; then QSO_DATE dragged before CALL.
-    RightClickHeader(kCall, [](QMenu& menu) { ActionNamed(menu, "BAND")->trigger(); });
+    // "Show all columns" brings both back; COMMENT hidden again, then QSO_DATE dragged before
+    // CALL.
+    RightClickHeader(kCall, [](QMenu& menu) { ActionNamed(menu, "Show all columns")->trigger(); });
+    EXPECT_EQ(ShownFields(),
+              (std::vector<std::string>{"Line", "CALL", "QSO_DATE", "BAND", "COMMENT"}));
+    RightClickHeader(kComment, [](QMenu& menu) { ActionNamed(menu, "IDM_HIDE_COLUMN")->trigger(); });
     EXPECT_EQ(ShownFields(), (std::vector<std::string>{"Line", "CALL", "QSO_DATE", "BAND"}));
     const QPoint from = HeaderCentre(2);
     const QPoint to = Grid().GetCellRect(0, 1).topLeft() + QPoint(3, 3);
@@ -293,6 +297,30 @@ TEST_F(MainGridWorkTest, SortFindAndSelectionWorkWithinTheFilteredRows) {
     Grid().SetFocusCell(1, kCall);
     Grid().SetSelectedRange(1, kCall, 3, kBand);
     EXPECT_EQ(Info(), "3 QSOs selected");
+}
+
+TEST_F(MainGridWorkTest, TheCheckColoursTheRowsItFindsAmongTheFilteredOnes) {
+    // W1 is no callsign: the check marks its cell.
+    Start(m_files.File("marked.adi", LogOfQsos(4, [](int qso) {
+        const char* calls[] = {"W1", "W1AW", "K1ABC", "W1"};
+        return QsoFields{{"CALL", calls[qso - 1]}, {"QSO_DATE", "20240102"}, {"TIME_ON", "1230"},
+                         {"BAND", qso <= 2 ? "20M" : "40M"}, {"MODE", "CW"}};
+    }).c_str()));
+    ASSERT_TRUE(TypeFilter("BAND=40M"));
+    ASSERT_EQ(ShownCalls(), (std::vector<std::string>{"K1ABC", "W1"}));
+    for (int i = 0; i < 3; ++i) CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    m_dlg->OnCommand(ID_ADIF_CHECK);  // returns once the progress dialog has ended
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dlg->IsJobRunning(); }));
+    EXPECT_EQ(ShownCalls(), (std::vector<std::string>{"K1ABC", "W1"})) << "the filter stays";
+    EXPECT_EQ(Info(), "Showing 2 of 4 QSOs");
+    const auto painted = [&](int position) {
+        const QRect cell = Grid().GetCellRect(position, kCall);
+        const QColor colour = Grid().viewport()->grab().toImage().pixelColor(cell.topLeft() + QPoint(1, 2));
+        return qRgb(colour.red(), colour.green(), colour.blue());
+    };
+    const auto rgb = [](COLORREF c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); };
+    EXPECT_EQ(painted(1), rgb(m_dlg->GridBack()));
+    EXPECT_EQ(painted(2), rgb(m_dlg->MarkedCell()));
 }
 
 TEST_F(MainGridWorkTest, TheOpenButtonListsTheLogsOpenedLastMissingOnesGreyed) {
