@@ -470,6 +470,12 @@ void CMainDlg::keyPressEvent(QKeyEvent* event) {
         OpenFilterBar(typed);
         return;
     }
+    // Escape in the grid takes a filter away first; only the next one closes the window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        m_filterBar.isVisibleTo(this)) {
+        m_filterBar.Dismiss();
+        return;
+    }
     QDialog::keyPressEvent(event);  // Escape: reject()
 }
 
