@@ -273,7 +273,8 @@ TEST_F(MainDlgTest, WindowMenuHoldsItsEntriesAndOpensFromTheToolbar) {
     QStringList entries;
     for (QAction* action : dlg.WindowMenu().actions())
         entries << (action->isSeparator() ? "-" : action->text());
-    EXPECT_EQ(entries, QStringList({"-", "On Top", "Reset Position", "-", "About Tallyscope"}));
+    EXPECT_EQ(entries, QStringList({"Export…\tCtrl+S", "-", "On Top", "Reset Position", "-",
+                                    "About Tallyscope"}));
     EXPECT_TRUE(MenuAction(dlg, IDM_ON_TOP)->isCheckable());
 
     // From the toolbar row: the toolbar and the info text over its right end.
@@ -522,8 +523,10 @@ TEST_F(MainDlgTest, InfoShowsTheSelectionOrElseTheQsoCount) {
     EXPECT_EQ(info->text(), "   QSOs: 42");
 
     dlg.Grid().SetFocusCell(3, 2);
-    dlg.Grid().SetSelectedRange(3, 2, 4, 2);
+    dlg.Grid().SetSelectedRange(3, 2, 3, 3);
     EXPECT_EQ(info->text(), "   Row: 3  Column: 2  Selected: 2");
+    dlg.Grid().SetSelectedRange(3, 2, 5, 3);  // several rows: how many QSOs
+    EXPECT_EQ(info->text(), "3 QSOs selected");
     dlg.Grid().SetSelectedRange(3, 2, 4, 2, false, false);  // nothing selected
     EXPECT_EQ(info->text(), "   QSOs: 42");
 
