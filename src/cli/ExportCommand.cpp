@@ -16,6 +16,7 @@
 #include "export/ExportLog.h"
 #include "log/LogDocument.h"
 #include "table/RowFilter.h"
+#include "validate/DuplicateFilter.h"
 
 namespace {
 
@@ -170,7 +171,9 @@ int RunExport(const std::vector<std::string>& arguments) {
         header.push_back({field.name, field.type, field.value});
     request.userFields = UserFieldDeclarations(header);
 
-    const std::optional<RowFilter> filter = RowFilter::Parse(parsed.where, *table, {}, error);
+    FilterOptions options;
+    options.forms = {DuplicateFilterForm(*table)};
+    const std::optional<RowFilter> filter = RowFilter::Parse(parsed.where, *table, options, error);
     if (!filter) return Refuse("--where: " + error);
     request.rows = MatchingRows(*table, *filter, table->GetFixedRowCount(), table->GetRowCount());
 

@@ -18,11 +18,16 @@
 // nothing is compared pairwise. A record without a CALL, a band (no BAND and no FREQ in a
 // band), a MODE, or a QSO_DATE and TIME_ON that read as a date and a time is not compared.
 //
+// A MODE that ADIF knows as a submode only (USB, FT4, or an import-only mode such as PCW) is
+// read as its mode with it as the submode, as a program that writes MODE MFSK SUBMODE FT4
+// logs the QSO that another writes as MODE FT4.
+//
 //   const Duplicates found = FindDuplicates(table, DuplicateRule{});
 //   for (const Duplicate& d : found.byRow) ...   // d.row duplicates d.first, d.seconds later
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CellTable;
@@ -50,11 +55,16 @@ struct Duplicates {
     // The duplicates group after group, in the order of their first records' rows, each
     // group's in time order (then row order).
     std::vector<Duplicate> InGroupOrder() const;
+    // How many records are kept with duplicates.
+    int Groups() const;
 };
 
 // The columns the comparison reads; -1 for a field the log does not have.
 struct DuplicateColumns {
     int call = -1, band = -1, freq = -1, mode = -1, submode = -1, date = -1, time = -1;
+    // Whether the log has what a comparison needs: CALL, BAND or FREQ, MODE, QSO_DATE and
+    // TIME_ON.
+    bool CanCompare() const;
 };
 DuplicateColumns FindDuplicateColumns(const CellTable& table);
 
@@ -62,15 +72,26 @@ DuplicateColumns FindDuplicateColumns(const CellTable& table);
 // threads; the caller holds read access to the table.
 Duplicates FindDuplicates(const CellTable& table, const DuplicateRule& rule);
 
-// The band a row is compared by, in upper case: its BAND ("20M"), else the band of its FREQ;
-// empty for none.
-std::string ComparedBand(const CellTable& table, const DuplicateColumns& columns, int row);
+// What a row is compared by, as views of the table or of the standard's tables (compare them
+// without regard to letter case): CALL without the blanks around it; the band (an ADIF band's
+// name, "20m", else the BAND text as it stands); the mode and submode (or with modeGroup the
+// group as mode and no submode). `comparable` is false for a row that lacks one of them or a
+// date and time, and then `seconds` is 0.
+struct DuplicateKey {
+    std::string_view call, band, mode, submode;
+    long long seconds = 0;  // QSO_DATE + TIME_ON, seconds since 1970-01-01
+    bool comparable = false;
+};
+DuplicateKey DuplicateKeyOf(const CellTable& table, const DuplicateColumns& columns, const DuplicateRule& rule,
+                            int row);
+// The mode as a report shows it: the submode where there is one, else the mode; upper case.
+std::string ShownMode(const DuplicateKey& key);
 
 // How much later a duplicate was made: "same time", "45 seconds later", "3 minutes later",
-// "14 minutes 59 seconds later".
+// "14 minutes 59 seconds later", "1 hour 30 minutes later".
 std::string DifferenceText(int seconds);
 
 // The group of a mode (its MODE and SUBMODE as written): "CW", "PHONE", "DATA" or "IMAGE"
 // for the modes ADIF knows (a MODE that is really a submode, USB or FT4, by its mode), the
-// text in upper case for any other.
-std::string ModeGroupOf(std::string_view mode, std::string_view submode);
+// MODE as it stands for any other.
+std::string_view ModeGroupOf(std::string_view mode, std::string_view submode);
