@@ -59,18 +59,21 @@ bool ReadArguments(const std::vector<std::string>& words, DupesArguments& read, 
     return true;
 }
 
-// "CALL, BAND or FREQ, TIME_ON": the fields the comparison needs that the log lacks.
+// "no BAND or FREQ and no TIME_ON": the fields the comparison needs that the log lacks.
 std::string MissingFields(const DuplicateColumns& columns) {
-    std::string missing;
+    std::vector<std::string> missing;
     const auto add = [&](bool lacks, const char* name) {
-        if (lacks) missing += (missing.empty() ? "" : ", ") + std::string(name);
+        if (lacks) missing.push_back(std::string("no ") + name);
     };
     add(columns.call < 0, "CALL");
     add(columns.band < 0 && columns.freq < 0, "BAND or FREQ");
     add(columns.mode < 0, "MODE");
     add(columns.date < 0, "QSO_DATE");
     add(columns.time < 0, "TIME_ON");
-    return missing;
+    std::string text;
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    return text;
 }
 
 std::string Plural(long long count, const char* one, const char* many) {
@@ -166,7 +169,7 @@ int RunDupes(const std::vector<std::string>& operands) {
     const auto table = document.Cells().Read();
     const DuplicateColumns columns = FindDuplicateColumns(*table);
     if (!columns.CanCompare()) {
-        std::fprintf(stderr, "%s: %s: the log has no %s field, which the comparison needs\n", kCliName,
+        std::fprintf(stderr, "%s: %s: the log has %s, which the comparison of QSOs needs\n", kCliName,
                      read.path.c_str(), MissingFields(columns).c_str());
         return kDupesMissingField;
     }
