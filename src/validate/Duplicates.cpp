@@ -1,6 +1,7 @@
 #include "validate/Duplicates.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "base/CellNumbers.h"
@@ -14,6 +15,9 @@ namespace {
 
 // Rows whose keys one pool thread reads at a time.
 constexpr int kRowsPerBlock = 8192;
+// The buckets of hashes that are sorted and walked on their own.
+constexpr std::size_t kBucketBits = 8;
+constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
 
 std::string_view Trimmed(std::string_view text) {
     const std::size_t begin = text.find_first_not_of(" \t\r\n");
@@ -73,6 +77,8 @@ struct Entry {
     int row;
 };
 
+std::size_t BucketOf(const Entry& e) { return static_cast<std::size_t>(e.hash >> (64 - kBucketBits)); }
+
 bool EntryOrder(const Entry& a, const Entry& b) {
     if (a.hash != b.hash) return a.hash < b.hash;
     if (a.seconds != b.seconds) return a.seconds < b.seconds;
@@ -87,9 +93,13 @@ bool SameFields(const CellTable& table, int a, int b) {
 }
 
 // The records of one key in time order: the first kept, those within the window after it its
-// duplicates, the next beyond it the first of a group of its own.
-void GroupInTime(const CellTable& table, const Entry* begin, const Entry* end, long long window,
-                 std::vector<Duplicate>& out) {
+// duplicates, the next beyond it the first of a group of its own. The records of one hash are
+// nearly always of one key; `sameKey` tells, for a record within the window, whether it is the
+// first's. False when one is not: the hash holds more keys, and nothing was added.
+template <class SameKey>
+bool GroupInTime(const CellTable& table, const Entry* begin, const Entry* end, long long window,
+                 const SameKey& sameKey, std::vector<Duplicate>& out) {
+    const std::size_t before = out.size();
     const Entry* first = begin;
     for (const Entry* e = begin + 1; e < end; ++e) {
         const long long after = e->seconds - first->seconds;
@@ -97,7 +107,43 @@ void GroupInTime(const CellTable& table, const Entry* begin, const Entry* end, l
             first = e;
             continue;
         }
+        if (!sameKey(first->row, e->row)) {
+            out.resize(before);
+            return false;
+        }
         out.push_back({e->row, first->row, static_cast<int>(after), SameFields(table, e->row, first->row)});
+    }
+    return true;
+}
+
+// The duplicates among the entries of one bucket, sorted: run by run of one hash.
+void GroupBucket(const CellTable& table, const DuplicateColumns& columns, const DuplicateRule& rule, Entry* entries,
+                 Entry* entriesEnd, long long window, std::vector<Duplicate>& out) {
+    for (Entry* begin = entries; begin < entriesEnd;) {
+        Entry* stop = begin + 1;
+        while (stop < entriesEnd && stop->hash == begin->hash) ++stop;
+        Entry* const run = begin;
+        begin = stop;
+        if (stop - run < 2) continue;
+        // Only records within the window of each other are compared by key: where the first
+        // record of a group and one within its window differ, the keys of the hash are sorted
+        // apart, each key's records staying in time order, and grouped one by one.
+        int keyRow = -1;
+        DuplicateKey firstKey;
+        const auto sameKey = [&](int first, int row) {
+            if (keyRow != first) firstKey = DuplicateKeyOf(table, columns, rule, keyRow = first);
+            return SameKey(firstKey, DuplicateKeyOf(table, columns, rule, row));
+        };
+        if (GroupInTime(table, run, stop, window, sameKey, out)) continue;
+        const auto keyOf = [&](const Entry& e) { return DuplicateKeyOf(table, columns, rule, e.row); };
+        std::stable_sort(run, stop, [&](const Entry& a, const Entry& b) { return CompareKeys(keyOf(a), keyOf(b)) < 0; });
+        for (Entry* key = run; key < stop;) {
+            const DuplicateKey first = keyOf(*key);
+            Entry* keyEnd = key + 1;
+            while (keyEnd < stop && SameKey(first, keyOf(*keyEnd))) ++keyEnd;
+            GroupInTime(table, key, keyEnd, window, [](int, int) { return true; }, out);
+            key = keyEnd;
+        }
     }
 }
 
@@ -204,51 +250,64 @@ Duplicates FindDuplicates(const CellTable& table, const DuplicateRule& rule) {
         return found;
     }
 
-    // Each row's key, hashed, on the pool; a row that cannot be compared gets row -1.
+    // Each row's key, hashed, on the pool, block by block, with how many of the block's rows
+    // go into each bucket (the top bits of the hash); a row that cannot be compared gets row -1.
     std::vector<Entry> entries(static_cast<std::size_t>(rows));
     const std::size_t blocks = (static_cast<std::size_t>(rows) + kRowsPerBlock - 1) / kRowsPerBlock;
+    std::vector<std::array<std::uint32_t, kBuckets>> counts(blocks);
     ParallelFor(blocks, [&](std::size_t block, unsigned) {
         const int begin = static_cast<int>(block) * kRowsPerBlock;
         const int end = std::min(rows, begin + kRowsPerBlock);
+        counts[block].fill(0);
         for (int i = begin; i < end; ++i) {
             const DuplicateKey key = DuplicateKeyOf(table, columns, rule, firstRow + i);
-            entries[static_cast<std::size_t>(i)] =
-                key.comparable ? Entry{HashOf(key), key.seconds, firstRow + i} : Entry{0, 0, -1};
+            Entry& entry = entries[static_cast<std::size_t>(i)];
+            entry = key.comparable ? Entry{HashOf(key), key.seconds, firstRow + i} : Entry{0, 0, -1};
+            if (key.comparable) ++counts[block][BucketOf(entry)];
         }
     });
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.row < 0; }),
-                  entries.end());
-    found.notCompared = rows - static_cast<int>(entries.size());
-    std::sort(entries.begin(), entries.end(), EntryOrder);
+
+    // The entries by bucket, each block's in the places the counts give it: the buckets are
+    // then sorted and walked on the pool, each on its own, as a hash lies in one bucket only.
+    std::vector<std::size_t> bucketStart(kBuckets + 1);
+    {
+        std::size_t at = 0;
+        for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+            bucketStart[bucket] = at;
+            for (auto& blockCounts : counts) {
+                const std::uint32_t count = blockCounts[bucket];
+                blockCounts[bucket] = static_cast<std::uint32_t>(at);
+                at += count;
+            }
+        }
+        bucketStart[kBuckets] = at;
+    }
+    std::vector<Entry> sorted(bucketStart[kBuckets]);
+    found.notCompared = rows - static_cast<int>(sorted.size());
+    ParallelFor(blocks, [&](std::size_t block, unsigned) {
+        const std::size_t begin = block * kRowsPerBlock;
+        const std::size_t end = std::min(static_cast<std::size_t>(rows), begin + kRowsPerBlock);
+        for (std::size_t i = begin; i < end; ++i)
+            if (entries[i].row >= 0) sorted[counts[block][BucketOf(entries[i])]++] = entries[i];
+    });
+    std::vector<Entry>().swap(entries);
 
     const long long window = static_cast<long long>(std::max(0, rule.windowMinutes)) * 60;
-    for (std::size_t at = 0; at < entries.size();) {
-        std::size_t end = at + 1;
-        while (end < entries.size() && entries[end].hash == entries[at].hash) ++end;
-        Entry* const begin = entries.data() + at;
-        Entry* const stop = entries.data() + end;
-        at = end;
-        if (stop - begin < 2) continue;
-        // The keys of one hash are nearly always the same; where not, they are sorted apart,
-        // each key's records staying in time order.
-        const DuplicateKey head = DuplicateKeyOf(table, columns, rule, begin->row);
-        const bool oneKey = std::all_of(begin + 1, stop, [&](const Entry& e) {
-            return SameKey(head, DuplicateKeyOf(table, columns, rule, e.row));
-        });
-        if (oneKey) {
-            GroupInTime(table, begin, stop, window, found.byRow);
-            continue;
-        }
-        std::stable_sort(begin, stop, [&](const Entry& a, const Entry& b) {
-            return CompareKeys(DuplicateKeyOf(table, columns, rule, a.row), DuplicateKeyOf(table, columns, rule, b.row)) < 0;
-        });
-        for (Entry* key = begin; key < stop;) {
-            const DuplicateKey first = DuplicateKeyOf(table, columns, rule, key->row);
-            Entry* keyEnd = key + 1;
-            while (keyEnd < stop && SameKey(first, DuplicateKeyOf(table, columns, rule, keyEnd->row))) ++keyEnd;
-            GroupInTime(table, key, keyEnd, window, found.byRow);
-            key = keyEnd;
-        }
+    std::vector<std::vector<Duplicate>> byBucket(kBuckets);
+    ParallelFor(kBuckets, [&](std::size_t bucket, unsigned) {
+        Entry* const begin = sorted.data() + bucketStart[bucket];
+        Entry* const end = sorted.data() + bucketStart[bucket + 1];
+        std::sort(begin, end, EntryOrder);
+        GroupBucket(table, columns, rule, begin, end, window, byBucket[bucket]);
+    });
+    std::vector<Entry>().swap(sorted);
+
+    std::size_t total = 0;
+    for (const auto& bucket : byBucket) total += bucket.size();
+    found.byRow.reserve(total);
+    for (auto& bucket : byBucket) {
+        found.byRow.insert(found.byRow.end(), bucket.begin(), bucket.end());
+        std::vector<Duplicate>().swap(bucket);
     }
     std::sort(found.byRow.begin(), found.byRow.end(), [](const Duplicate& a, const Duplicate& b) { return a.row < b.row; });
     return found;
