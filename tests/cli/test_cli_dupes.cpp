@@ -7,27 +7,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <string>
+
+#include "support/ProgramRun.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
-struct Outcome {
-    int exit = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = ProgramOutcome;
 
-Outcome RunCli(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-               const QString& outputFile = {}) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    if (!outputFile.isEmpty()) process.setStandardOutputFile(outputFile);
-    process.start(TALLYSCOPE_CLI, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+Outcome RunCli(const QStringList& arguments, const QString& outputFile = {}) {
+    return RunProgram(TALLYSCOPE_CLI, arguments, outputFile);
 }
 
 const QString kDupes = QString(TALLYSCOPE_FIXTURES) + "/dupes/dupes.adi";
@@ -157,10 +147,12 @@ TEST(CliDupes, UsageMissingFieldsAndFilesThatCannotBeRead) {
     QFile file(kDupes);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LD_PRELOAD", TALLYSCOPE_FAIL_READS);
-    environment.insert("TALLYSCOPE_FAIL_READS_FROM", QString::number(bytes.indexOf("<CALL:6>DL1XYZ")));
-    const Outcome cut = RunCli({"dupes", kDupes}, environment);
+    Outcome cut;
+    {
+        const ScopedEnvVar preload("LD_PRELOAD", TALLYSCOPE_FAIL_READS);
+        const ScopedEnvVar from("TALLYSCOPE_FAIL_READS_FROM", QByteArray::number(bytes.indexOf("<CALL:6>DL1XYZ")));
+        cut = RunCli({"dupes", kDupes});
+    }
     EXPECT_EQ(cut.exit, 5);
     EXPECT_EQ(cut.err, "tallyscope-cli: " + kDupes.toStdString() +
                            " could not be read to its end; the duplicates are those of what was read\n");
@@ -174,7 +166,7 @@ TEST(CliDupes, UsageMissingFieldsAndFilesThatCannotBeRead) {
               "4 records, 2 groups, 2 duplicates (1 exact copy), 0 not compared\n");
 
     if (QFile::exists("/dev/full")) {
-        const Outcome full = RunCli({"dupes", kDupes}, QProcessEnvironment::systemEnvironment(), "/dev/full");
+        const Outcome full = RunCli({"dupes", kDupes}, "/dev/full");
         EXPECT_EQ(full.exit, 6);
         EXPECT_EQ(full.err, "tallyscope-cli: cannot write the duplicates: No space left on device\n");
     }
