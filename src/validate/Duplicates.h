@@ -74,9 +74,9 @@ Duplicates FindDuplicates(const CellTable& table, const DuplicateRule& rule);
 
 // What a row is compared by, as views of the table or of the standard's tables (compare them
 // without regard to letter case): CALL without the blanks around it; the band (an ADIF band's
-// name, "20m", else the BAND text as it stands); the mode and submode (or with modeGroup the
-// group as mode and no submode). `comparable` is false for a row that lacks one of them or a
-// date and time, and then `seconds` is 0.
+// name, "20m", else the BAND text without its blanks); the mode and submode (or with
+// modeGroup the group as mode and no submode). `comparable` is false for a row that lacks one
+// of them or a date and time, and then `seconds` is 0.
 struct DuplicateKey {
     std::string_view call, band, mode, submode;
     long long seconds = 0;  // QSO_DATE + TIME_ON, seconds since 1970-01-01
