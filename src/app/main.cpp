@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
-#include "app/UserLocale.h"
+#include "base/UserLocale.h"
 #include "app/ViewerApp.h"
 #include "base/Version.h"
 

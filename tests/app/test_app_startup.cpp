@@ -17,7 +17,7 @@
 #include "support/TempDir.h"
 #include "base/AppFolders.h"
 #include "app/CommandLine.h"
-#include "app/UserLocale.h"
+#include "base/UserLocale.h"
 #include "app/WindowPlacement.h"
 #include "settings/RegistryKey.h"
 #include "table/TextCase.h"

@@ -25,6 +25,15 @@ for entry in "${cases[@]}"; do
   [[ $err == "$expected_err" ]] || fail "stats $file: standard error: $err"
 done
 
+# Bands are upper-cased as the window does it, also where the user's locale is the plain C
+# one (lib.sh runs everything under LC_ALL=C): as UTF-8, so the accented band is "2MÉ".
+printf '<CALL:4>W1AW <MODE:2>CW <BAND:4>2m\xc3\xa9 <EOR>\n<CALL:4>K1AA <MODE:2>CW <BAND:4>2M\xc3\x89 <EOR>\n' >"$work/accents.adi"
+for locale in "LC_ALL=C" "LANG=C" "LANG="; do
+  env -u LC_ALL -u LANG -u LC_CTYPE "$locale" "$cli" stats "$work/accents.adi" >"$work/out" 2>"$work/err"
+  [[ $? -eq 0 && $(cat "$work/out") == $'QSOs: 2\nUnique Callsigns: 2\n2M\xc3\x89\t2\t' ]] ||
+    fail "stats under $locale: $(cat "$work/out" "$work/err")"
+done
+
 # Bad usage.
 for args in "stats" "stats a.adi b.adi"; do
   # shellcheck disable=SC2086  # the words of each case are its arguments
