@@ -41,7 +41,8 @@ void CMainDlg::OnOpen() {
     QFileDialog dialog(this);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({"ADIF files (*.adi)", "All files (*)"});
+    // Logs come as .adi and as .adif.
+    dialog.setNameFilters({"ADIF files (*.adi *.adif)", "All files (*)"});
     dialog.setDefaultSuffix("adi");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

@@ -245,7 +245,7 @@ TEST_F(MainDlgTest, OpenTakesTheChosenFileAsTheCurrentOne) {
         QMetaObject::invokeMethod(&chooser, "accept");
     });
     dlg.OnCommand(ID_ADIF_OPEN);
-    EXPECT_EQ(filters, QStringList({"ADIF files (*.adi)", "All files (*)"}));
+    EXPECT_EQ(filters, QStringList({"ADIF files (*.adi *.adif)", "All files (*)"}));
     EXPECT_EQ(dlg.FilePath(), QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
 
     WhenModal<QFileDialog>([](QFileDialog&) {});  // cancelled: nothing changes

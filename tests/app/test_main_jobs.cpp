@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -260,6 +261,42 @@ TEST_F(MainJobsTest, OpenLoadsTheFileChosenInTheDialog) {
     EXPECT_TRUE(dlg.IsLogLoaded());
     EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + file);
     EXPECT_TRUE(LogButtonsEnabled(dlg));
+}
+
+// The file dialog first offers the logs of both extensions, then every file, and opens the
+// one chosen among them.
+TEST_F(MainJobsTest, OpenListsLogsOfBothExtensionsFirst) {
+    for (const char* name : {"one.adi", "two.adif", "notes.txt"})
+        ASSERT_TRUE(QFile::copy(QFile::decodeName(m_twoQsos.c_str()), FilePath(name)));
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    QStringList filters, listed;
+    QString chosenFilter;
+    OnNextModal<QFileDialog>([&](QFileDialog* chooser) {
+        filters = chooser->nameFilters();
+        chosenFilter = chooser->selectedNameFilter();
+        chooser->setDirectory(m_files.path());
+        auto* view = chooser->findChild<QListView*>("listView");
+        const auto names = [view] {
+            QStringList found;
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+                found << view->model()->index(row, 0, root).data().toString();
+            return found;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return names().contains("one.adi"); }));
+        QTest::qWait(100);  // the folder is listed in one go; nothing more arrives
+        listed = names();
+        listed.sort();
+        chooser->findChild<QLineEdit*>("fileNameEdit")->setText("two.adif");
+        QMetaObject::invokeMethod(chooser, "accept");
+    });
+    dlg.OnCommand(ID_ADIF_OPEN);
+    EXPECT_EQ(filters.join('|').toStdString(), "ADIF files (*.adi *.adif)|All files (*)");
+    EXPECT_EQ(chosenFilter.toStdString(), "ADIF files (*.adi *.adif)");
+    EXPECT_EQ(listed.join('|').toStdString(), "one.adi|two.adif");
+    EXPECT_EQ(dlg.FilePath(), PathBytes(FilePath("two.adif")));
+    ExpectTwoQsos(dlg);
 }
 
 TEST_F(MainJobsTest, AFileDroppedAnywhereOnTheWindowLoadsTheFirstOne) {
