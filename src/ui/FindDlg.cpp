@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "base/DisplayText.h"
 
@@ -64,6 +65,13 @@ CFindDlg::CFindDlg(QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_pText->setMinimumWidth(m_pText->fontMetrics().averageCharWidth() * 32);
+
+    // Tab follows the dialog as it reads: the text, the boxes, the direction, the buttons. The
+    // radio buttons were made before their group, so the chain is set rather than inherited.
+    QWidget* const order[] = {m_pText, m_pWholeWord, m_pMatchCase, m_pUp,
+                              m_pDown, m_pFindNext,  m_pClose};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(m_pFindNext, &QPushButton::clicked, this, &CFindDlg::OnOK);
     connect(m_pClose, &QPushButton::clicked, this, &CFindDlg::OnClose);

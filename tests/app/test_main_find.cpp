@@ -170,6 +170,31 @@ TEST_F(MainFindTest, CtrlFOpensTheDialogOverTheWindow) {
     EXPECT_TRUE(find->isVisible());
 }
 
+// Tab walks the dialog in its reading order: the text, the two boxes, the direction, Find
+// Next, Close, and back to the text (Shift+Tab the other way).
+TEST_F(MainFindTest, TabFollowsTheOrderOfTheDialog) {
+    ASSERT_TRUE(OpenFind());
+    const auto walk = [&](Qt::KeyboardModifiers modifiers) {
+        const auto focused = [] {
+            QWidget* widget = QApplication::focusWidget();
+            return widget ? widget->objectName().toStdString() : std::string("none");
+        };
+        std::string order = focused();
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            order += " " + focused();
+        }
+        return order;
+    };
+    // The direction is one stop: its first button (the arrow keys move between the two).
+    EXPECT_EQ(walk(Qt::NoModifier),
+              "IDC_FIND_WHAT IDC_MATCH_WHOLE_WORD IDC_MATCH_CASE IDC_SEARCH_UP IDOK IDCANCEL "
+              "IDC_FIND_WHAT");
+    EXPECT_EQ(walk(Qt::ShiftModifier),
+              "IDC_FIND_WHAT IDCANCEL IDOK IDC_SEARCH_UP IDC_MATCH_CASE IDC_MATCH_WHOLE_WORD "
+              "IDC_FIND_WHAT");
+}
+
 TEST_F(MainFindTest, FindNextSelectsTheRowOfEachMatchThenSaysThereIsNoMore) {
     ASSERT_TRUE(OpenFind());
     Grid().SetFocusCell(2, 2);
