@@ -178,6 +178,8 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
 
     qCInfo(AdifLog, "first pass: %lld records, %zu field names, %lld ms", records, names.Count(),
            clock.restart());
+    // A file without a record is no log: the table shown stays.
+    if (records == 0) return LoadOutcome::NoRecords;
 
     // The table's memory, before any of it is taken: a few kilobytes that name a field in
     // every record would otherwise ask for a table of gigabytes. Texts take no more than the
@@ -211,7 +213,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
 
     // Second pass: filling the cells. A stop keeps the rows filled so far; each part fills
     // no more rows than the first pass counted in it.
-    if (records > 0 && columns > 0) {
+    if (columns > 0) {
         PercentProgress reading(progress, file.Length());
         RunParts(parts, reading, [&](Part& part, const auto& atChunk) {
             RecordChunker chunker(*part.file, /*firstPass=*/false);
@@ -264,9 +266,8 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
            hadReadError ? ", read error" : "", clock.restart());
     parts.clear();
     file.Close();
-    // The grid was shaped: its count is told, also when it is 0.
+    // The grid was shaped: its count is told.
     ReportQsoCount(static_cast<int>(records));
-    if (records == 0) return LoadOutcome::NoRecords;
     progress.SetLabel("Filling the grid ...");
     // The style is read first: sizing takes the store's write lock, which the read lock of
     // the same expression would block for good.

@@ -46,7 +46,7 @@ enum class LoadOutcome {
                  // read: the grid may mix the file as it was with the file as it is
     CannotOpen,  // the path cannot be opened or is no regular file; the grid is untouched
     Empty,       // the file is empty; the grid is untouched
-    NoRecords,   // no record: the grid is shaped with a header row and no data rows
+    NoRecords,   // the file holds no record; the grid is untouched
     Stopped,     // stopped before the grid was shaped; the grid is untouched
     TooLarge,    // the table would take more memory than the load may use (TableSize); the
                  // grid is untouched
@@ -86,8 +86,7 @@ public:
     // (0 and 0: the defaults, ParallelThreadLimit() threads and parts of 4 MB).
     void SetParallelism(unsigned maxThreads, std::uint64_t minimumPartBytes);
 
-    // Sends "   QSOs: %i" to the status text; a load does so whenever it has shaped the grid,
-    // with 0 when the file held no record.
+    // Sends "   QSOs: %i" to the status text; a load does so whenever it has shaped the grid.
     void ReportQsoCount(int count);
 
     // The memory a table may take (0: the default, half of the physical memory). A log whose

@@ -126,6 +126,7 @@ private:
     // The content check (MainDlgCheck.cpp).
     void OnCheck();
     void ContentCheckJob(JobContext& job);
+    // "Tallyscope - " and the path of the log loaded.
     void SetTitleFor(const std::string& path);
     // Ends a running job and waits for it: before the window closes.
     void StopJobsAndWait();

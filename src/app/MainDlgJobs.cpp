@@ -62,8 +62,6 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
                        const std::string& previousPath) {
     const LoadLogResult result = LoadLog(m_grid, path, job, this);
     const LoadOutcome outcome = result.outcome;
-    // Whether the grid still holds the previous log and file.
-    const bool kept = outcome == LoadOutcome::Stopped || outcome == LoadOutcome::TooLarge;
     switch (outcome) {
         case LoadOutcome::Loaded:
             m_bLogLoaded = 1;
@@ -92,25 +90,27 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
         case LoadOutcome::CannotOpen:
         case LoadOutcome::Empty:
         case LoadOutcome::NoRecords:
-            job.ShowMessage("No valid entries found.", QMessageBox::Warning);
-            m_bLogLoaded = 0;
+            // Nothing of the grid changed: the log shown stays loaded, with its file.
+            job.ShowMessage("No valid entries found.\n" +
+                                QString::fromStdString(LoadFailureReason(
+                                    outcome, result.openError, result.table)),
+                            QMessageBox::Warning);
             break;
         case LoadOutcome::Stopped:
             // Stopped before the grid changed: the load is cancelled, the previous log and
             // file stay.
             break;
     }
-    RunOnGuiThread(this, [this, outcome, kept, path, previousPath] {
-        if (!kept)
-            SetTitleFor(IsLoaded(outcome) ? path : std::string());
+    RunOnGuiThread(this, [this, outcome, path, previousPath] {
+        if (IsLoaded(outcome))
+            SetTitleFor(path);
         else if (m_strFilePath == path)  // unless another file was chosen meanwhile
             m_strFilePath = previousPath;
     });
 }
 
 void CMainDlg::SetTitleFor(const std::string& path) {
-    setWindowTitle(path.empty() ? QStringLiteral("Tallyscope")
-                                : QStringLiteral("Tallyscope - ") + PathText(path));
+    setWindowTitle(QStringLiteral("Tallyscope - ") + PathText(path));
 }
 
 void CMainDlg::OnJobDone() {

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <climits>
@@ -255,11 +256,14 @@ TEST_F(MainDlgTest, OpenTakesTheChosenFileAsTheCurrentOne) {
 
 TEST_F(MainDlgTest, CommandLineNamesTheFileAndTheFoldersAreFound) {
     {
-        CMessageBox::Reset();
-        CMessageBox::SetNextAnswer(QMessageBox::Ok);  // the file is not there
-        CMainDlg dlg({"/usr/bin/tallyscope", "\"/logs/my", "log.adi\""});
+        QTemporaryDir logs;
+        const QString log = logs.filePath("my log.adi");
+        ASSERT_TRUE(QFile::copy(QString(TALLYSCOPE_FIXTURES) + "/app/two_qsos.adi", log));
+        const std::string folder = QFile::encodeName(logs.path()).toStdString();
+        CMainDlg dlg({"/usr/bin/tallyscope", "\"" + folder + "/my", "log.adi\""});
         ASSERT_TRUE(dlg.Create());
-        EXPECT_EQ(dlg.FilePath(), "/logs/my log.adi");
+        EXPECT_EQ(dlg.FilePath(), folder + "/my log.adi");
+        EXPECT_TRUE(dlg.IsLogLoaded());
         EXPECT_TRUE(QFileInfo(QFile::decodeName(dlg.ProgramDirectory().c_str()) + "/test_main_dlg")
                         .isFile());
         EXPECT_EQ(dlg.DataDirectory(),

@@ -337,9 +337,11 @@ TEST_F(MainJobsTest, AFileDroppedAnywhereOnTheWindowLoadsTheFirstOne) {
     QMimeData folder;
     folder.setUrls({QUrl::fromLocalFile(m_files.path())});
     EXPECT_TRUE(Drop(grid.viewport(), QPoint(5, 5), folder));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLogLoaded(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !CMessageBox::Records().empty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLoadRunning(); }));
     ASSERT_EQ(CMessageBox::Records().size(), 1u);
-    EXPECT_EQ(CMessageBox::Records()[0].text, "No valid entries found.");
+    EXPECT_EQ(CMessageBox::Records()[0].text, "No valid entries found.\nIs a directory");
+    EXPECT_EQ(dlg.FilePath(), second);
 }
 
 TEST_F(MainJobsTest, ReloadReadsTheFileAgain) {
@@ -358,17 +360,20 @@ TEST_F(MainJobsTest, ReloadReadsTheFileAgain) {
     EXPECT_TRUE(dlg.IsLogLoaded());
 }
 
-TEST_F(MainJobsTest, AFailedLoadWarnsAndSwitchesTheLogCommandsOff) {
+// A file that cannot be opened, or that holds no QSO, changes nothing but the message: the log
+// shown stays loaded with its title and file, and every command that needs it works.
+TEST_F(MainJobsTest, AFailedOpenKeepsThePreviousLogUsableAndSaysWhy) {
     WriteFile(FilePath("empty.adi"), "");
     const struct {
         std::string path;
-        bool shaped;  // the grid was shaped to the file's header row, with no data rows
+        const char* reason;
     } cases[] = {
-        {PathBytes(FilePath("missing.adi")), false},
-        {PathBytes(FilePath("empty.adi")), false},
-        {PathBytes(m_files.path()), false},
-        {PathBytes(kFixtures + "/adif/header-only.adi"), true},
+        {PathBytes(FilePath("missing.adi")), "No such file or directory"},
+        {PathBytes(FilePath("empty.adi")), "The file is empty"},
+        {PathBytes(m_files.path()), "Is a directory"},
+        {PathBytes(kFixtures + "/adif/header-only.adi"), "No QSO records found"},
     };
+    const QString title = "Tallyscope - " + QFile::decodeName(m_twoQsos.c_str());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         CMessageBox::Reset();
@@ -381,27 +386,42 @@ TEST_F(MainJobsTest, AFailedLoadWarnsAndSwitchesTheLogCommandsOff) {
         dlg.StartLoad(c.path);
         ASSERT_EQ(CMessageBox::Records().size(), 1u);
         const CMessageBox::Record& box = CMessageBox::Records()[0];
-        EXPECT_EQ(box.text, "No valid entries found.");
+        EXPECT_EQ(box.text.toStdString(), std::string("No valid entries found.\n") + c.reason);
         EXPECT_EQ(box.caption, "Tallyscope");
         EXPECT_EQ(box.icon, QMessageBox::Warning);
         EXPECT_EQ(box.owner, &dlg);
         EXPECT_EQ(shown.count, 1);
         EXPECT_FALSE(dlg.findChild<CProgressDlg*>("IDD_PROGRESS")->isVisible());
-        EXPECT_EQ(dlg.windowTitle(), "Tallyscope");
-        EXPECT_FALSE(dlg.IsLogLoaded());
-        EXPECT_EQ(dlg.FilePath(), c.path);
-        if (c.shaped) {
-            EXPECT_EQ(dlg.Grid().GetRowCount(), 1);
-        } else {
-            ExpectTwoQsos(dlg);  // what was on screen stays
-        }
+        ExpectTwoQsos(dlg);
+        EXPECT_TRUE(dlg.IsLogLoaded());
+        EXPECT_EQ(dlg.windowTitle(), title);
+        EXPECT_EQ(dlg.FilePath(), m_twoQsos);
+        EXPECT_TRUE(LogButtonsEnabled(dlg));
 
-        // The buttons still look enabled, but Reload needs a loaded log.
-        EXPECT_TRUE(Button(dlg, ID_ADIF_RELOAD)->isEnabled());
+        // Reload reads the log shown, and Find opens over it.
+        dlg.Grid().SetItemText(1, 1, "EDITED");
         dlg.OnCommand(ID_ADIF_RELOAD);
-        EXPECT_EQ(shown.count, 1);
+        EXPECT_EQ(shown.count, 2);
+        ExpectTwoQsos(dlg);
         EXPECT_EQ(CMessageBox::Records().size(), 1u);
+        dlg.OnCommand(ID_ADIF_FIND);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QWidget* find = dlg.findChild<QWidget*>("IDD_FIND");
+            return find && find->isVisible();
+        }));
     }
+
+    // With nothing loaded before, nothing is loaded after.
+    CMessageBox::Reset();
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    dlg.StartLoad(cases[0].path);
+    ASSERT_EQ(CMessageBox::Records().size(), 1u);
+    EXPECT_FALSE(dlg.IsLogLoaded());
+    EXPECT_EQ(dlg.windowTitle(), "Tallyscope");
+    EXPECT_EQ(dlg.FilePath(), "");
+    EXPECT_FALSE(LogButtonsEnabled(dlg));
 }
 
 TEST_F(MainJobsTest, AMessageBoxOfAJobShowsOnTheGuiThreadWithItsWarningIcon) {
@@ -419,7 +439,7 @@ TEST_F(MainJobsTest, AMessageBoxOfAJobShowsOnTheGuiThreadWithItsWarningIcon) {
         box->accept();
     });
     dlg.StartLoad(PathBytes(FilePath("missing.adi")));
-    EXPECT_EQ(text, "No valid entries found.");
+    EXPECT_EQ(text, "No valid entries found.\nNo such file or directory");
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(progressShows);  // the box shows over the dialog, which ends after it
     EXPECT_FALSE(dlg.IsLoadRunning());
@@ -774,9 +794,9 @@ TEST_F(MainJobsTest, TheInfoTextDescribesWhatTheGridShowsNow) {
         {"sort", [&] { click(0, 3); }, "   QSOs: 2"},
         {"reload", [&] { dlg.OnCommand(ID_ADIF_RELOAD); }, "   QSOs: 2"},
         {"another log", [&] { dlg.StartLoad(five); }, "   QSOs: 5"},
-        // The file cannot be opened: the log stays on screen with its selection.
+        // The file cannot be opened, or holds no QSO: the log stays with its selection.
         {"missing file", failingLoad(PathBytes(FilePath("missing.adi"))), selected},
-        {"header only", failingLoad(PathBytes(kFixtures + "/adif/header-only.adi")), "   QSOs: 0"},
+        {"header only", failingLoad(PathBytes(kFixtures + "/adif/header-only.adi")), selected},
     };
     EXPECT_EQ(info->text(), "   QSOs: 2");
     for (const auto& s : steps) {

@@ -13,7 +13,7 @@ cases=(
   "$stats/frequencies.adi|0|@$stats/frequencies.txt|"
   "$stats/no-mode.adi|4|Not enough data for calculation.|"
   "$stats/missing.adi|1||tallyscope-cli: $stats/missing.adi: No such file or directory"$'\n'"$no_entries"
-  "$fixtures/adif/header-only.adi|1||tallyscope-cli: $fixtures/adif/header-only.adi: holds no record"$'\n'"$no_entries"
+  "$fixtures/adif/header-only.adi|1||tallyscope-cli: $fixtures/adif/header-only.adi: No QSO records found"$'\n'"$no_entries"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r file code expected_out expected_err <<<"$entry"
