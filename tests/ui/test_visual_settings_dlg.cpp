@@ -145,6 +145,9 @@ TEST_F(VisualSettingsDlgTest, FirstOpenShowsTheDefaultsAndOkAtOnceStoresAllEleve
         EXPECT_EQ(font.height, HeightFromSizeText("8", d.logicalDpiY()));
         EXPECT_EQ(font.weight, 400);
         EXPECT_FALSE(QFileInfo::exists(m_config.KeyFile()));           // opening stores nothing
+        // Keys reach the dialog once the window system has made it active (shown is not yet
+        // active: under a slow sanitizer run no widget had the focus here).
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Enter is OK
     });
     ASSERT_EQ(dlg.exec(), QDialog::Accepted);
@@ -492,6 +495,7 @@ TEST_F(VisualSettingsDlgTest, KeyboardReachesEveryControl) {
             order.push_back(&List(d, name));
         for (const char* name : {"IDC_SELECT_FONT", "IDC_DEFAULT", "IDOK", "IDCANCEL"})
             order.push_back(&Button(d, name));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         EXPECT_EQ(QApplication::focusWidget(), order.front());
         for (std::size_t i = 1; i <= order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
