@@ -1,22 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Tallyscope need, when they
-# are missing, and the packages named on its command line. clang and its runtime build the
-# fuzz targets that scripts/test.sh runs.
+# Installs the Debian packages Tallyscope needs, when they are missing, and the packages named
+# on its command line: with --run only what building and running the two programs need
+# (scripts/run.sh), else also what the tests, benchmarks, fuzz targets, screenshots and the
+# package check need (scripts/test.sh).
 # Runs apt-get as root, or through sudo.
-#   scripts/install-deps.sh [more packages...]
+#   scripts/install-deps.sh [--run] [more packages...]
 set -euo pipefail
 
-packages=(
+# Building and running tallyscope and tallyscope-cli.
+run_packages=(
   cmake g++ ninja-build pkg-config
-  clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools
   libpng-dev zlib1g-dev
+)
+# The rest of scripts/test.sh: clang and its runtime build the fuzz targets; xvfb and the X
+# tools run the real-window test and the screenshot; locales-all gives the tests their
+# locales, time measures the benchmarks; the last two lines check the Debian package.
+test_packages=(
+  clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick
   locales-all time
   dpkg-dev file desktop-file-utils libxml2-utils appstream shared-mime-info libglib2.0-bin
   groff-base
 )
+packages=("${run_packages[@]}")
+if [[ ${1:-} == --run ]]; then
+  shift
+else
+  packages+=("${test_packages[@]}")
+fi
 packages+=("$@")
 
 missing=()
@@ -26,7 +39,7 @@ for p in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "Installing ${#missing[@]} packages: ${missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then
   as_root=()
 elif command -v sudo >/dev/null; then

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Takes the screenshot that the AppStream metainfo shows (res/tallyscope.metainfo.xml.in): the
-# program's window on the sample log, as a new user sees it, on a virtual display of its own.
-# Publish the PNG at the address the metainfo names.
+# Takes the screenshot that the README and the AppStream metainfo (res/tallyscope.metainfo.xml.in)
+# show: the program's window on the sample log after its content check (Check, Ctrl+D), as a
+# new user sees it with the default settings, on a virtual display of its own. The PNG is
+# committed as docs/screenshots/main-window.png; publish it at the address the metainfo names.
 #   scripts/screenshot.sh [out.png] [build-dir]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-out=$(realpath -m "${1:-$top/main-window.png}")
+out=$(realpath -m "${1:-$top/docs/screenshots/main-window.png}")
 build=${2:-$top/build}
 
 if [[ "${SCREENSHOT_INNER:-}" != 1 ]]; then
@@ -17,14 +18,31 @@ trap 'kill "$pid" 2>/dev/null || true; rm -rf "$settings"' EXIT
 HOME=$settings XDG_CONFIG_HOME=$settings/config XDG_DATA_HOME=$settings/data \
   "$build/src/app/tallyscope" "$top/examples/sample.adi" &
 pid=$!
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Tallyscope - ' 2>/dev/null | head -1 || true)
-  [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || { echo "the window did not show" >&2; exit 1; }
+
+# wait_for <title pattern>: the id of a visible window of that title.
+wait_for() {
+  local window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [[ -n $window ]] && { echo "$window"; return; }
+    sleep 0.1
+  done
+  echo "no window titled $1 showed" >&2
+  exit 1
+}
+window=$(wait_for '^Tallyscope - ')
 xdotool windowsize "$window" 1000 700
-sleep 1  # let it lay out and paint
+sleep 1  # the load's progress dialog closes 200 ms after the window shows; commands wait for it
+# The check ends with its messages, one box after the other, captioned "Tallyscope"; Return
+# closes each. Keys go to the focused window, as a user's do: the program takes no shortcut
+# sent to it alone.
+xdotool windowfocus --sync "$window" key ctrl+d
+box=$(wait_for '^Tallyscope$')
+while [[ -n $box ]]; do
+  xdotool windowfocus --sync "$box" key Return
+  sleep 0.5
+  box=$(xdotool search --onlyvisible --name '^Tallyscope$' 2>/dev/null | head -1 || true)
+done
+sleep 1  # let it paint where the boxes were
 import -window "$window" "$out"
 echo "$out"

@@ -1,15 +1,11 @@
 #include "cli/TsvWriter.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <cstring>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/ParallelFor.h"
+#include "base/OrderedOutput.h"
 #include "table/CellTable.h"
 
 namespace {
@@ -47,25 +43,6 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 namespace {
 
-// A buffer that grows without zeroing: every byte of it is written before it is read.
-class TextBuffer {
-public:
-    char* Data() { return m_data.get(); }
-    // Room for `extra` bytes after the first `used`, which are kept.
-    void Reserve(std::size_t used, std::size_t extra) {
-        if (used + extra <= m_capacity) return;
-        const std::size_t capacity = std::max(used + extra, 2 * m_capacity + 4096);
-        std::unique_ptr<char[]> grown(new char[capacity]);
-        if (used) std::memcpy(grown.get(), m_data.get(), used);
-        m_data = std::move(grown);
-        m_capacity = capacity;
-    }
-
-private:
-    std::unique_ptr<char[]> m_data;
-    std::size_t m_capacity = 0;
-};
-
 // Formats rows [firstRow, endRow) into `out` and returns the length of the text. Each row is
 // given room for its worst case (every byte escaped) before it is written, which keeps the
 // byte loop free of capacity checks; the buffer keeps its size from block to block.
@@ -102,23 +79,14 @@ std::size_t FormatRows(const CellTable& table, int firstRow, int endRow, TextBuf
 bool WriteTsv(const CellTable& table, std::FILE* out) {
     const int rows = table.GetRowCount();
     const std::size_t blocks = static_cast<std::size_t>((rows + kRowsPerBlock - 1) / kRowsPerBlock);
-    // Each worker formats the blocks it is handed into a buffer of its own and writes them when
-    // their turn comes. Blocks are handed out in order, so the next block to be written is
-    // always being formatted, and no worker waits for one that is not.
-    std::vector<TextBuffer> buffers(ParallelThreadCount(blocks));
-    std::mutex mutex;
-    std::condition_variable turn;
-    std::size_t next = 0;
-    bool written = true;
-    ParallelFor(blocks, [&](std::size_t block, unsigned worker) {
-        TextBuffer& text = buffers[worker];
-        const int begin = static_cast<int>(block) * kRowsPerBlock;
-        const std::size_t length = FormatRows(table, begin, std::min(rows, begin + kRowsPerBlock), text);
-        std::unique_lock<std::mutex> lock(mutex);
-        turn.wait(lock, [&] { return next == block; });
-        if (written) written = std::fwrite(text.Data(), 1, length, out) == length;
-        ++next;
-        turn.notify_all();
-    });
+    const bool written = WriteBlocksInOrder(
+        blocks,
+        [&](std::size_t block, TextBuffer& text) {
+            const int begin = static_cast<int>(block) * kRowsPerBlock;
+            return FormatRows(table, begin, std::min(rows, begin + kRowsPerBlock), text);
+        },
+        [&](const char* data, std::size_t length) {
+            return std::fwrite(data, 1, length, out) == length;
+        });
     return written && std::fflush(out) == 0;
 }

@@ -217,6 +217,12 @@ int CompareCellDate(SortCell first, SortCell second) {
     return static_cast<int>(a.valid) - static_cast<int>(b.valid);
 }
 
+std::optional<long long> ReadValidDate(std::string_view text) {
+    const CellDate date = ReadCellDate(text);
+    if (!date.valid) return std::nullopt;
+    return date.day;
+}
+
 bool SortRows(CellTable& table, FieldSortKind kind, int column, bool ascending) {
     if (column < 0 || column >= table.GetColumnCount()) return false;
     table.SetSortColumn(column);

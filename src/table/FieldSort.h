@@ -37,6 +37,10 @@ int CompareCellNumber(SortCell first, SortCell second);
 // and equals every other invalid one.
 int CompareCellDate(SortCell first, SortCell second);
 
+// The day number of a date YYYYMMDD (characters after the eighth ignored), in the order of
+// CompareCellDate; nothing for a text shorter than 8 or an invalid date.
+std::optional<long long> ReadValidDate(std::string_view text);
+
 // The grid's row sort: records `column` and `ascending` as the sort state, then reorders the
 // rows below the fixed rows (whole rows: texts, colours, heights) by the cells of `column`
 // with the comparison of `kind`. Ascending puts a row first when its cell compares below the

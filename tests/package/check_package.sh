@@ -115,6 +115,13 @@ fi
 grep -q "<release version=\"$version\" date=\"20[0-9][0-9]-[01][0-9]-[0-3][0-9]\"" "$metainfo" ||
   fail "the metainfo has no release $version"
 grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo has no screenshot"
+# Its screenshot is the README's (scripts/screenshot.sh), at the size the file has.
+shot=$(dirname "$0")/../../docs/screenshots/main-window.png
+if optional identify "the screenshot's size"; then
+  size=$(identify -format 'width="%w" height="%h"' "$shot") || fail "no screenshot $shot"
+  grep -q "<image type=\"source\" $size>[^<]*/screenshots/main-window.png</image>" "$metainfo" ||
+    fail "the metainfo's screenshot is not main-window.png, $size"
+fi
 grep -q '<launchable type="desktop-id">tallyscope.desktop</launchable>' "$metainfo" ||
   fail "the metainfo does not launch tallyscope.desktop"
 

@@ -144,10 +144,10 @@ TEST_F(VisualSettingsDlgTest, FirstOpenShowsTheDefaultsAndOkAtOnceStoresAllEleve
         EXPECT_EQ(font.FaceName(), "Tahoma");
         EXPECT_EQ(font.height, HeightFromSizeText("8", d.logicalDpiY()));
         EXPECT_EQ(font.weight, 400);
-        EXPECT_FALSE(QFileInfo::exists(m_config.KeyFile()));           // opening stores nothing
-        // Keys reach the dialog once the window system has made it active (shown is not yet
-        // active: under a slow sanitizer run no widget had the focus here).
+        EXPECT_FALSE(QFileInfo::exists(m_config.KeyFile()));  // opening stores nothing
+        // The window takes the focus a moment after it shows, on a busy machine later still.
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Enter is OK
     });
     ASSERT_EQ(dlg.exec(), QDialog::Accepted);
@@ -496,7 +496,7 @@ TEST_F(VisualSettingsDlgTest, KeyboardReachesEveryControl) {
         for (const char* name : {"IDC_SELECT_FONT", "IDC_DEFAULT", "IDOK", "IDCANCEL"})
             order.push_back(&Button(d, name));
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-        EXPECT_EQ(QApplication::focusWidget(), order.front());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == order.front(); }));
         for (std::size_t i = 1; i <= order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* expected = order[i % order.size()];

@@ -1,0 +1,151 @@
+#include "standard/AdifTables.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "standard/AdifTablesData.h"
+
+using namespace adif_tables;
+
+namespace {
+
+constexpr char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// <0, 0, >0 as `a` sorts before, with or after `b`, ASCII letters folded to upper case, the
+// order the generator sorted by.
+int CompareFolded(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = static_cast<unsigned char>(Fold(a[i]));
+        const unsigned char y = static_cast<unsigned char>(Fold(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool EqualFolded(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CompareFolded(a, b) == 0;
+}
+
+// The entry of a table sorted by folded name whose name matches; null when none does.
+template <class T, class Name>
+const T* FindByName(const T* first, std::size_t count, std::string_view name, Name nameOf) {
+    const T* last = first + count;
+    const T* found = std::lower_bound(first, last, name, [&](const T& entry, std::string_view wanted) {
+        return CompareFolded(nameOf(entry), wanted) < 0;
+    });
+    return found != last && EqualFolded(nameOf(*found), name) ? found : nullptr;
+}
+
+// The first index in `byValue` order whose value (and, when `scope` is given, scope) is not
+// before the wanted one.
+const std::uint16_t* LowerBound(const AdifEnumeration& e, std::string_view value, const std::string_view* scope) {
+    return std::lower_bound(e.byValue.begin(), e.byValue.end(), value, [&](std::uint16_t index, std::string_view wanted) {
+        const AdifEnumValue& v = e.values[index];
+        const int byValue = CompareFolded(v.value, wanted);
+        if (byValue != 0 || !scope) return byValue < 0;
+        return CompareFolded(v.scope, *scope) < 0;
+    });
+}
+
+const AdifEnumeration& Enumeration(std::string_view name) {
+    // The generated tables always hold the ones the lookups below name.
+    return *FindAdifEnumeration(name);
+}
+
+}  // namespace
+
+std::string_view AdifTablesVersion() { return kVersion; }
+std::string_view AdifTablesReleased() { return kReleased; }
+
+const AdifDataType& AdifDataTypeOf(AdifType type) {
+    static const AdifDataType none{AdifType::None, {}, 0, false};
+    if (type == AdifType::None) return none;
+    return kDataTypes[static_cast<std::size_t>(type) - 1];
+}
+
+const AdifDataType* AdifDataTypeForIndicator(char indicator) {
+    if (indicator == 0) return nullptr;
+    for (const AdifDataType& type : AdifSpan<AdifDataType>{kDataTypes, static_cast<std::size_t>(AdifType::WWFFRef)})
+        if (type.indicator == Fold(indicator)) return &type;
+    return nullptr;
+}
+
+AdifSpan<AdifField> AdifFields() { return {kFields, kFieldCount}; }
+
+const AdifField* FindAdifField(std::string_view name) {
+    return FindByName(kFields, kFieldCount, name, [](const AdifField& f) { return f.name; });
+}
+
+const AdifEnumeration* FindAdifEnumeration(std::string_view name) {
+    return FindByName(kEnumerations, kEnumerationCount, name, [](const AdifEnumeration& e) { return e.name; });
+}
+
+const AdifEnumValue* FindAdifValue(const AdifEnumeration& enumeration, std::string_view value) {
+    const std::uint16_t* first = LowerBound(enumeration, value, nullptr);
+    const AdifEnumValue* found = nullptr;
+    for (const std::uint16_t* i = first; i != enumeration.byValue.end(); ++i) {
+        const AdifEnumValue& v = enumeration.values[*i];
+        if (!EqualFolded(v.value, value)) break;
+        if (!v.deleted) return &v;  // a current one in any scope before a deleted one
+        if (!found) found = &v;
+    }
+    return found;
+}
+
+const AdifEnumValue* FindAdifValue(const AdifEnumeration& enumeration, std::string_view value,
+                                   std::string_view scope) {
+    const std::uint16_t* found = LowerBound(enumeration, value, &scope);
+    if (found == enumeration.byValue.end()) return nullptr;
+    const AdifEnumValue& v = enumeration.values[*found];
+    return EqualFolded(v.value, value) && EqualFolded(v.scope, scope) ? &v : nullptr;
+}
+
+bool AdifScopeIsListed(const AdifEnumeration& enumeration, std::string_view scope) {
+    return std::any_of(enumeration.values.begin(), enumeration.values.end(),
+                       [&](const AdifEnumValue& v) { return EqualFolded(v.scope, scope); });
+}
+
+AdifSpan<AdifBand> AdifBands() { return {kBands, kBandCount}; }
+
+const AdifBand* FindAdifBand(std::string_view name) {
+    for (const AdifBand& band : AdifBands())
+        if (EqualFolded(band.name, name)) return &band;
+    return nullptr;
+}
+
+const AdifBand* AdifBandForFrequency(double mhz) {
+    // The bands do not overlap: the last one that starts at or below the frequency is the
+    // only one that can hold it.
+    const AdifBand* after = std::upper_bound(kBands, kBands + kBandCount, mhz,
+                                             [](double f, const AdifBand& band) { return f < band.lowerMHz; });
+    if (after == kBands) return nullptr;
+    const AdifBand* band = after - 1;
+    return mhz <= band->upperMHz ? band : nullptr;
+}
+
+AdifSpan<AdifEnumValue> AdifModes() { return Enumeration("Mode").values; }
+
+const AdifEnumValue* FindAdifMode(std::string_view mode) { return FindAdifValue(Enumeration("Mode"), mode); }
+
+AdifSpan<AdifEnumValue> AdifSubmodesOf(std::string_view mode) {
+    const AdifSpan<AdifEnumValue> all = Enumeration("Submode").values;
+    const AdifEnumValue* first = std::find_if(all.begin(), all.end(),
+                                              [&](const AdifEnumValue& v) { return EqualFolded(v.scope, mode); });
+    const AdifEnumValue* last = std::find_if(first, all.end(),
+                                             [&](const AdifEnumValue& v) { return !EqualFolded(v.scope, mode); });
+    return {first, static_cast<std::size_t>(last - first)};
+}
+
+const AdifEnumValue* FindAdifSubmode(std::string_view submode) {
+    return FindAdifValue(Enumeration("Submode"), submode);
+}
+
+AdifSpan<AdifEntity> AdifEntities() { return {kEntities, kEntityCount}; }
+
+const AdifEntity* FindAdifEntity(int code) {
+    const AdifEntity* last = kEntities + kEntityCount;
+    const AdifEntity* found = std::lower_bound(kEntities, last, code,
+                                               [](const AdifEntity& e, int wanted) { return e.code < wanted; });
+    return found != last && found->code == code ? found : nullptr;
+}
