@@ -64,6 +64,18 @@ bool InFirstPass(const QString& label, int position) {
     return position > 0 && (label == "Loading ..." || label == "Collecting tags ...");
 }
 
+// Runs `attempt` until it returns true, five times at most; whether one did. What a load
+// reports before its progress dialog shows is kept for the dialog, not waited for, so on a busy
+// machine the first pass of a log of a few MB can end before the dialog is up, and a hook meant
+// for that pass never fires: an attempt that saw no first pass says so and is made again, on a
+// fresh window.
+bool InSomeAttempt(const std::function<bool()>& attempt) {
+    for (int i = 0; i < 5; ++i)
+        if (attempt())
+            return true;
+    return false;
+}
+
 std::function<bool(const QString&, int)> InSecondPassAt(int percent) {
     return [percent](const QString& label, int position) {
         return label == "Reading file ..." && position >= percent;
@@ -478,26 +490,32 @@ TEST_F(MainJobsTest, StopDuringTheFirstPassCancelsTheLoad) {
         std::vector<std::string> arguments{"tallyscope"};
         if (loadedBefore)
             arguments.push_back(m_twoQsos);
-        CMainDlg dlg(arguments);
-        ASSERT_TRUE(dlg.Create());
-        const QString title = dlg.windowTitle();
-        const int rows = dlg.Grid().GetRowCount();
+        EXPECT_TRUE(InSomeAttempt([&] {
+            CMainDlg dlg(arguments);
+            if (!dlg.Create()) {
+                ADD_FAILURE() << "no window";
+                return true;
+            }
+            const QString title = dlg.windowTitle();
+            const int rows = dlg.Grid().GetRowCount();
 
-        Progress progress(dlg);
-        ProgressHook hook(dlg, InFirstPass,
-                          [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
-        dlg.StartLoad(big);
-        EXPECT_TRUE(hook.fired);
-        EXPECT_FALSE(progress.dialog->isVisible());
-        WaitForTheLoad(dlg);
-
-        EXPECT_EQ(dlg.Grid().GetRowCount(), rows);
-        if (loadedBefore)
-            ExpectTwoQsos(dlg);
-        EXPECT_EQ(dlg.windowTitle(), title);
-        EXPECT_EQ(dlg.IsLogLoaded(), loadedBefore);
-        EXPECT_EQ(dlg.FilePath(), loadedBefore ? m_twoQsos : std::string());
-        EXPECT_TRUE(CMessageBox::Records().empty());
+            Progress progress(dlg);
+            ProgressHook hook(dlg, InFirstPass,
+                              [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+            dlg.StartLoad(big);
+            WaitForTheLoad(dlg);
+            if (!hook.fired)
+                return false;
+            EXPECT_FALSE(progress.dialog->isVisible());
+            EXPECT_EQ(dlg.Grid().GetRowCount(), rows);
+            if (loadedBefore)
+                ExpectTwoQsos(dlg);
+            EXPECT_EQ(dlg.windowTitle(), title);
+            EXPECT_EQ(dlg.IsLogLoaded(), loadedBefore);
+            EXPECT_EQ(dlg.FilePath(), loadedBefore ? m_twoQsos : std::string());
+            EXPECT_TRUE(CMessageBox::Records().empty());
+            return true;
+        }));
     }
 }
 
@@ -660,26 +678,33 @@ TEST_F(MainJobsTest, ALogWhoseTableWouldNotFitIsRefusedAndThePreviousKept) {
 
 TEST_F(MainJobsTest, TheTimerOfAStoppedJobDoesNotEndTheNextOne) {
     const std::string big = GeneratedLog("big.adi", 20000);
-    CMainDlg dlg({"tallyscope", m_twoQsos});
-    ASSERT_TRUE(dlg.Create());
-    Progress progress(dlg);
-    {
-        ProgressHook stop(dlg, InSecondPassAt(10),
-                          [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
-        dlg.StartLoad(big);
-        ASSERT_TRUE(stop.fired);
-    }
-    // Reload as soon as the stopped load has ended, while its end-of-job timer runs.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLoadRunning(); }, 10000));
-    bool stillShown = false;
-    ProgressHook wait(dlg, InFirstPass, [&] {
-        QTest::qWait(400);
-        stillShown = progress.dialog->isVisible();
-    });
-    dlg.OnCommand(ID_ADIF_RELOAD);
-    EXPECT_TRUE(wait.fired);
-    EXPECT_TRUE(stillShown);
-    EXPECT_EQ(dlg.Grid().GetItemText(20000, 1), "W1AW");  // the reload ran to its end
+    EXPECT_TRUE(InSomeAttempt([&] {
+        CMainDlg dlg({"tallyscope", m_twoQsos});
+        if (!dlg.Create()) {
+            ADD_FAILURE() << "no window";
+            return true;
+        }
+        Progress progress(dlg);
+        {
+            ProgressHook stop(dlg, InSecondPassAt(10),
+                              [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+            dlg.StartLoad(big);
+            EXPECT_TRUE(stop.fired);
+        }
+        // Reload as soon as the stopped load has ended, while its end-of-job timer runs.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLoadRunning(); }, 10000));
+        bool stillShown = false;
+        ProgressHook wait(dlg, InFirstPass, [&] {
+            QTest::qWait(400);
+            stillShown = progress.dialog->isVisible();
+        });
+        dlg.OnCommand(ID_ADIF_RELOAD);
+        if (!wait.fired)
+            return false;
+        EXPECT_TRUE(stillShown);
+        EXPECT_EQ(dlg.Grid().GetItemText(20000, 1), "W1AW");  // the reload ran to its end
+        return true;
+    }));
 }
 
 TEST_F(MainJobsTest, RecasterGetsTheFileAsOneArgumentWithoutAShell) {
@@ -817,32 +842,42 @@ TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {
     const std::string big = GeneratedLog("big.adi", qsos);
     for (const bool firstPass : {true, false}) {
         SCOPED_TRACE(firstPass ? "first pass" : "second pass");
-        CMainDlg dlg({"tallyscope"});
-        ASSERT_TRUE(dlg.Create());
-        dlg.show();
-        Progress progress(dlg);
-        bool runningAfterClose = true;
-        bool progressShownAfterClose = true;
-        ProgressHook hook(dlg, firstPass ? InFirstPass : InSecondPassAt(20), [&] {
-            dlg.reject();
-            runningAfterClose = dlg.IsLoadRunning();
-            progressShownAfterClose = progress.dialog->isVisible();
-        });
-        dlg.StartLoad(big);
-        ASSERT_TRUE(hook.fired);
-        EXPECT_FALSE(runningAfterClose);  // stopped and waited for, not just asked to stop
-        EXPECT_FALSE(progressShownAfterClose);
-        EXPECT_FALSE(dlg.isVisible());
-        EXPECT_EQ(dlg.result(), QDialog::Rejected);
-        EXPECT_TRUE(QFileInfo::exists(m_config.KeyFile()));  // closed as Cancel closes
-        QFile::remove(m_config.KeyFile());
-        // What the stop leaves: nothing in the first pass, the rows read so far in the second.
-        if (firstPass) {
-            EXPECT_EQ(dlg.Grid().GetRowCount(), 26);
-        } else {
-            EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
-            EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "");
-        }
+        EXPECT_TRUE(InSomeAttempt([&] {
+            CMainDlg dlg({"tallyscope"});
+            if (!dlg.Create()) {
+                ADD_FAILURE() << "no window";
+                return true;
+            }
+            dlg.show();
+            Progress progress(dlg);
+            bool runningAfterClose = true;
+            bool progressShownAfterClose = true;
+            ProgressHook hook(dlg, firstPass ? InFirstPass : InSecondPassAt(20), [&] {
+                dlg.reject();
+                runningAfterClose = dlg.IsLoadRunning();
+                progressShownAfterClose = progress.dialog->isVisible();
+            });
+            dlg.StartLoad(big);
+            if (!hook.fired) {
+                WaitForTheLoad(dlg);
+                return false;
+            }
+            EXPECT_FALSE(runningAfterClose);  // stopped and waited for, not just asked to stop
+            EXPECT_FALSE(progressShownAfterClose);
+            EXPECT_FALSE(dlg.isVisible());
+            EXPECT_EQ(dlg.result(), QDialog::Rejected);
+            EXPECT_TRUE(QFileInfo::exists(m_config.KeyFile()));  // closed as Cancel closes
+            QFile::remove(m_config.KeyFile());
+            // What the stop leaves: nothing in the first pass, the rows read so far in the
+            // second.
+            if (firstPass) {
+                EXPECT_EQ(dlg.Grid().GetRowCount(), 26);
+            } else {
+                EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
+                EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "");
+            }
+            return true;
+        }));
     }
 }
 
