@@ -195,6 +195,8 @@ void CMainDlg::CreateShortcuts() {
 }
 
 void CMainDlg::SetupMainGrid() {
+    // Enter walks down the log, as in any table: it must not close the window.
+    m_grid.SetEnterMovesFocus(true);
     auto table = m_grid.Cells().Write();
     SetupEmptyLogTable(*table);
     table->SetEditable(false);
@@ -400,7 +402,8 @@ void CMainDlg::Layout(int cx, int cy) {
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {
-    // Enter that no control took is OK; QDialog would only press a default button.
+    // Enter that no control took (the grid takes it) is OK; QDialog would only press a
+    // default button.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         OnCommand(IDOK);

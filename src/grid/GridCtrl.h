@@ -96,6 +96,9 @@ public:
 
     // Gives the grid the keyboard focus (any thread).
     void SetFocus();
+    // Whether Enter moves the focus cell down a row (Shift+Enter up) and stays in the grid;
+    // off, Enter goes on to the dialog around it, as its default button (GUI thread).
+    void SetEnterMovesFocus(bool on) { m_enterMovesFocus = on; }
 
     // ---- Selection and view (GUI thread) ---------------------------------------------------
     // Selects the cells of the range (cut to the grid), or, with selectCells false, leaves no
@@ -212,6 +215,7 @@ private:
     CellId m_focus;
     CellId m_anchor;
     bool m_fullRowMode = false;
+    bool m_enterMovesFocus = false;
     int m_scrollMode = GRID_SCROLL_SMOOTH;
     int m_shownTopRow = -1;
     int m_shownXOffset = -1;

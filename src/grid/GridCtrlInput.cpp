@@ -354,6 +354,13 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Home:
         case Qt::Key_End:
             return MoveFocus(event->key(), event->modifiers());
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // As in a table: the next row, Shift+Enter the one above. The key stops here, so
+            // it never reaches the window as its OK.
+            if (!m_enterMovesFocus) break;
+            return MoveFocus(event->modifiers() & Qt::ShiftModifier ? Qt::Key_Up : Qt::Key_Down,
+                             event->modifiers() & ~Qt::ShiftModifier);
         case Qt::Key_F2:
             if (editable && m_focus.IsValid()) BeginEdit(m_focus, {});
             return;

@@ -513,12 +513,56 @@ TEST_F(MainDlgTest, ResetWithoutAKeyCreatesNone) {
     EXPECT_FALSE(QFileInfo::exists(m_config.KeyFile()));
 }
 
-TEST_F(MainDlgTest, EnterClosesWithOkAndStoresNothing) {
+// Enter in the grid moves to the next row and Shift+Enter back up, as in any table, also when
+// it is the second Enter of a dialog's OK; the window stays open. Escape still closes it,
+// storing the placement.
+TEST_F(MainDlgTest, EnterInTheGridMovesBetweenRowsAndClosesNothing) {
+    CMainDlg dlg({"tallyscope", QString(TALLYSCOPE_FIXTURES).toStdString() + "/app/two_qsos.adi"});
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.IsLogLoaded());
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    CGridCtrl& grid = dlg.Grid();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.GetCellRect(1, 2).center());
+    ASSERT_EQ(grid.GetFocusCell(), (CellId{1, 2}));
+
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(grid.GetFocusCell(), (CellId{2, 2}));
+    QTest::keyClick(&grid, Qt::Key_Enter, Qt::KeypadModifier);  // the last row: it stays
+    EXPECT_EQ(grid.GetFocusCell(), (CellId{2, 2}));
+    QTest::keyClick(&grid, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(grid.GetFocusCell(), (CellId{1, 2}));
+    EXPECT_EQ(grid.GetSelectedRange(), (CellRange{1, 2, 1, 2}));
+    EXPECT_TRUE(dlg.isVisible());
+
+    // Enter ends the About box; a second Enter goes where the focus is back: the grid.
+    WhenModal<CAboutDlg>([](CAboutDlg& about) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &about,
+                        Qt::Key_Return);
+    });
+    dlg.OnSysCommand(IDM_ABOUTBOX);
+    // The window system gives the window back its activation, the window its focus widget.
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_EQ(QApplication::focusWidget(), &grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(grid.GetFocusCell(), (CellId{2, 2}));
+
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    std::int32_t left = 0;
+    EXPECT_TRUE(ReadValue("Left", left));
+}
+
+TEST_F(MainDlgTest, EnterWhereNoControlTakesItClosesWithOkAndStoresNothing) {
     StoreValues({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}, {"OnTop", 0}});
     CMainDlg dlg(m_noFile);
     ASSERT_TRUE(dlg.Create());
     dlg.setGeometry(300, 200, 900, 640);
-    QTest::keyClick(&dlg.Grid(), Qt::Key_Return);
+    QTest::keyClick(&dlg, Qt::Key_Return);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     std::int32_t left = 0;
     ASSERT_TRUE(ReadValue("Left", left));
