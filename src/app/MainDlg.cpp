@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
+#include <algorithm>
 
 #include "adif/LogTable.h"
 #include "app/AboutDlg.h"
@@ -32,6 +33,7 @@ constexpr int kTemplateHeight = 567;
 constexpr int kMinWidth = 800;
 constexpr int kMinHeight = 600;
 constexpr int kToolBarHeight = 43;
+constexpr int kInfoWidth = 250;
 constexpr int kRelayoutMs = 100;
 constexpr int kJobDoneMs = 200;
 
@@ -388,6 +390,7 @@ void CMainDlg::SetStatusText(StatusSlot slot, const std::string& text) {
 
 void CMainDlg::ShowStatusText() {
     m_staticInfo.setText(m_strSelectionText.isEmpty() ? m_strQsoCountText : m_strSelectionText);
+    PlaceInfoText(width());
 }
 
 void CMainDlg::resizeEvent(QResizeEvent* event) {
@@ -398,7 +401,14 @@ void CMainDlg::resizeEvent(QResizeEvent* event) {
 void CMainDlg::Layout(int cx, int cy) {
     m_toolBar.setGeometry(2, 0, cx - 6, kToolBarHeight);
     m_grid.setGeometry(2, kToolBarHeight, cx - 4, cy - 45);
-    m_staticInfo.setGeometry(cx - 252, 10, 250, 24);
+    PlaceInfoText(cx);
+}
+
+void CMainDlg::PlaceInfoText(int cx) {
+    // At the right end of the toolbar row; a text longer than the usual room takes what it
+    // needs towards the left ("   Row: 1000000  Column: 49  Selected: 49000000").
+    const int width = std::max(kInfoWidth, m_staticInfo.sizeHint().width());
+    m_staticInfo.setGeometry(cx - 2 - width, 10, width, 24);
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

@@ -109,6 +109,7 @@ private:
     void CreateShortcuts();
     void SetupMainGrid();
     void Layout(int cx, int cy);
+    void PlaceInfoText(int cx);
     void OnCancel();
     void OnOK();
     void ShowStatusText();

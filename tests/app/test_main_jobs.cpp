@@ -837,6 +837,37 @@ TEST_F(MainJobsTest, TheInfoTextDescribesWhatTheGridShowsNow) {
     }
 }
 
+// The info text keeps its place at the right end of the toolbar row, and takes the width a
+// long text needs: all of a large log selected, in a large font.
+TEST_F(MainJobsTest, TheInfoTextTakesTheWidthItsTextNeeds) {
+    const QFont platform = QApplication::font();
+    QFont larger = platform;
+    larger.setPointSizeF(platform.pointSizeF() * 1.5);
+    QApplication::setFont(larger);
+    CMainDlg dlg({"tallyscope", GeneratedLog("log.adi", 20000)});
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* info = dlg.findChild<QLabel*>("IDC_INFO");
+    const auto expectRoom = [&](const char* when) {
+        const QRect place = info->geometry();
+        EXPECT_GE(place.width(), info->sizeHint().width()) << when;
+        EXPECT_GE(place.width(), 250) << when;
+        EXPECT_EQ(place.right(), dlg.width() - 3) << when;
+        EXPECT_EQ(place.top(), 10) << when;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info->text() == "   QSOs: 20000"; }));
+    expectRoom("the count");
+    CGridCtrl& grid = dlg.Grid();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.GetCellRect(2, 3).center());
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(info->text().toStdString(), "   Row: 20000  Column: 7  Selected: 99995");
+    expectRoom("every cell selected");
+    dlg.resize(dlg.width() + 100, dlg.height());
+    expectRoom("a wider window");
+    QApplication::setFont(platform);
+}
+
 TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {
     const int qsos = 20000;
     const std::string big = GeneratedLog("big.adi", qsos);
