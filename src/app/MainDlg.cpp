@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
+#include <QtMath>
 #include <algorithm>
 
 #include "adif/LogTable.h"
@@ -30,6 +31,7 @@ namespace {
 // The window's first size: its 586 x 349 dialog units in pixels (the minimum then wins).
 constexpr int kTemplateWidth = 879;
 constexpr int kTemplateHeight = 567;
+// The least size, in pixels of the screen: a window scaled by two still fits 1600 x 1000.
 constexpr int kMinWidth = 800;
 constexpr int kMinHeight = 600;
 constexpr int kToolBarHeight = 43;
@@ -69,8 +71,8 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
     setWindowTitle("Tallyscope");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setMinimumSize(kMinWidth, kMinHeight);
     resize(kTemplateWidth, kTemplateHeight);
+    KeepWithinScreen();
 
     m_grid.setObjectName("IDC_GRID");
     m_staticInfo.setObjectName("IDC_INFO");
@@ -391,6 +393,28 @@ void CMainDlg::SetStatusText(StatusSlot slot, const std::string& text) {
 void CMainDlg::ShowStatusText() {
     m_staticInfo.setText(m_strSelectionText.isEmpty() ? m_strQsoCountText : m_strSelectionText);
     PlaceInfoText(width());
+}
+
+void CMainDlg::KeepWithinScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    // The room the screen leaves for the window, its frame taken off (once it has one).
+    const QSize room = screen->availableGeometry().size() - (frameGeometry().size() - size());
+    const qreal ratio = screen->devicePixelRatio();
+    const QSize least(qCeil(kMinWidth / ratio), qCeil(kMinHeight / ratio));
+    setMinimumSize(least.boundedTo(room));
+    if (!isMaximized() && !isFullScreen())
+        resize(size().boundedTo(room));
+}
+
+void CMainDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_bWatchesScreen && windowHandle()) {
+        m_bWatchesScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &CMainDlg::KeepWithinScreen);
+    }
+    KeepWithinScreen();
 }
 
 void CMainDlg::resizeEvent(QResizeEvent* event) {

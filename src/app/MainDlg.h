@@ -96,6 +96,7 @@ protected:
     // loaded.
     virtual bool LoadToolBar();
 
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Files dropped anywhere on the window, the grid included (it passes them on).
@@ -108,6 +109,10 @@ private:
     void CreateWindowMenu();
     void CreateShortcuts();
     void SetupMainGrid();
+    // The least size is 800 x 600 pixels of the window's screen, and neither it nor the
+    // window's size is more than the room that screen has: on the first showing and whenever
+    // the window moves to another screen.
+    void KeepWithinScreen();
     void Layout(int cx, int cy);
     void PlaceInfoText(int cx);
     void OnCancel();
@@ -168,6 +173,7 @@ private:
     std::vector<std::string> m_arguments;
     QMenu m_windowMenu;
     QAction* m_pOnTopAction = nullptr;
+    bool m_bWatchesScreen = false;
     QTimer m_relayoutTimer;
     QTimer m_jobDoneTimer;  // IDT_JOB_DONE
     CWorkerThread m_loadThread;
