@@ -13,6 +13,7 @@
 #include "adif/AdifText.h"
 #include "adif/FieldNames.h"
 #include "adif/FileSegments.h"
+#include "adif/LogTable.h"
 #include "adif/RecordChunker.h"
 #include "adif/TagLocator.h"
 #include "base/JobProgress.h"
@@ -275,8 +276,9 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     m_pGrid->AutoSizeColumns(autoSizeStyle);
     // The grid has no fixed column here; the "Line" column that the load adds next keeps the
     // width it is sized to, and the spare width goes to the fields.
-    if (columns <= 10) m_pGrid->ExpandColumnsToFit(false);
-    qCInfo(AdifLog, "columns sized%s, %lld ms", columns <= 10 ? " and stretched" : "",
+    const bool stretched = columns <= kMaxStretchedFields;
+    if (stretched) m_pGrid->ExpandColumnsToFit(false);
+    qCInfo(AdifLog, "columns sized%s, %lld ms", stretched ? " and stretched" : "",
            clock.elapsed());
     if (hadReadError) return LoadOutcome::ReadError;
     return changed ? LoadOutcome::Changed : LoadOutcome::Loaded;

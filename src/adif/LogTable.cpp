@@ -53,3 +53,14 @@ void AddLineNumberColumn(IGrid& grid) {
     grid.AutoSizeColumn(0, autoSizeStyle, false);
     grid.ResetScrollBars();
 }
+
+void FitLogColumns(IGrid& grid) {
+    int autoSizeStyle, fields;
+    {
+        const auto table = grid.Cells().Read();
+        autoSizeStyle = table->GetAutoSizeStyle();
+        fields = table->GetColumnCount() - table->GetFixedColumnCount();
+    }
+    grid.AutoSizeColumns(autoSizeStyle);
+    if (fields <= kMaxStretchedFields) grid.ExpandColumnsToFit(false);
+}

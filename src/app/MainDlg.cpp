@@ -1,5 +1,6 @@
 #include "app/MainDlg.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -242,6 +243,10 @@ void CMainDlg::LoadVisualSettings() {
         m_grid.viewport()->repaint();
 }
 
+LogFont CMainDlg::NormalCellFont() {
+    return m_grid.Cells().Read()->GetDefaultCell(DefaultCellKind::Normal).font;
+}
+
 void CMainDlg::LoadWindowPlacement() {
     WindowRect rect = WindowRectOf(geometry());
     // Stored sides that make no window are taken as an incomplete set: the window keeps the
@@ -314,8 +319,17 @@ void CMainDlg::OnCommand(int id) {
             break;
         case ID_VISUAL_SETTINGS: {
             CVisualSettingsDlg settings(this);
-            if (settings.exec() == QDialog::Accepted)
-                LoadVisualSettings();
+            if (settings.exec() != QDialog::Accepted)
+                break;
+            const LogFont before = NormalCellFont();
+            LoadVisualSettings();
+            // Widths measured in the old font would cut the texts of a larger one, or waste
+            // room with a smaller one.
+            if (loaded && !(NormalCellFont() == before)) {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                FitLogColumns(m_grid);
+                QApplication::restoreOverrideCursor();
+            }
             break;
         }
         case ID_ADIF_FIND:

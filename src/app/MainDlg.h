@@ -49,6 +49,8 @@ public:
     void LoadReferenceLists();
 
     void LoadVisualSettings();
+    // The font of the grid's normal cells, as the visual settings set it.
+    LogFont NormalCellFont();
     void LoadWindowPlacement();
     void ToggleOnTop();
     void ResetWindowPlacement();
