@@ -176,7 +176,9 @@ private:
     GridLayout CurrentLayout(const CellTable& table) const;
     // The least height of a shown row in the store's current fonts.
     int CurrentMinRowHeight(const CellTable& table) const;
-    void AutoSize(int first, int last, int autoSizeStyle);
+    // Hidden columns stay hidden unless `keepHidden` is false (a double-click on the divider
+    // of a hidden column brings it back fitted).
+    void AutoSize(int first, int last, int autoSizeStyle, bool keepHidden);
     void FitColumns(bool includeFixedColumns);
     void FitIfAsked();
 

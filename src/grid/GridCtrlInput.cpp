@@ -19,6 +19,9 @@
 namespace {
 
 constexpr int kBorderTolerance = 3;  // pixels either side of a column border that grab it
+// A column dragged narrower than this is hidden: narrower, it could be neither read nor told
+// apart from the border before it. Its border then drags it back (GridLayout::ColumnBorderAt).
+constexpr int kMinDraggedWidth = 2 * kBorderTolerance;
 
 // The in-place editor: Escape cancels, Enter and leaving it keep the text.
 class CellEditor : public QLineEdit {
@@ -243,10 +246,11 @@ CellId CGridCtrl::DragTarget(QPoint point) const {
 void CGridCtrl::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     switch (m_mouseMode) {
-        case MouseMode::Resizing:
-            m_cells.Write()->SetColumnWidth(
-                m_resizeColumn, std::max(0, m_resizeStartWidth + point.x() - m_pressPoint.x()));
+        case MouseMode::Resizing: {
+            const int width = m_resizeStartWidth + point.x() - m_pressPoint.x();
+            m_cells.Write()->SetColumnWidth(m_resizeColumn, width < kMinDraggedWidth ? 0 : width);
             return;
+        }
         case MouseMode::Selecting: {
             const CellId cell = DragTarget(point);
             if (cell.IsValid() && cell != m_focus) {
@@ -306,7 +310,10 @@ void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
             editable = table->GetFlags().editable && cell.IsValid() &&
                        !table->IsCellFixed(cell.row, cell.column);
         }
-        if (border >= 0) return AutoSizeColumn(border, style, true);
+        if (border >= 0) {
+            AutoSize(border, border, style, false);
+            return ResetScrollBars();
+        }
         if (editable) return BeginEdit(cell, {});
     }
     mousePressEvent(event);  // the second press of a double click

@@ -206,6 +206,54 @@ TEST_F(MainDlgTest, LaysTheControlsOutAndRefusesSizesBelowTheMinimum) {
     expectLayout(800, 600);
 }
 
+// A column dragged narrower than a few pixels is hidden, and the divider where it lies drags it
+// back (just left of it, the divider still resizes the column before). A double-click on a
+// divider fits the column to its left to its texts.
+TEST_F(MainDlgTest, AColumnDraggedAwayComesBackByItsDivider) {
+    CMainDlg dlg({"tallyscope", QString(TALLYSCOPE_FIXTURES).toStdString() + "/app/two_qsos.adi"});
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    CGridCtrl& grid = dlg.Grid();
+    QWidget* view = grid.viewport();
+    const auto width = [&](int column) { return grid.Cells().Read()->GetColumnWidth(column); };
+    const auto drag = [&](QPoint from, int dx) {
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(view, from + QPoint(dx / 2, 0));
+        QTest::mouseMove(view, from + QPoint(dx, 0));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    };
+    const int headerY = grid.GetCellRect(0, 2).center().y();
+    const auto divider = [&](int column) {
+        return QPoint(grid.GetCellRect(0, column).right(), headerY);
+    };
+    const int callWidth = width(1);
+    const int dateWidth = width(2);
+    ASSERT_GT(dateWidth, 20);
+
+    const QPoint hiddenAt = divider(1);
+    drag(divider(2), -(dateWidth - 3));  // 3 pixels left: too few to see or to grab
+    EXPECT_EQ(width(2), 0);
+    EXPECT_EQ(width(1), callWidth);
+
+    drag(hiddenAt, 40);
+    EXPECT_EQ(width(2), 40);
+    EXPECT_EQ(width(1), callWidth);
+    drag(divider(1) - QPoint(2, 0), -10);  // just left of the divider: the column before
+    EXPECT_EQ(width(1), callWidth - 10);
+    EXPECT_EQ(width(2), 40);
+
+    drag(divider(2), -40);
+    ASSERT_EQ(width(2), 0);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, divider(1) + QPoint(1, 0));
+    EXPECT_GT(width(2), 20);  // fitted to "QSO_DATE" and its dates
+    EXPECT_EQ(width(1), callWidth - 10);
+    const int fitted = width(2);
+    drag(divider(2), 30);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, divider(2));
+    EXPECT_EQ(width(2), fitted);
+}
+
 TEST_F(MainDlgTest, EachShortcutSendsItsCommandWhileTheButtonsAreDisabled) {
     RecordingMainDlg dlg(m_noFile);
     ASSERT_TRUE(dlg.Create());
