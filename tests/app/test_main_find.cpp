@@ -24,12 +24,13 @@
 #include "support/ScopedEnvironment.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
+#include "base/DisplayText.h"
 #include "ui/FindDlg.h"
 
 namespace {
 
-// 60 QSOs: DL1ABC in rows 3 and 7, DL1ABC/P in row 5, a UTF-8 name in row 58, K1 calls
-// elsewhere.
+// 60 QSOs: DL1ABC in rows 3 and 7, DL1ABC/P in row 5, a UTF-8 name in row 58 and the same
+// name in Windows-1252 in row 59 (as a log written on Windows has it), K1 calls elsewhere.
 std::string FindLog() {
     std::string log = "For the find tests <EOH>\n";
     for (int row = 1; row <= 60; ++row) {
@@ -38,7 +39,9 @@ std::string FindLog() {
             call = "DL1ABC";
         if (row == 5)
             call = "DL1ABC/P";
-        const std::string name = row == 58 ? "J\xC3\xBCrgen M\xC3\xBCller" : "Bob";
+        const std::string name = row == 58   ? "J\xC3\xBCrgen M\xC3\xBCller"
+                                 : row == 59 ? "J\xFCrgen M\xFCller"
+                                             : "Bob";
         log += "<CALL:" + std::to_string(call.size()) + ">" + call +
                " <NAME:" + std::to_string(name.size()) + ">" + name + " <BAND:3>20M <EOR>\n";
     }
@@ -238,6 +241,34 @@ TEST_F(MainFindTest, AMatchFarDownIsScrolledIntoViewAndUtf8IsFoundWithoutCase) {
     EXPECT_EQ(SelectedRow(), 58);
     EXPECT_FALSE(Grid().GetCellRect(58, kName).isNull());
     EXPECT_EQ(m_dlg->FindText(), "M\xC3\x9CLLER");
+}
+
+// The typed text is matched against the text the grid shows: a cell of Windows-1252 bytes,
+// shown as "Jürgen Müller", is found by "Müller", with and without regard to case.
+TEST_F(MainFindTest, AccentedTextIsFoundInTheEncodingTheGridShows) {
+    ASSERT_EQ(TextFromBytes(Grid().GetItemText(59, kName)), QString::fromUtf8("J\u00FCrgen M\u00FCller"));
+    ASSERT_TRUE(OpenFind());
+    for (int i = 0; i < 6; ++i)  // a search that fails says so without waiting for a click
+        CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    // Typed as a person types it (QTest types ASCII only).
+    for (const bool matchCase : {false, true}) {
+        SCOPED_TRACE(matchCase ? "match case" : "any case");
+        if (matchCase)
+            QTest::mouseClick(Control<QCheckBox>("IDC_MATCH_CASE"), Qt::LeftButton);
+        Text()->setText(matchCase ? "J\u00FCrgen M\u00FCller" : "J\u00DCRGEN m\u00FCller");
+        QTest::keyClick(Text(), Qt::Key_Return);
+        EXPECT_EQ(SelectedRow(), 58);
+        QTest::keyClick(Text(), Qt::Key_Return);
+        EXPECT_EQ(SelectedRow(), 59);
+    }
+    QTest::mouseClick(Control<QCheckBox>("IDC_MATCH_CASE"), Qt::LeftButton);
+    QTest::mouseClick(Control<QCheckBox>("IDC_MATCH_WHOLE_WORD"), Qt::LeftButton);
+    Text()->setText("j\u00FCrgen m\u00FCller");
+    QTest::keyClick(Text(), Qt::Key_Return);
+    EXPECT_EQ(SelectedRow(), 58);
+    QTest::keyClick(Text(), Qt::Key_Return);
+    EXPECT_EQ(SelectedRow(), 59);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(MainFindTest, TheMessageIsAWarningOwnedByTheWindow) {
