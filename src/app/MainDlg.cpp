@@ -383,6 +383,13 @@ void CMainDlg::OnFindRequest(const FindRequest& request) {
     }
     m_grid.SetSelectedRange(found->row, 0, found->row, columns - 1, true);
     m_grid.EnsureVisible(found->row, found->column);
+    // The dialog must not hide what it found.
+    const QRect cell = m_grid.GetCellRect(found->row, found->column);
+    if (m_pFindDlg && !cell.isNull()) {
+        const QWidget* view = m_grid.viewport();
+        m_pFindDlg->MoveClearOf(QRect(view->mapToGlobal(QPoint(0, cell.top())),
+                                      QSize(view->width(), cell.height())));
+    }
 }
 
 void CMainDlg::RepeatFind(bool upward) {

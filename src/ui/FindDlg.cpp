@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <iterator>
 
@@ -95,6 +96,21 @@ void CFindDlg::ShowInFront() {
     activateWindow();
     m_pText->setFocus(Qt::OtherFocusReason);
     m_pText->selectAll();
+}
+
+void CFindDlg::MoveClearOf(const QRect& area) {
+    const QRect frame = frameGeometry();
+    if (!isVisible() || !frame.intersects(area))
+        return;
+    const QRect room = screen()->availableGeometry();
+    QRect below = frame, above = frame;
+    below.moveTop(area.bottom() + 1);
+    above.moveBottom(area.top() - 1);
+    const bool belowFits = room.contains(below), aboveFits = room.contains(above);
+    if (!belowFits && !aboveFits)
+        return;  // no side has room: it stays rather than leave the screen
+    const bool belowIsNearer = below.top() - frame.top() <= frame.top() - above.top();
+    move((belowFits && (belowIsNearer || !aboveFits) ? below : above).topLeft());
 }
 
 void CFindDlg::showEvent(QShowEvent* event) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -269,6 +270,41 @@ TEST_F(MainFindTest, AccentedTextIsFoundInTheEncodingTheGridShows) {
     QTest::keyClick(Text(), Qt::Key_Return);
     EXPECT_EQ(SelectedRow(), 59);
     EXPECT_TRUE(Messages().empty());
+}
+
+// The dialog moves clear of the row it has just found when it covers it, and stays where it is
+// when it does not.
+TEST_F(MainFindTest, TheDialogMovesClearOfTheFoundRow) {
+    ASSERT_TRUE(OpenFind());
+    CFindDlg* find = FindDlg();
+    const auto rowOnScreen = [&](int row) {
+        const QRect cell = Grid().GetCellRect(row, kCall);
+        if (cell.isNull())
+            return QRect();
+        return QRect(Grid().viewport()->mapToGlobal(QPoint(0, cell.top())),
+                     QSize(Grid().viewport()->width(), cell.height()));
+    };
+    int covered = 0;  // a row in view that the dialog covers, opened over the window's middle
+    for (int row = 8; row <= 40 && !covered; ++row)
+        if (find->frameGeometry().intersects(rowOnScreen(row)))
+            covered = row;
+    ASSERT_NE(covered, 0);
+    QTest::mouseClick(Control<QCheckBox>("IDC_MATCH_WHOLE_WORD"), Qt::LeftButton);
+    FindNext(QString("K1X%1").arg(covered));
+    ASSERT_EQ(SelectedRow(), covered);
+    EXPECT_FALSE(find->frameGeometry().intersects(rowOnScreen(covered)));
+    EXPECT_TRUE(find->screen()->availableGeometry().contains(find->frameGeometry()));
+
+    const QPoint clear = find->pos();
+    int shown = 0;  // a row in view away from the dialog
+    for (int row = 1; row <= 40 && !shown; ++row)
+        if (!rowOnScreen(row).isNull() && !find->frameGeometry().intersects(rowOnScreen(row)) &&
+            row != 3 && row != 5 && row != 7)
+            shown = row;
+    ASSERT_NE(shown, 0);
+    FindNext(QString("K1X%1").arg(shown));
+    ASSERT_EQ(SelectedRow(), shown);
+    EXPECT_EQ(find->pos(), clear);
 }
 
 TEST_F(MainFindTest, TheMessageIsAWarningOwnedByTheWindow) {
