@@ -358,6 +358,8 @@ void CMainDlg::OnFind() {
         m_pFindDlg = new CFindDlg(this);
         connect(m_pFindDlg, &CFindDlg::FindRequested, this, &CMainDlg::OnFindRequest,
                 Qt::DirectConnection);
+        // A search needs no command of the window: it goes on while a job runs.
+        m_pProgressDlg->KeepLive(m_pFindDlg);
     } else {
         m_nFindRow = 0;
     }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -866,6 +867,60 @@ TEST_F(MainJobsTest, TheInfoTextTakesTheWidthItsTextNeeds) {
     dlg.resize(dlg.width() + 100, dlg.height());
     expectRoom("a wider window");
     QApplication::setFont(platform);
+}
+
+// A click as the window system delivers it, to the window that holds `widget`: where a modal
+// dialog blocks that window, the click is dropped (QTest's clicks on a widget skip that check).
+void ClickThroughTheWindow(QWidget* widget, QPoint pos) {
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, pos));
+}
+
+// While a job runs the progress dialog blocks the main window only: the modeless Find dialog
+// stays live and searches the grid as it stands, while a click on the grid does nothing.
+TEST_F(MainJobsTest, TheFindDialogStaysLiveWhileAJobBlocksTheWindow) {
+    const std::string big = GeneratedLog("big.adi", 20000);
+    EXPECT_TRUE(InSomeAttempt([&] {
+        CMainDlg dlg({"tallyscope", m_twoQsos});
+        if (!dlg.Create()) {
+            ADD_FAILURE() << "no window";
+            return true;
+        }
+        dlg.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        dlg.OnCommand(ID_ADIF_FIND);
+        auto* find = dlg.findChild<QDialog*>("IDD_FIND");
+        EXPECT_TRUE(find && QTest::qWaitForWindowExposed(find));
+        if (!find)
+            return true;
+        find->findChild<QLineEdit*>("IDC_FIND_WHAT")->setText("W1AW");
+        auto* findNext = find->findChild<QPushButton*>("IDOK");
+        CGridCtrl& grid = dlg.Grid();
+        const QPoint cell = grid.GetCellRect(2, 3).center();
+        Progress progress(dlg);
+        int foundRow = -1, rowAfterClick = -1;
+        QWidget* modal = nullptr;
+        ProgressHook hook(dlg, InSecondPassAt(30), [&] {
+            modal = QApplication::activeModalWidget();
+            ClickThroughTheWindow(findNext, findNext->rect().center());
+            foundRow = dlg.FindRow();
+            ClickThroughTheWindow(grid.viewport(), cell);
+            rowAfterClick = dlg.FindRow();
+        });
+        dlg.StartLoad(big);
+        WaitForTheLoad(dlg);
+        if (!hook.fired)
+            return false;
+        EXPECT_EQ(modal, progress.dialog);
+        EXPECT_EQ(foundRow, 1);  // the first row the load has filled
+        EXPECT_EQ(rowAfterClick, 1);
+        EXPECT_TRUE(find->isVisible());
+        // Once the job has ended the window takes clicks again.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !progress.dialog->isVisible(); }));
+        ClickThroughTheWindow(grid.viewport(), grid.GetCellRect(2, 3).center());
+        EXPECT_EQ(dlg.FindRow(), 2);
+        return true;
+    }));
 }
 
 TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {
