@@ -5,13 +5,16 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMimeData>
-#include <QProcess>
 #include <QUrl>
+#include <cstring>
+#include <sys/stat.h>
 
 #include "adif/LoadFailure.h"
 #include "adif/LoadLog.h"
 #include "app/Commands.h"
+#include "app/DetachedProcess.h"
 #include "app/MainDlg.h"
+#include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "base/GuiThread.h"
 #include "resource.h"
@@ -129,13 +132,29 @@ void CMainDlg::StopJobsAndWait() {
 }
 
 void CMainDlg::LaunchRecaster() {
-    // The path is one argument of its own, as it stands; no shell sees it. A relative path
-    // that begins with a dash (from the command line) goes as "./-...", so that it cannot be
-    // taken for an option. What becomes of the start is not reported.
+    // The path is one argument of its own, the bytes the log was opened with; no shell sees
+    // it. A relative path that begins with a dash (from the command line) goes as "./-...",
+    // so that it cannot be taken for an option. A Recaster that is missing or cannot be started
+    // is named in a message; what it does once it runs is its own business.
     const bool dash = !m_strFilePath.empty() && m_strFilePath.front() == '-';
     const std::string path = dash ? "./" + m_strFilePath : m_strFilePath;
-    const QString program = PathText(m_strProgramDir) + "/" + kRecasterName;
-    QProcess::startDetached(program, {PathText(path)});
+    const std::string program = m_strProgramDir + "/" + kRecasterName;
+    struct stat info {};
+    if (::stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        CMessageBox::Show(this,
+                          "Recaster is not installed: Tallyscope looked for it as\n" +
+                              PathText(program) +
+                              "\n\nRecaster is a separate program, not a part of Tallyscope. "
+                              "Install it in that folder to open the current log in it.",
+                          QMessageBox::Warning);
+        return;
+    }
+    if (const int error = StartDetached(program, {path}))
+        CMessageBox::Show(this,
+                          "Recaster could not be started: " +
+                              QString::fromLocal8Bit(std::strerror(error)) + "\n" +
+                              PathText(program),
+                          QMessageBox::Warning);
 }
 
 void CMainDlg::LoadReferenceLists() {

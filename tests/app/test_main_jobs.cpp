@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -732,11 +733,12 @@ TEST_F(MainJobsTest, RecasterGetsTheFileAsOneArgumentWithoutAShell) {
         {PathBytes(FilePath("-dash.adi")), ""},
         {"-n.adi", "./-n.adi"},  // relative, as a command line may name it
         {"--help", "./--help"},
+        // Not UTF-8 (Latin-1): the bytes of the name as they stand, not a text made of them.
+        {PathBytes(m_files.path()) + "/caf\xE9.adi", ""},
     };
     for (const auto& c : cases) {
-        const std::string path =
-            c.name.front() == '/' ? c.name : PathBytes(m_files.filePath(PathText(c.name)));
-        ASSERT_TRUE(QFile::copy(kFixtures + "/app/two_qsos.adi", PathText(path))) << c.name;
+        const std::string path = c.name.front() == '/' ? c.name : PathBytes(m_files.path()) + "/" + c.name;
+        std::filesystem::copy_file(PathBytes(kFixtures + "/app/two_qsos.adi"), path);
         CMainDlg dlg({"tallyscope"});
         ASSERT_TRUE(dlg.Create());
         dlg.SetProgramDirectory(PathBytes(programDir.path()));
@@ -754,6 +756,51 @@ TEST_F(MainJobsTest, RecasterGetsTheFileAsOneArgumentWithoutAShell) {
         QFile::remove(record);
     }
     QDir::setCurrent(previousFolder);
+}
+
+// Without Recaster in the program's folder, or with one that cannot run, the command says so:
+// where the program looked, and that Recaster is a program of its own. The button stays.
+TEST_F(MainJobsTest, RecasterThatIsMissingOrCannotRunIsNamedWithWhereItWasLookedFor) {
+    QTemporaryDir programDir;
+    CMainDlg dlg({"tallyscope", m_twoQsos});
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.SetProgramDirectory(PathBytes(programDir.path()));
+    const QString looked = programDir.filePath("Recaster");
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        QString text;
+    } cases[] = {
+        {"missing", [] {},
+         "Recaster is not installed: Tallyscope looked for it as\n" + looked +
+             "\n\nRecaster is a separate program, not a part of Tallyscope. Install it in "
+             "that folder to open the current log in it."},
+        {"a folder", [&] { QDir().mkdir(looked); },
+         "Recaster is not installed: Tallyscope looked for it as\n" + looked +
+             "\n\nRecaster is a separate program, not a part of Tallyscope. Install it in "
+             "that folder to open the current log in it."},
+        {"not executable",
+         [&] {
+             QDir(looked).removeRecursively();
+             WriteFile(looked, "#!/bin/sh\n");
+         },
+         "Recaster could not be started: Permission denied\n" + looked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMessageBox::Reset();
+        c.prepare();
+        CMessageBox::SetNextAnswer(QMessageBox::Ok);
+        QTest::keyClick(&dlg.Grid(), Qt::Key_G, Qt::ControlModifier);
+        ASSERT_EQ(CMessageBox::Records().size(), 1u);
+        EXPECT_EQ(CMessageBox::Records()[0].text.toStdString(), c.text.toStdString());
+        EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(CMessageBox::Records()[0].owner, &dlg);
+        EXPECT_TRUE(Button(dlg, ID_ADIF_RECASTER)->isEnabled());
+    }
 }
 
 TEST_F(MainJobsTest, CommandsThatNeedALogDoNothingBeforeTheFirstLoad) {
