@@ -21,6 +21,7 @@
 #include "app/WindowPlacement.h"
 #include "base/DisplayText.h"
 #include "base/GuiThread.h"
+#include "base/XdgFolders.h"
 #include "resource.h"
 #include "settings/GridSettings.h"
 #include "ui/FindDlg.h"
@@ -153,13 +154,18 @@ void CMainDlg::OnInitDialog() {
     m_relayoutTimer.start();
     m_strProgramDir = ProgramDir();
     m_strDataDir = DataDir(m_strProgramDir);
-    const std::string path = FilePathFromArguments(m_arguments);
-    if (!path.empty()) {
+    const CommandLineFiles files = FilesFromArguments(m_arguments);
+    if (!files.path.empty()) {
         // The window shows first (where the platform places a new one, unless a stored
         // placement has placed and shown it), so that the progress dialog stands over it.
         show();
-        StartLoad(path);
+        StartLoad(files.path);
     }
+    if (files.others)
+        CMessageBox::Show(this,
+                          "Tallyscope shows one log at a time: of the files named, it opened "
+                          "the first,\n" + PathText(files.path),
+                          QMessageBox::Information);
 }
 
 void CMainDlg::CreateWindowMenu() {

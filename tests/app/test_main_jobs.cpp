@@ -181,6 +181,33 @@ TEST_F(MainJobsTest, ACommandLineNameWithQuotesBlanksOrLineBreaksLoadsAsItStands
     }
 }
 
+// Several existing files on the command line (as a file manager hands over a selection): the
+// first is opened, and the window says it shows one log at a time. Names that only together
+// name a file are still that file.
+TEST_F(MainJobsTest, SeveralFilesOnTheCommandLineOpenTheFirstAndSaySo) {
+    const std::string first = GeneratedLog("first.adi", 2);
+    const std::string second = GeneratedLog("second.adi", 5);
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    CMainDlg dlg({"tallyscope", first, second});
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_TRUE(dlg.IsLogLoaded());
+    EXPECT_EQ(dlg.FilePath(), first);
+    EXPECT_EQ(dlg.Grid().GetRowCount(), 3);
+    ASSERT_EQ(CMessageBox::Records().size(), 1u);
+    EXPECT_EQ(CMessageBox::Records()[0].text.toStdString(),
+              "Tallyscope shows one log at a time: of the files named, it opened the first,\n" +
+                  first);
+    EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(CMessageBox::Records()[0].owner, &dlg);
+
+    CMessageBox::Reset();
+    ASSERT_TRUE(QFile::copy(PathText(first), FilePath("my log.adi")));
+    CMainDlg joined({"tallyscope", PathBytes(FilePath("my")), "log.adi"});
+    ASSERT_TRUE(joined.Create());
+    EXPECT_EQ(joined.FilePath(), PathBytes(FilePath("my log.adi")));
+    EXPECT_TRUE(CMessageBox::Records().empty());
+}
+
 TEST_F(MainJobsTest, ALogWithoutFieldsStillLoads) {
     WriteFile(FilePath("no-fields.adi"), "header <EOH>\n<EOR>\n<EOR>\n");
     CMainDlg dlg({"tallyscope", PathBytes(FilePath("no-fields.adi"))});
