@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ui/PngImage.h"
+#include "images/PngImage.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "app/WindowPlacement.h"
+#include "program/WindowPlacement.h"
 #include "settings/GridSettings.h"
 #include "settings/RegistryKey.h"
 

@@ -3,7 +3,8 @@
 # seconds (default 10) on its seeds: the test fixtures and the corpora committed in
 # fuzz/seeds/<target>/. A crash, a leak, a hang or a broken rule of a target ends the script
 # with an error, the input that caused it kept in build-fuzz/crashes/. What a run finds stays
-# in build-fuzz/corpus/<target>/ for the next run.
+# in build-fuzz/corpus/<target>/ for the next run. The targets, their seeds and options are
+# listed once, in fuzz/CMakeLists.txt.
 #   scripts/fuzz.sh [--build-only] [seconds] [target...]
 # Each run's whole output is in build-fuzz/logs/<target>.log.
 # For a long run, scripts/fuzz.sh 600 runs every target for ten minutes.
@@ -20,19 +21,9 @@ dir=$top/build-fuzz
   -DTALLYSCOPE_BUILD_BENCHMARKS=OFF -DTALLYSCOPE_BUILD_GUI=OFF
 [[ $build_only -eq 1 ]] && exit 0
 
-fixtures=$top/tests/fixtures seeds=$top/fuzz/seeds
-# target | seed folders besides fuzz/seeds/<target> | options: small inputs keep a target fast
-targets=(
-  "fuzz_adif_reader|$fixtures/adif|-max_len=2048 -dict=$top/fuzz/adif.dict"
-  "fuzz_extract_field|$fixtures/adif|-max_len=512 -dict=$top/fuzz/adif.dict"
-  "fuzz_pe_resources|$fixtures/pe|-max_len=4096"
-  "fuzz_png_image||-max_len=2048"
-  "fuzz_settings_reader||-max_len=1024"
-  "fuzz_grid_font||-max_len=128"
-  "fuzz_find_matcher||-max_len=256"
-  "fuzz_content_check||-max_len=1024 -dict=$top/fuzz/check.dict"
-  "fuzz_statistics||-max_len=1024 -dict=$top/fuzz/check.dict"
-)
+seeds=$top/fuzz/seeds
+# target | seed folders besides fuzz/seeds/<target> | options, as fuzz/CMakeLists.txt lists them
+mapfile -t targets <"$dir/fuzz/targets.txt"
 wanted=("$@")
 
 for entry in "${targets[@]}"; do

@@ -5,7 +5,8 @@
 #  2. build-asan/  every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
 #                  whose first finding fails the test (leaks inside system libraries only are
 #                  let through: tests/lsan_suppressions.txt);
-#  3. build-tsan/  the concurrency tests (label tsan) under ThreadSanitizer;
+#  3. build-tsan/  the concurrency tests (label tsan) under ThreadSanitizer, failing when
+#                  there are none (scripts/tsan-tests.sh);
 #  4. build-fuzz/  each fuzz target for a few seconds (scripts/fuzz.sh).
 # The trees are built one after another, each build on every core; the runs of 2 to 4 then go
 # side by side, their output kept in build*/test.log and shown when they have all ended.
@@ -44,8 +45,7 @@ run "AddressSanitizer and UndefinedBehaviorSanitizer" "$top/build-asan/test.log"
   LSAN_OPTIONS="suppressions=$top/tests/lsan_suppressions.txt:print_suppressions=0" \
   ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs"
 run "ThreadSanitizer" "$top/build-tsan/test.log" \
-  env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir "$top/build-tsan" --output-on-failure -j "$jobs" -L tsan --no-tests=ignore
+  "$top/scripts/tsan-tests.sh" "$top/build-tsan" -j "$jobs"
 run "fuzz targets, $fuzz_seconds s each" "$top/build-fuzz/test.log" \
   "$top/scripts/fuzz.sh" "$fuzz_seconds"
 

@@ -1,8 +1,7 @@
 // For the test programs run under ThreadSanitizer: tallyscope_add_test links this file into
 // every program it labels TSAN. Qt, GLib (under Qt's event loop), HarfBuzz, fontconfig and
 // FreeType are not built with ThreadSanitizer: it cannot see their own locks and atomics, and
-// takes their bookkeeping (posted events, thread pools, each thread's main context, font
-// caches) for races. A report is dropped when one of its two stacks runs through
+// takes their bookkeeping (posted events, thread pools, allocators, font caches) for races. A report is dropped when one of its two stacks runs through
 // them; our own code stays checked wherever it runs outside them.
 extern "C" const char* __tsan_default_suppressions() {
     return "race:libQt6Core.so\n"

@@ -111,6 +111,7 @@ void CAdifReader::ReportQsoCount(int count) {
 LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     m_bStripBrackets = stripBrackets;
     m_table = {};
+    m_spellings.Clear();
     NoJobProgress unwatched;
     IJobProgress& progress = m_pProgressDlg ? *m_pProgressDlg : unwatched;
 
@@ -171,7 +172,8 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
             qCInfo(AdifLog, "first pass stopped after %lld ms", clock.elapsed());
             return LoadOutcome::Stopped;
         }
-        for (const std::string& name : part.names.Names()) names.Add(name);
+        // The parts in file order: a name keeps the spelling of its first appearance.
+        for (std::size_t i = 0; i < part.names.Count(); ++i) names.Add(part.names.Spelling(i));
         part.firstRow = static_cast<int>(records + 1);
         part.records = std::min(part.records, kMaxRecords - records);
         records += part.records;
@@ -185,6 +187,8 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     // The table's memory, before any of it is taken: a few kilobytes that name a field in
     // every record would otherwise ask for a table of gigabytes. Texts take no more than the
     // file; the "Line" column comes with the load.
+    m_spellings.Clear();
+    for (std::size_t i = 0; i < names.Count(); ++i) m_spellings.Add(names.Name(i), names.Spelling(i));
     m_table.rows = records + 1;
     m_table.columns = static_cast<long long>(names.Count()) + 1;
     m_table.bytes = CellTable::EstimatedBytes(static_cast<std::uint64_t>(m_table.rows),

@@ -32,6 +32,8 @@
 #include <string>
 #include <string_view>
 
+#include "adif/FieldSpellings.h"
+
 class IGrid;
 class IJobProgress;
 class IStatusText;
@@ -97,6 +99,8 @@ public:
     int OpenError() const { return m_openError; }
     // The table of the last load once its first pass has ended (what TooLarge refused).
     const TableSize& Table() const { return m_table; }
+    // How the last load's file wrote its field names, once its first pass has ended.
+    const FieldSpellings& Spellings() const { return m_spellings; }
 
 private:
     IGrid* m_pGrid = nullptr;
@@ -108,4 +112,5 @@ private:
     std::uint64_t m_minimumPartBytes = 0;
     std::uint64_t m_memoryLimit = 0;
     TableSize m_table;
+    FieldSpellings m_spellings;
 };

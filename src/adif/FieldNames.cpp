@@ -15,6 +15,7 @@ bool IsMarkerName(std::string_view name) {
 
 void FieldNames::Clear() {
     m_names.clear();
+    m_spellings.clear();
     m_table.clear();
 }
 
@@ -34,6 +35,7 @@ void FieldNames::Add(std::string_view name) {
     if (IsMarkerName(name) || Find(name) >= 0) return;
     const int index = static_cast<int>(m_names.size());
     m_names.push_back(adif::AsciiUpperCopy(name));
+    m_spellings.emplace_back(name);
     Insert(index);
 }
 

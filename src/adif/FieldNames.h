@@ -1,4 +1,5 @@
-// The field names of a log: distinct, upper case (ASCII), in order of first appearance.
+// The field names of a log: distinct, upper case (ASCII), in order of first appearance, each
+// also as it was first written.
 //
 // Both passes look a name up once per tag, tens of millions of times in a large log, so a
 // lookup builds no string: a hash table of its own is keyed on every byte of the name with
@@ -17,6 +18,8 @@ public:
     std::size_t Count() const { return m_names.size(); }
     const std::string& Name(std::size_t index) const { return m_names[index]; }
     const std::vector<std::string>& Names() const { return m_names; }
+    // As the name was written where it first appeared.
+    const std::string& Spelling(std::size_t index) const { return m_spellings[index]; }
     void Clear();
 
     // Index of the name (compared after ASCII upper-casing `name`), -1 when not listed.
@@ -86,5 +89,6 @@ private:
     void Insert(int index);
 
     std::vector<std::string> m_names;
+    std::vector<std::string> m_spellings;
     std::vector<int> m_table;  // open addressing: a name's index, -1 for a free slot
 };

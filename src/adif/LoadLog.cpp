@@ -14,7 +14,7 @@ LoadLogResult LoadLog(IGrid& grid, const std::string& path, IJobProgress& progre
     // The reader suspended drawing when it shaped the grid.
     grid.SetRedraw(true, false);
     grid.ResetScrollBars();
-    const LoadLogResult result{outcome, reader.OpenError(), reader.Table()};
+    const LoadLogResult result{outcome, reader.OpenError(), reader.Table(), reader.Spellings()};
     if (IsLoaded(outcome))
         qCInfo(AdifLog, "%s: loaded%s", path.c_str(),
                outcome == LoadOutcome::ReadError ? " up to a read error"

@@ -15,6 +15,7 @@ struct LoadLogResult {
     LoadOutcome outcome = LoadOutcome::Stopped;
     int openError = 0;
     TableSize table;
+    FieldSpellings spellings;  // how the file wrote the names of the table's fields
 };
 
 // Reads the ADIF file at `path` into `grid` with the reader's two passes, values without

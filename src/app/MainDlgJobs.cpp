@@ -11,8 +11,8 @@
 
 #include "adif/LoadFailure.h"
 #include "adif/LoadLog.h"
-#include "app/Commands.h"
-#include "app/DetachedProcess.h"
+#include "program/Commands.h"
+#include "program/DetachedProcess.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"

@@ -2,7 +2,7 @@
 #include <QtGlobal>
 #include <cstdio>
 
-#include "app/CommandLine.h"
+#include "program/CommandLine.h"
 #include "base/UserLocale.h"
 #include "app/ViewerApp.h"
 #include "base/Version.h"

@@ -1,23 +1,39 @@
 #include "cli/CliCommands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 // The commands' own files.
 int RunDump(const std::vector<std::string>& operands);   // DumpCommand.cpp
 int RunCheck(const std::vector<std::string>& operands);  // CheckCommand.cpp
 int RunStats(const std::vector<std::string>& operands);  // StatsCommand.cpp
+int RunValidate(const std::vector<std::string>& operands);  // ValidateCommand.cpp
+int RunExport(const std::vector<std::string>& arguments);  // ExportCommand.cpp
 
 namespace {
 
 const CliCommand kCommands[] = {
-    {"dump", "FILE", 1, "print the log's table as tab-separated values, as the window shows it",
-     RunDump},
-    {"check", "FILE", 1, "check the log's contents as the window does: the marked cells, then "
-     "the summary", RunCheck},
-    {"stats", "FILE", 1,
+    {"dump", "FILE", 1, 1, nullptr,
+     "print the log's table as tab-separated values, as the window shows it", RunDump},
+    {"check", "FILE", 1, 1, nullptr,
+     "check the log's contents as the window does: the marked cells, then the summary", RunCheck},
+    {"stats", "FILE", 1, 1, nullptr,
      "print the QSOs, the distinct callsigns, and per band the QSOs and DXCC entities",
      RunStats},
+    {"validate", "[--format text|json] FILE", 1, 3, nullptr,
+     "check every record against the ADIF 3.1.6 standard: one line per finding, then the counts",
+     RunValidate},
+    {"export", "[OPTIONS] FILE OUT", 2, SIZE_MAX,
+     "  --format adi|adx|csv  the format of OUT (without it: as OUT's extension .adi, .adif,\n"
+     "                        .adx or .csv tells, else ADI)\n"
+     "  --columns A,B,...     only these fields, in this order (without it: every field)\n"
+     "  --where EXPR          only the QSOs that every term of EXPR lets through: a text the\n"
+     "                        QSO holds, CALL=K1*, BAND=20M, QSO_DATE>=20240101, FREQ<7.3,\n"
+     "                        ... (tallyscope-cli(1) tells them all)\n"
+     "  --split N             parts of at most N QSOs each, OUT-1.adi, OUT-2.adi, ...\n",
+     "write the log's QSOs as ADI, ADX or CSV into OUT (- for standard output)",
+     RunExport},
 };
 
 // The codes every command shares (command null), then those of a command that differ.
@@ -47,6 +63,16 @@ const struct {
     {"stats", kStatsReadError, "the file could not be read to its end, or it changed while it "
                                "was read; the statistics cover what was read"},
     {"stats", kStatsWriteError, "the output could not be written"},
+    {"validate", kValidateClean, "no error found (warnings may be)"},
+    {"validate", kValidateErrors, "some error found"},
+    {"validate", kValidateReadError, "the file could not be read to its end, or it changed while it "
+                                     "was read; what was read is validated"},
+    {"validate", kValidateWriteError, "the output could not be written"},
+    {"export", kExitDone, "done"},
+    {"export", kExitReadError, "the file could not be read to its end, or it changed while it "
+                               "was read; the export holds what was read"},
+    {"export", kExportWriteError, "the output could not be written; a file OUT that was there "
+                                  "is left as it was"},
 };
 
 std::string Synopsis(const CliCommand& command) {
@@ -84,6 +110,8 @@ std::string CliUsage() {
     text += "\nOptions:\n"
             "  --help     print this help and exit\n"
             "  --version  print the version and exit\n";
+    for (const CliCommand& command : kCommands)
+        if (command.options) text += "\nOptions of " + std::string(command.name) + ":\n" + command.options;
     text += "\nExit codes:\n";
     const char* section = "";  // the command whose codes follow; "" for the shared ones
     for (const auto& exit : kExitCodes) {

@@ -27,6 +27,11 @@ enum CheckExit : int {
     kCheckWriteError = 6,
 };
 
+// The exit codes of export beside 0 to 3.
+enum ExportExit : int {
+    kExportWriteError = 6,
+};
+
 // The exit codes of stats beside 1 and 2.
 enum StatsExit : int {
     kStatsDone = 0,
@@ -35,10 +40,23 @@ enum StatsExit : int {
     kStatsWriteError = 6,
 };
 
+// The exit codes of validate beside 1 and 2.
+enum ValidateExit : int {
+    kValidateClean = 0,
+    kValidateErrors = 3,
+    kValidateReadError = 5,
+    kValidateWriteError = 6,
+};
+
 struct CliCommand {
     const char* name;
     const char* operands;      // as the usage shows them, "FILE"
-    std::size_t operandCount;  // how many arguments follow the name
+    // How many arguments may follow the name; a command with options checks them itself.
+    std::size_t minOperands;
+    std::size_t maxOperands;
+    // The command's options as its help lists them, a line each; null when the usage line
+    // tells them all.
+    const char* options;
     const char* summary;       // one line of the usage
     int (*run)(const std::vector<std::string>& operands);  // returns the exit code
 };

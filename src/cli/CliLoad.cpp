@@ -21,7 +21,7 @@ CliLoad LoadLogForCli(const std::string& path, HeadlessGrid& grid) {
         return {};
     }
     const bool changed = result.outcome == LoadOutcome::Changed;
-    return {true, changed || result.outcome == LoadOutcome::ReadError, changed};
+    return {true, changed || result.outcome == LoadOutcome::ReadError, changed, result.spellings};
 }
 
 void ReportReadError(const std::string& path, const CliLoad& load, const char* coverage) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "adif/FieldSpellings.h"
+
 class HeadlessGrid;
 
 struct CliLoad {
@@ -11,6 +13,7 @@ struct CliLoad {
     // grid holds what was read), or it changed while it was read.
     bool readError = false;
     bool changed = false;  // of those: another program wrote the file meanwhile
+    FieldSpellings spellings;  // how the file wrote its field names
 };
 
 // Loads `path` into `grid` as the window does (LoadLog). When the file holds no valid entries, says why

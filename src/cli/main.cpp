@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         return Print(std::string(kCliName) + " " + kTallyscopeVersion + "\n");
 
     const CliCommand* command = arguments.empty() ? nullptr : FindCliCommand(arguments[0]);
-    if (!command || arguments.size() - 1 != command->operandCount) {
+    if (!command || arguments.size() - 1 < command->minOperands || arguments.size() - 1 > command->maxOperands) {
         std::fputs(CliUsage().c_str(), stderr);
         return kExitUsage;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "base/CellNumbers.h"
 #include "base/ParallelFor.h"
@@ -384,6 +385,35 @@ bool RowFilter::Holds(Term& term, const CellTable& table, int row) {
     return false;
 }
 
+void RowFilter::KeepMatching(const CellTable& table, std::vector<int>& rows) {
+    for (Term& term : m_terms) {
+        if (rows.empty()) return;
+        if (term.kind == TermKind::Contains) {
+            KeepContaining(term, table, rows);
+            continue;
+        }
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [&](int row) { return !Holds(term, table, row); }),
+                   rows.end());
+    }
+}
+
+void RowFilter::KeepContaining(Term& term, const CellTable& table, std::vector<int>& rows) {
+    if (term.matcher->Matches({})) return;  // an empty text, which every row holds
+    std::vector<char> found(rows.size(), 0);
+    for (const int column : term.columns) {
+        if (column < 0 || column >= table.GetColumnCount()) continue;
+        const CellTable::ColumnTexts texts = table.GetColumnTexts(column);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (!found[i] && !texts.IsEmpty(rows[i]))
+                found[i] = term.matcher->Matches(texts[rows[i]]);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (found[i]) rows[kept++] = rows[i];
+    rows.resize(kept);
+}
+
 std::vector<int> MatchingRows(const CellTable& table, const RowFilter& filter, int firstRow,
                               int endRow) {
     firstRow = std::max(firstRow, 0);
@@ -395,11 +425,12 @@ std::vector<int> MatchingRows(const CellTable& table, const RowFilter& filter, i
     std::vector<std::vector<int>> found(blocks);
     std::vector<RowFilter> filters(ParallelThreadCount(blocks), filter);
     ParallelFor(blocks, [&](std::size_t block, unsigned worker) {
-        RowFilter& mine = filters[worker];
         const int begin = firstRow + static_cast<int>(block) * kRowsPerBlock;
         const int end = std::min(endRow, begin + kRowsPerBlock);
-        for (int row = begin; row < end; ++row)
-            if (mine.Matches(table, row)) found[block].push_back(row);
+        std::vector<int>& rows = found[block];
+        rows.resize(static_cast<std::size_t>(end - begin));
+        std::iota(rows.begin(), rows.end(), begin);
+        filters[worker].KeepMatching(table, rows);
     });
     std::vector<int> rows;
     std::size_t total = 0;

@@ -69,6 +69,9 @@ public:
 
     // Not thread-safe (the matchers' buffers): one filter per thread; copies are cheap.
     bool Matches(const CellTable& table, int row);
+    // Keeps of `rows` those the filter passes, in their order: term after term, a plain text
+    // column after column, which walks the cells as they are stored.
+    void KeepMatching(const CellTable& table, std::vector<int>& rows);
 
 private:
     enum class TermKind {
@@ -96,6 +99,7 @@ private:
                                          const CellTable& table, const FilterOptions& options,
                                          std::string& error);
     bool Holds(Term& term, const CellTable& table, int row);
+    void KeepContaining(Term& term, const CellTable& table, std::vector<int>& rows);
 
     std::vector<Term> m_terms;
     std::string m_buffer;  // a cell lower-cased

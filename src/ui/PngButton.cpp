@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <optional>
 
-#include "ui/PngImage.h"
+#include "images/PngImage.h"
 #include "ui/PngPainting.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "ui/AlphaBlend.h"
+#include "images/AlphaBlend.h"
 
 void AlphaBlendImage(QImage& target, int x, int y, int width, int height, const PngImage& image) {
     width = std::min(width, image.Width());

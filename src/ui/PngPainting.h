@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "ui/PngImage.h"
+#include "images/PngImage.h"
 
 class QWidget;
 

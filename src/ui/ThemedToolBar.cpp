@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QToolButton>
 
-#include "ui/ToolBarResource.h"
+#include "images/ToolBarResource.h"
 
 namespace {
 

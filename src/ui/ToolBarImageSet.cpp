@@ -5,10 +5,10 @@
 #include <QWidget>
 #include <optional>
 
-#include "ui/ImageResources.h"
-#include "ui/PngImage.h"
+#include "images/ImageResources.h"
+#include "images/PngImage.h"
 #include "ui/PngPainting.h"
-#include "ui/StripLooks.h"
+#include "images/StripLooks.h"
 
 namespace {
 

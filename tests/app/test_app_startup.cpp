@@ -16,10 +16,10 @@
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "base/AppFolders.h"
-#include "app/CommandLine.h"
+#include "program/CommandLine.h"
 #include "base/UserLocale.h"
 #include "base/XdgFolders.h"
-#include "app/WindowPlacement.h"
+#include "program/WindowPlacement.h"
 #include "settings/RegistryKey.h"
 #include "table/TextCase.h"
 

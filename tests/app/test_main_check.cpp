@@ -203,47 +203,54 @@ TEST_F(MainCheckTest, StopHalfWayKeepsTheRestAsItWasAndStillSumsUp) {
     const int qsos = 20000;
     for (const bool errorBeforeStop : {true, false}) {
         SCOPED_TRACE(errorBeforeStop ? "an error before the stop" : "an error after it only");
-        CMessageBox::Reset();
         std::vector<int> invalid = {19000};
         if (errorBeforeStop)
             invalid.push_back(5);
         const std::string path = m_files.File("big.adi", MakeLog(qsos, invalid));
-        CMainDlg dlg({"tallyscope", path});
-        Start(dlg);
-        Progress progress(dlg);
-        int stoppedAt = 0;   // the position shown when Stop was pressed
-        int firstShown = 0;  // the bar moves live from there on, each report waiting for it
-        ProgressHook hook(
-            dlg,
-            [&](const QString& label, int position) {
-                if (!firstShown)
-                    firstShown = position;
-                return label == "Checking QSOs ..." && position >= 50;
-            },
-            [&] {
-                stoppedAt = progress.bar->value();
-                QTest::mouseClick(progress.stop, Qt::LeftButton);
-            });
-        AnswerBoxes(1);
-        dlg.OnCommand(ID_ADIF_CHECK);
-        EXPECT_TRUE(hook.fired);
-        ASSERT_LT(firstShown, 50);
-        EXPECT_FALSE(progress.dialog->isVisible());
-        WaitForTheJob(dlg);
+        UntilTheMomentComes(10, [&] {
+            CMessageBox::Reset();
+            CMainDlg dlg({"tallyscope", path});
+            Start(dlg);
+            Progress progress(dlg);
+            int stoppedAt = 0;   // the position shown when Stop was pressed
+            int firstShown = 0;  // the bar moves live from there on, each report waiting for it
+            ProgressHook hook(
+                dlg,
+                [&](const QString& label, int position) {
+                    if (!firstShown)
+                        firstShown = position;
+                    return label == "Checking QSOs ..." && position >= 50;
+                },
+                [&] {
+                    stoppedAt = progress.bar->value();
+                    QTest::mouseClick(progress.stop, Qt::LeftButton);
+                });
+            AnswerBoxes(1);
+            dlg.OnCommand(ID_ADIF_CHECK);
+            WaitForTheJob(dlg);
+            if (!hook.fired || firstShown >= 50)
+                return false;  // the dialog showed after the half-way report
+            EXPECT_FALSE(progress.dialog->isVisible());
 
-        // The rows up to the one that reported the position shown are checked, the rest
-        // untouched: that row is the first whose 100 * row / (QSOs + 1) reaches it.
-        const int lastChecked = (stoppedAt * (qsos + 1) + 99) / 100;
-        const auto cells = dlg.Grid().Cells().Read();
-        int checked = 1;
-        while (checked <= qsos && cells->GetItemBkColour(checked, 1) != CLR_NO_COLOUR)
-            ++checked;
-        EXPECT_EQ(checked, lastChecked + 1) << "stopped at " << stoppedAt << " %";
-        for (int r = checked; r <= qsos; ++r)
-            ASSERT_EQ(cells->GetItemBkColour(r, 1), CLR_NO_COLOUR) << r;
-        // The summary judges the rows checked.
-        ASSERT_EQ(CMessageBox::Records().size(), 1u);
-        EXPECT_EQ(CMessageBox::Records()[0].text, errorBeforeStop ? kScanDone : kNoErrors);
+            // The rows up to the one that reported the position shown are checked, the rest
+            // untouched: that row is the first whose 100 * row / (QSOs + 1) reaches it.
+            const int lastChecked = (stoppedAt * (qsos + 1) + 99) / 100;
+            const auto cells = dlg.Grid().Cells().Read();
+            int checked = 1;
+            while (checked <= qsos && cells->GetItemBkColour(checked, 1) != CLR_NO_COLOUR)
+                ++checked;
+            EXPECT_EQ(checked, lastChecked + 1) << "stopped at " << stoppedAt << " %";
+            int colouredAfter = 0;
+            for (int r = checked; r <= qsos; ++r)
+                colouredAfter += cells->GetItemBkColour(r, 1) != CLR_NO_COLOUR;
+            EXPECT_EQ(colouredAfter, 0);
+            // The summary judges the rows checked.
+            EXPECT_EQ(CMessageBox::Records().size(), 1u);
+            if (!CMessageBox::Records().empty()) {
+                EXPECT_EQ(CMessageBox::Records()[0].text, errorBeforeStop ? kScanDone : kNoErrors);
+            }
+            return true;
+        });
     }
 }
 

@@ -34,7 +34,7 @@
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "app/TextProgressCtrl.h"
-#include "app/WindowPlacement.h"
+#include "program/WindowPlacement.h"
 #include "base/XdgFolders.h"
 #include "resource.h"
 #include "ui/PngButton.h"
@@ -64,18 +64,6 @@ std::string MakeLog(int count) {
 // tags ...", the second under "Reading file ...".
 bool InFirstPass(const QString& label, int position) {
     return position > 0 && (label == "Loading ..." || label == "Collecting tags ...");
-}
-
-// Runs `attempt` until it returns true, five times at most; whether one did. What a load
-// reports before its progress dialog shows is kept for the dialog, not waited for, so on a busy
-// machine the first pass of a log of a few MB can end before the dialog is up, and a hook meant
-// for that pass never fires: an attempt that saw no first pass says so and is made again, on a
-// fresh window.
-bool InSomeAttempt(const std::function<bool()>& attempt) {
-    for (int i = 0; i < 5; ++i)
-        if (attempt())
-            return true;
-    return false;
 }
 
 std::function<bool(const QString&, int)> InSecondPassAt(int percent) {
@@ -516,15 +504,12 @@ TEST_F(MainJobsTest, StopDuringTheFirstPassCancelsTheLoad) {
     const std::string big = GeneratedLog("big.adi", 20000);
     for (const bool loadedBefore : {true, false}) {
         SCOPED_TRACE(loadedBefore ? "a log loaded before" : "nothing loaded before");
-        std::vector<std::string> arguments{"tallyscope"};
-        if (loadedBefore)
-            arguments.push_back(m_twoQsos);
-        EXPECT_TRUE(InSomeAttempt([&] {
+        UntilTheMomentComes(10, [&] {
+            std::vector<std::string> arguments{"tallyscope"};
+            if (loadedBefore)
+                arguments.push_back(m_twoQsos);
             CMainDlg dlg(arguments);
-            if (!dlg.Create()) {
-                ADD_FAILURE() << "no window";
-                return true;
-            }
+            EXPECT_TRUE(dlg.Create());
             const QString title = dlg.windowTitle();
             const int rows = dlg.Grid().GetRowCount();
 
@@ -532,10 +517,11 @@ TEST_F(MainJobsTest, StopDuringTheFirstPassCancelsTheLoad) {
             ProgressHook hook(dlg, InFirstPass,
                               [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
             dlg.StartLoad(big);
-            WaitForTheLoad(dlg);
             if (!hook.fired)
                 return false;
             EXPECT_FALSE(progress.dialog->isVisible());
+            WaitForTheLoad(dlg);
+
             EXPECT_EQ(dlg.Grid().GetRowCount(), rows);
             if (loadedBefore)
                 ExpectTwoQsos(dlg);
@@ -544,7 +530,7 @@ TEST_F(MainJobsTest, StopDuringTheFirstPassCancelsTheLoad) {
             EXPECT_EQ(dlg.FilePath(), loadedBefore ? m_twoQsos : std::string());
             EXPECT_TRUE(CMessageBox::Records().empty());
             return true;
-        }));
+        });
     }
 }
 
@@ -707,18 +693,16 @@ TEST_F(MainJobsTest, ALogWhoseTableWouldNotFitIsRefusedAndThePreviousKept) {
 
 TEST_F(MainJobsTest, TheTimerOfAStoppedJobDoesNotEndTheNextOne) {
     const std::string big = GeneratedLog("big.adi", 20000);
-    EXPECT_TRUE(InSomeAttempt([&] {
+    UntilTheMomentComes(10, [&] {
         CMainDlg dlg({"tallyscope", m_twoQsos});
-        if (!dlg.Create()) {
-            ADD_FAILURE() << "no window";
-            return true;
-        }
+        EXPECT_TRUE(dlg.Create());
         Progress progress(dlg);
         {
             ProgressHook stop(dlg, InSecondPassAt(10),
                               [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
             dlg.StartLoad(big);
-            EXPECT_TRUE(stop.fired);
+            if (!stop.fired)
+                return false;
         }
         // Reload as soon as the stopped load has ended, while its end-of-job timer runs.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLoadRunning(); }, 10000));
@@ -733,7 +717,7 @@ TEST_F(MainJobsTest, TheTimerOfAStoppedJobDoesNotEndTheNextOne) {
         EXPECT_TRUE(stillShown);
         EXPECT_EQ(dlg.Grid().GetItemText(20000, 1), "W1AW");  // the reload ran to its end
         return true;
-    }));
+    });
 }
 
 TEST_F(MainJobsTest, RecasterGetsTheFileAsOneArgumentWithoutAShell) {
@@ -954,12 +938,9 @@ void ClickThroughTheWindow(QWidget* widget, QPoint pos) {
 // stays live and searches the grid as it stands, while a click on the grid does nothing.
 TEST_F(MainJobsTest, TheFindDialogStaysLiveWhileAJobBlocksTheWindow) {
     const std::string big = GeneratedLog("big.adi", 20000);
-    EXPECT_TRUE(InSomeAttempt([&] {
+    UntilTheMomentComes(10, [&] {
         CMainDlg dlg({"tallyscope", m_twoQsos});
-        if (!dlg.Create()) {
-            ADD_FAILURE() << "no window";
-            return true;
-        }
+        EXPECT_TRUE(dlg.Create());
         dlg.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
         dlg.OnCommand(ID_ADIF_FIND);
@@ -994,7 +975,7 @@ TEST_F(MainJobsTest, TheFindDialogStaysLiveWhileAJobBlocksTheWindow) {
         ClickThroughTheWindow(grid.viewport(), grid.GetCellRect(2, 3).center());
         EXPECT_EQ(dlg.FindRow(), 2);
         return true;
-    }));
+    });
 }
 
 TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {
@@ -1002,12 +983,10 @@ TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {
     const std::string big = GeneratedLog("big.adi", qsos);
     for (const bool firstPass : {true, false}) {
         SCOPED_TRACE(firstPass ? "first pass" : "second pass");
-        EXPECT_TRUE(InSomeAttempt([&] {
+        UntilTheMomentComes(10, [&] {
+            QFile::remove(m_config.KeyFile());
             CMainDlg dlg({"tallyscope"});
-            if (!dlg.Create()) {
-                ADD_FAILURE() << "no window";
-                return true;
-            }
+            EXPECT_TRUE(dlg.Create());
             dlg.show();
             Progress progress(dlg);
             bool runningAfterClose = true;
@@ -1018,16 +997,13 @@ TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {
                 progressShownAfterClose = progress.dialog->isVisible();
             });
             dlg.StartLoad(big);
-            if (!hook.fired) {
-                WaitForTheLoad(dlg);
+            if (!hook.fired)
                 return false;
-            }
             EXPECT_FALSE(runningAfterClose);  // stopped and waited for, not just asked to stop
             EXPECT_FALSE(progressShownAfterClose);
             EXPECT_FALSE(dlg.isVisible());
             EXPECT_EQ(dlg.result(), QDialog::Rejected);
             EXPECT_TRUE(QFileInfo::exists(m_config.KeyFile()));  // closed as Cancel closes
-            QFile::remove(m_config.KeyFile());
             // What the stop leaves: nothing in the first pass, the rows read so far in the
             // second.
             if (firstPass) {
@@ -1037,7 +1013,7 @@ TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {
                 EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "");
             }
             return true;
-        }));
+        });
     }
 }
 

@@ -4,6 +4,7 @@
 # exit code. When the sample or a command's findings change on purpose, write the new output
 # over the file and read the difference before committing it, e.g.
 #   build/src/cli/tallyscope-cli check examples/sample.adi > tests/fixtures/sample/check.txt
+#   build/src/cli/tallyscope-cli validate examples/sample.adi > tests/fixtures/sample/validate.txt
 #   check_sample.sh <tallyscope-cli> <sample.adi> <folder of the expected outputs>
 set -u
 cli=$1 sample=$2 expected=$3
@@ -14,6 +15,7 @@ export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 # command | exit code | the file of its standard output
 cases=(
   "check|3|check.txt"
+  "validate|3|validate.txt"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r command code file <<<"$entry"

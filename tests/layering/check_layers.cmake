@@ -1,46 +1,63 @@
-# Fails when a source file includes a header of a layer above its own (or of a sibling layer).
-#   cmake -DSRC=<src folder> -P check_layers.cmake
+# Fails when a source file of src/ includes against the layer order of src/Layers.cmake:
+#   cmake -DSRC=<src folder> [-DWIDGET_QT_DIRS=<folder>|<folder>...] -P check_layers.cmake
 #
-# The layers, lowest first: base <- standard, table <- adif, check, settings <- grid <- ui <- app
-# (standard: the ADIF standard's tables, for the headless layers above it and app, cli).
-# tallyscope-cli (cli/) uses the headless layers only. In ui/, the image decoding, blending and
-# resources and the toolbar's bitmap looks are headless and may use base only.
-set(allowed_base     base)
-set(allowed_standard base standard)
-set(allowed_table    base table)
-set(allowed_adif     base standard table adif)
-set(allowed_check    base standard table check)
-set(allowed_settings base table settings)
-set(allowed_grid     base table grid)
-set(allowed_ui       base table settings grid ui)
-set(allowed_app      base standard table adif check settings grid ui app)
-set(allowed_cli      base standard table adif check settings cli)
-set(allowed_images   base ui)
+# Every file must lie in the folder of a layer; it may include headers of its own layer and of
+# the layers below it, in either spelling ("table/CellStore.h" or <table/CellStore.h>), and no
+# path that climbs out of its folder (".."). A headless layer includes no Qt module but QtCore:
+# not as <QtWidgets/QWidget>, nor by a bare name (<QWidget>, <QtWidgets>) that is a header of
+# one of WIDGET_QT_DIRS (the include folders of QtGui and QtWidgets).
+cmake_minimum_required(VERSION 3.25)
+include("${SRC}/Layers.cmake")
+string(REPLACE "|" ";" WIDGET_QT_DIRS "${WIDGET_QT_DIRS}")
 
-file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
+file(GLOB_RECURSE files RELATIVE "${SRC}"
+     "${SRC}/*.h" "${SRC}/*.hpp" "${SRC}/*.c" "${SRC}/*.cc" "${SRC}/*.cpp")
 set(faults "")
-foreach(file IN LISTS files)
-  string(REGEX MATCH "^[^/]+" layer "${file}")
-  if(file MATCHES "^ui/(PngImage|AlphaBlend|ImageResources|StripLooks|ToolBarResource)\\.")
-    set(layer images)
+foreach(layer IN LISTS TALLYSCOPE_LAYERS)
+  if(NOT IS_DIRECTORY "${SRC}/${layer}")
+    string(APPEND faults "\n  layer '${layer}' has no folder")
   endif()
-  if(NOT DEFINED allowed_${layer})
-    string(APPEND faults "\n  ${file}: folder '${layer}' is in no layer")
+endforeach()
+
+foreach(file IN LISTS files)
+  string(REGEX MATCH "^[^/]+/" layer "${file}")
+  string(REGEX REPLACE "/$" "" layer "${layer}")
+  if(NOT layer OR NOT layer IN_LIST TALLYSCOPE_LAYERS)
+    string(APPEND faults "\n  ${file}: in no layer")
     continue()
   endif()
-  file(STRINGS "${SRC}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"/]+/")
+  set(allowed ${TALLYSCOPE_LAYER_${layer}_ALLOWED})
+  file(STRINGS "${SRC}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+[>\"]")
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"/]+)/.*" "\\1" target "${line}")
-    list(FIND allowed_${layer} "${target}" found)
-    if(found EQUAL -1)
-      string(STRIP "${line}" line)
-      string(APPEND faults "\n  ${file} (${layer}): ${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" name "${line}")
+    string(STRIP "${line}" line)
+    set(why "")
+    string(REGEX MATCH "^[^/]+/" top "${name}")
+    string(REGEX REPLACE "/$" "" top "${top}")
+    if(name MATCHES "(^|/)\\.\\.(/|$)")
+      set(why "climbs out of its folder")
+    elseif(top AND top IN_LIST TALLYSCOPE_LAYERS AND NOT top IN_LIST allowed)
+      set(why "layer ${top} is not below ${layer}")
+    elseif(NOT TALLYSCOPE_LAYER_${layer}_WIDGETS)
+      if(name MATCHES "^(Qt[A-Za-z0-9]+)/" AND NOT CMAKE_MATCH_1 STREQUAL "QtCore")
+        set(why "a headless layer uses ${CMAKE_MATCH_1}")
+      elseif(name MATCHES "^Q[A-Za-z0-9]+$")
+        foreach(dir IN LISTS WIDGET_QT_DIRS)
+          if(EXISTS "${dir}/${name}")
+            get_filename_component(module "${dir}" NAME)
+            set(why "a headless layer uses ${module}")
+          endif()
+        endforeach()
+      endif()
+    endif()
+    if(why)
+      string(APPEND faults "\n  ${file} (${layer}): ${line}: ${why}")
     endif()
   endforeach()
 endforeach()
 
 if(faults)
-  message(FATAL_ERROR "Includes against the layer order:${faults}")
+  message(FATAL_ERROR "Against the layer order of src/Layers.cmake:${faults}")
 endif()
 list(LENGTH files count)
 message(STATUS "${count} files keep to the layer order")

@@ -2,6 +2,8 @@
 // dialog's controls, an action run when the bar reaches a position, the toolbar's buttons.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
@@ -68,6 +70,18 @@ private:
     Progress m_progress;
     QMetaObject::Connection m_connection;
 };
+
+// Runs `attempt` until it meets the moment it needs, at most `tries` times; fails the test when
+// it never does. For a moment that a quick job may pass before its progress dialog is up on a
+// loaded machine (a report of a load's first pass, which takes a few milliseconds): `attempt`
+// makes its own window and returns false, judging nothing, when its hook did not fire; when it
+// fired, its expectations are as strict as ever.
+inline void UntilTheMomentComes(int tries, const std::function<bool()>& attempt) {
+    for (int i = 0; i < tries; ++i)
+        if (attempt())
+            return;
+    ADD_FAILURE() << "the job never showed the moment in " << tries << " tries";
+}
 
 // The toolbar button of a command.
 inline QAction* Button(CMainDlg& dlg, int id) {

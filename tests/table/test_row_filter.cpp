@@ -188,7 +188,7 @@ TEST(RowFilter, RowsJudgedOnPoolThreadsAreTheRowsJudgedOneByOne) {
                         std::to_string(i % 30) + ".5"});
     CellTable table;
     FillTable(table, rows, 1, 1);
-    for (const char* text : {"CALL=W* FREQ<14", "9", "FREQ>100", ""}) {
+    for (const char* text : {"CALL=W* FREQ<14", "9", "9 k1", "FREQ>100", "", "\"\" W"}) {
         std::string error;
         std::optional<RowFilter> filter = RowFilter::Parse(text, table, {}, error);
         ASSERT_TRUE(filter) << error;

@@ -9,7 +9,7 @@
 
 #include "resource.h"
 #include "ui/PngButton.h"
-#include "ui/PngImage.h"
+#include "images/PngImage.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include "resource.h"
 #include "support/ShowsImage.h"
-#include "ui/ImageResources.h"
-#include "ui/PngImage.h"
+#include "images/ImageResources.h"
+#include "images/PngImage.h"
 #include "ui/ThemedToolBar.h"
 
 namespace {

@@ -1,0 +1,171 @@
+// The ADX form of an export: the XML form of ADIF 3.1.6, written with QXmlStreamWriter.
+#include <QString>
+#include <QXmlStreamWriter>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/DisplayText.h"
+#include "base/Version.h"
+#include "export/ExportSink.h"
+#include "standard/AdifTables.h"
+#include "table/CellTable.h"
+
+namespace {
+
+// How a column is written in a record.
+struct AdxField {
+    enum Kind { Element, App, UserDefined } kind = UserDefined;
+    QString element;    // Element: the field's name in upper case
+    QString programId;  // App
+    QString fieldName;  // App; UserDefined: the name as the export names the field
+};
+
+std::string AsciiUpper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return text;
+}
+
+AdxField FieldOf(const std::string& name) {
+    AdxField field;
+    const std::string upper = AsciiUpper(name);
+    const AdifField* standard = FindAdifField(upper);
+    if (standard && !standard->headerField) {
+        field.kind = AdxField::Element;
+        field.element = QString::fromStdString(upper);
+        return field;
+    }
+    // APP_PROGRAMID_FIELDNAME; the program's id holds no underscore.
+    if (upper.rfind("APP_", 0) == 0) {
+        const std::size_t split = name.find('_', 4);
+        if (split != std::string::npos && split > 4 && split + 1 < name.size()) {
+            field.kind = AdxField::App;
+            field.programId = TextFromBytes(std::string_view(name).substr(4, split - 4));
+            field.fieldName = TextFromBytes(std::string_view(name).substr(split + 1));
+            return field;
+        }
+    }
+    field.fieldName = TextFromBytes(name);
+    return field;
+}
+
+// The length of the character of XML that starts at text[i] (a pair of surrogates is one),
+// 0 when none does: a control character, a lone surrogate, U+FFFE or U+FFFF.
+qsizetype XmlCharacterAt(const QString& text, qsizetype i) {
+    const char16_t u = text[i].unicode();
+    if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u <= 0xFFFD))
+        return 1;
+    if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) return 2;
+    return 0;
+}
+
+// `text` with every character XML cannot hold replaced by U+FFFD, counted in `replaced`.
+QString XmlSafe(const QString& text, std::size_t& replaced) {
+    qsizetype i = 0;
+    for (qsizetype n; i < text.size() && (n = XmlCharacterAt(text, i)) > 0;) i += n;
+    if (i == text.size()) return text;
+    QString safe = text.left(i);
+    while (i < text.size()) {
+        const qsizetype n = XmlCharacterAt(text, i);
+        if (n > 0) {
+            safe += text.mid(i, n);
+            i += n;
+        } else {
+            safe += QChar(0xFFFD);
+            ++replaced;
+            ++i;
+        }
+    }
+    return safe;
+}
+
+// Writes a value as the text of the current element. A CR goes as a character reference:
+// a parser turns a CR it reads (and a CR LF) into a LF.
+void WriteValue(QXmlStreamWriter& xml, std::string_view bytes, std::size_t& replaced) {
+    const QString text = XmlSafe(TextFromBytes(bytes), replaced);
+    qsizetype from = 0;
+    for (qsizetype cr = text.indexOf(QChar('\r')); cr >= 0; cr = text.indexOf(QChar('\r'), from)) {
+        if (cr > from) xml.writeCharacters(text.mid(from, cr - from));
+        xml.writeEntityReference(QStringLiteral("#13"));
+        from = cr + 1;
+    }
+    if (from < text.size()) xml.writeCharacters(text.mid(from));
+}
+
+bool HoldsLineBreak(std::string_view value) { return value.find_first_of("\r\n") != std::string_view::npos; }
+
+}  // namespace
+
+ExportStatus WriteAdx(const CellTable& table, const ExportRequest& request, ExportSink& sink,
+                      ExportCounts& counts) {
+    std::vector<AdxField> fields;
+    std::vector<CellTable::ColumnTexts> columns;
+    for (const ExportColumn& column : request.columns) {
+        fields.push_back(FieldOf(column.name));
+        columns.push_back(table.GetColumnTexts(column.column));
+    }
+
+    QXmlStreamWriter xml(&sink.Device());
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(1);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("ADX"));
+    xml.writeStartElement(QStringLiteral("HEADER"));
+    xml.writeTextElement(QStringLiteral("ADIF_VER"), QString::fromLatin1(kExportAdifVersion));
+    xml.writeTextElement(QStringLiteral("PROGRAMID"), QString::fromLatin1(kExportProgramId));
+    xml.writeTextElement(QStringLiteral("PROGRAMVERSION"), QString::fromLatin1(kTallyscopeVersion));
+    xml.writeTextElement(QStringLiteral("CREATED_TIMESTAMP"),
+                         QString::fromStdString(CreatedTimestamp(request)));
+    // Every other field is declared, as a text of several lines when one of its values is.
+    int fieldId = 0;
+    for (std::size_t c = 0; c < fields.size(); ++c) {
+        if (fields[c].kind != AdxField::UserDefined) continue;
+        bool lines = false;
+        for (std::size_t i = 0; i < request.rows.size() && !lines; ++i)
+            lines = HoldsLineBreak(columns[c][request.rows[i]]);
+        xml.writeStartElement(QStringLiteral("USERDEF"));
+        xml.writeAttribute(QStringLiteral("FIELDID"), QString::number(++fieldId));
+        xml.writeAttribute(QStringLiteral("TYPE"), lines ? QStringLiteral("M") : QStringLiteral("S"));
+        xml.writeCharacters(XmlSafe(fields[c].fieldName, counts.replacedCharacters));
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();  // HEADER
+    xml.writeStartElement(QStringLiteral("RECORDS"));
+
+    for (std::size_t i = 0; i < request.rows.size(); ++i) {
+        xml.writeStartElement(QStringLiteral("RECORD"));
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            const std::string_view value = columns[c][request.rows[i]];
+            if (value.empty()) continue;
+            const AdxField& field = fields[c];
+            switch (field.kind) {
+                case AdxField::Element:
+                    xml.writeStartElement(field.element);
+                    break;
+                case AdxField::App:
+                    xml.writeStartElement(QStringLiteral("APP"));
+                    xml.writeAttribute(QStringLiteral("PROGRAMID"), XmlSafe(field.programId, counts.replacedCharacters));
+                    xml.writeAttribute(QStringLiteral("FIELDNAME"), XmlSafe(field.fieldName, counts.replacedCharacters));
+                    xml.writeAttribute(QStringLiteral("TYPE"),
+                                       HoldsLineBreak(value) ? QStringLiteral("M") : QStringLiteral("S"));
+                    break;
+                case AdxField::UserDefined:
+                    xml.writeStartElement(QStringLiteral("USERDEF"));
+                    xml.writeAttribute(QStringLiteral("FIELDNAME"), XmlSafe(field.fieldName, counts.replacedCharacters));
+                    break;
+            }
+            WriteValue(xml, value, counts.replacedCharacters);
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();  // RECORD
+        if ((i + 1) % kExportRowsPerBlock == 0 || i + 1 == request.rows.size()) {
+            if (xml.hasError()) sink.Fail();
+            if (!sink.RowsDone((i % kExportRowsPerBlock) + 1)) return sink.Status();
+        }
+    }
+    xml.writeEndElement();  // RECORDS
+    xml.writeEndDocument();
+    if (xml.hasError()) sink.Fail();
+    return sink.Status();
+}

@@ -1,0 +1,47 @@
+#include "export/ExportColumns.h"
+
+#include <algorithm>
+
+#include "table/CellTable.h"
+
+namespace {
+
+std::string AsciiUpper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return text;
+}
+
+}  // namespace
+
+std::vector<ExportColumn> AllExportColumns(const CellTable& table) {
+    std::vector<ExportColumn> columns;
+    if (table.GetFixedRowCount() == 0) return columns;
+    for (int column = table.GetFixedColumnCount(); column < table.GetColumnCount(); ++column)
+        columns.push_back({column, table.GetItemText(0, column)});
+    return columns;
+}
+
+std::optional<std::vector<ExportColumn>> NamedExportColumns(const CellTable& table,
+                                                            const std::vector<std::string>& names,
+                                                            std::string& error) {
+    const std::vector<ExportColumn> all = AllExportColumns(table);
+    std::vector<ExportColumn> columns;
+    for (const std::string& name : names) {
+        const std::string wanted = AsciiUpper(name);
+        const auto found = std::find_if(all.begin(), all.end(), [&](const ExportColumn& c) {
+            return AsciiUpper(c.name) == wanted;
+        });
+        if (found == all.end()) {
+            error = "this log has no field " + name + ".";
+            return std::nullopt;
+        }
+        if (std::any_of(columns.begin(), columns.end(),
+                        [&](const ExportColumn& c) { return c.column == found->column; })) {
+            error = "the field " + name + " is named twice.";
+            return std::nullopt;
+        }
+        columns.push_back(*found);
+    }
+    return columns;
+}

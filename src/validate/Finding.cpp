@@ -1,0 +1,3 @@
+#include "validate/Finding.h"
+
+std::string_view SeverityName(Severity severity) { return severity == Severity::Error ? "error" : "warning"; }
