@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include "base/HeldLocks.h"
+
 CHandOvers::CHandOvers(QObject* parent) : QObject(parent) {
     connect(this, &CHandOvers::Queued, this, &CHandOvers::Serve, Qt::QueuedConnection);
 }
@@ -34,6 +36,9 @@ bool CHandOvers::Call(std::function<void()> call) {
         call();
         return true;
     }
+    // The GUI thread paints under the cell stores' locks: a worker that holds one, or whose
+    // parallel loop's starter does, would wait for it forever.
+    RefuseWaitWhileHoldingLocks("the GUI thread");
     auto pending = std::make_shared<Pending>();
     pending->call = std::move(call);
     const std::uint64_t closes = m_nCloses;

@@ -11,6 +11,9 @@
 // any more. As a running call may outlive the wait of its worker, a call must own what it uses
 // (capture by value), never refer to the worker's stack.
 //
+// A worker may not wait while it holds a cell store's lock, which the GUI thread takes to
+// paint: such a call ends the program with a message instead of hanging (base/HeldLocks.h).
+//
 // The object must outlive every worker that calls it.
 #pragma once
 

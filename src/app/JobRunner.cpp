@@ -1,11 +1,31 @@
 #include "app/JobRunner.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 
 #include "app/JobsLog.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "base/GuiThread.h"
+
+namespace {
+
+// What the user is told of a job that ended on an exception.
+QString FailureText(const std::exception_ptr& failure) {
+    QString reason = QStringLiteral("an unknown error");
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        reason = QStringLiteral("there is not enough memory");
+    } catch (const std::exception& e) {
+        reason = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("The task stopped on an unexpected error: %1.").arg(reason);
+}
+
+}  // namespace
 
 // ---- CWorkerThread -----------------------------------------------------------------------------
 
@@ -55,6 +75,13 @@ void JobContext::CloseProgress() {
     m_runner.StartJobDoneTimer(m_nJob);
 }
 
+void JobContext::ReportFailure(const std::exception_ptr& failure) {
+    const QString text = FailureText(failure);
+    qCWarning(JobsLog, "job %llu (%s) failed: %s", static_cast<unsigned long long>(m_nJob),
+              m_kind.name, qUtf8Printable(text));
+    ShowMessage(text, QMessageBox::Critical);
+}
+
 void JobContext::End() {
     m_kind.running = 0;
     m_kind.busy = nullptr;
@@ -95,7 +122,11 @@ bool CJobRunner::Run(JobKind& kind, std::function<void(JobContext&)> procedure) 
     m_pShowing = &kind;
     kind.thread.Start([this, &kind, job, procedure = std::move(procedure)] {
         JobContext context(*this, kind, job);
-        procedure(context);
+        try {
+            procedure(context);
+        } catch (...) {
+            context.ReportFailure(std::current_exception());
+        }
         context.End();
     });
     m_dialog.exec();

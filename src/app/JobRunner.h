@@ -34,6 +34,8 @@
 //   dialog has ended, or of an earlier job, are dropped.
 // - A worker touches no widget: message boxes and dialogs run on the GUI thread through
 //   job.CallOnGuiThread(), which waits until they have closed (CHandOvers).
+// - A procedure that throws is logged ("tallyscope.jobs") and told in an error box, "The task
+//   stopped on an unexpected error: ...", then ends the same way as one that returns.
 //
 // So a check job is its row loop and its messages, and a statistics job its counting, its
 // CloseProgress() and its result dialog:
@@ -55,6 +57,7 @@
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <thread>
@@ -123,6 +126,9 @@ public:
 private:
     friend class CJobRunner;
     JobContext(CJobRunner& runner, JobKind& kind, std::uint64_t job);
+    // A procedure that throws ends as one that returns, after its failure has been logged and
+    // told in a message box (the job waits until it has been closed).
+    void ReportFailure(const std::exception_ptr& failure);
     // The last thing of every job: the running flag off, the busy marker emptied, then the
     // timer, unless CloseProgress() started it.
     void End();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "adif/AdifHeader.h"
 #include "adif/FieldSpellings.h"
 #include "base/JobProgress.h"
 #include "cli/CliCommands.h"
@@ -107,37 +108,29 @@ bool ExportToStandardOutput(const CellTable& table, const ExportRequest& request
 
 // Writes `request` into `out`, or split into parts of `split` records; false, having said
 // why, when a file could not be written (the parts before it are written).
-bool ExportToFiles(const CellTable& table, const ExportRequest& request, const std::string& out,
+bool ExportToFiles(const CellTable& table, ExportRequest request, const std::string& out,
                    long long split, ExportCounts& counts) {
     NoJobProgress progress;
-    const std::size_t perPart = split > 0 ? static_cast<std::size_t>(split) : request.rows.size();
-    std::size_t parts = 0;
+    const std::vector<int> rows = std::move(request.rows);
+    const std::size_t perPart = split > 0 ? static_cast<std::size_t>(split) : rows.size();
+    int parts = 0;
     std::size_t from = 0;
     do {
-        ExportRequest part;
-        part.format = request.format;
-        part.columns = request.columns;
-        part.created = request.created;
-        if (split > 0) {
-            const std::size_t end = std::min(request.rows.size(), from + perPart);
-            part.rows.assign(request.rows.begin() + static_cast<std::ptrdiff_t>(from),
-                             request.rows.begin() + static_cast<std::ptrdiff_t>(end));
-            from = end;
-        } else {
-            part.rows = request.rows;
-            from = request.rows.size();
-        }
-        const std::string path = split > 0 ? SplitPartPath(out, request.format, static_cast<int>(++parts)) : out;
-        const ExportFileResult result = ExportToFile(table, part, path, progress);
+        const std::size_t end = std::min(rows.size(), from + perPart);
+        request.rows.assign(rows.begin() + static_cast<std::ptrdiff_t>(from),
+                            rows.begin() + static_cast<std::ptrdiff_t>(end));
+        from = end;
+        const std::string path = split > 0 ? SplitPartPath(out, request.format, ++parts) : out;
+        const ExportFileResult result = ExportToFile(table, request, path, progress);
         counts.replacedCharacters += result.counts.replacedCharacters;
         if (result.status != ExportStatus::Written) {
             std::fprintf(stderr, "%s: %s\n", kCliName, result.error.c_str());
             return false;
         }
-    } while (from < request.rows.size());
+    } while (from < rows.size());
     // A part left from an earlier export into more parts would be taken for one of these.
     if (split > 0) {
-        const std::string next = SplitPartPath(out, request.format, static_cast<int>(parts + 1));
+        const std::string next = SplitPartPath(out, request.format, parts + 1);
         if (QFile::exists(QString::fromStdString(next)))
             std::fprintf(stderr, "%s: note: %s is not part of this export\n", kCliName, next.c_str());
     }
@@ -172,13 +165,18 @@ int RunExport(const std::vector<std::string>& arguments) {
     for (ExportColumn& column : request.columns)
         column.name = std::string(load.spellings.Of(column.name));
 
+    std::vector<HeaderFieldText> header;
+    for (const AdifHeaderField& field : ReadAdifHeader(path).fields)
+        header.push_back({field.name, field.type, field.value});
+    request.userFields = UserFieldDeclarations(header);
+
     const std::optional<RowFilter> filter = RowFilter::Parse(parsed.where, *table, {}, error);
     if (!filter) return Refuse("--where: " + error);
     request.rows = MatchingRows(*table, *filter, table->GetFixedRowCount(), table->GetRowCount());
 
     ExportCounts counts;
     const bool written = out == "-" ? ExportToStandardOutput(*table, request, counts)
-                                    : ExportToFiles(*table, request, out, parsed.split, counts);
+                                    : ExportToFiles(*table, std::move(request), out, parsed.split, counts);
     if (!written) return kExportWriteError;
     if (counts.replacedCharacters > 0)
         std::fprintf(stderr, "%s: note: %zu characters that XML cannot hold were written as U+FFFD\n",

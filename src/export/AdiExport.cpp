@@ -11,10 +11,13 @@
 
 namespace {
 
-void AppendHeaderField(std::string& out, std::string_view name, std::string_view value) {
+void AppendHeaderField(std::string& out, std::string_view name, std::string_view value,
+                       char type = 0) {
     out += "<";
     out += name;
-    out += ":" + std::to_string(value.size()) + ">";
+    out += ":" + std::to_string(value.size());
+    if (type) out += std::string(":") + type;
+    out += ">";
     out += value;
     out += "\n";
 }
@@ -32,6 +35,11 @@ ExportStatus WriteAdi(const CellTable& table, const ExportRequest& request, Expo
     AppendHeaderField(header, "PROGRAMID", kExportProgramId);
     AppendHeaderField(header, "PROGRAMVERSION", kTallyscopeVersion);
     AppendHeaderField(header, "CREATED_TIMESTAMP", CreatedTimestamp(request));
+    int userField = 0;
+    for (const ExportColumn& column : request.columns)
+        if (const UserFieldDeclaration* declared = FindDeclaration(request, column.name))
+            AppendHeaderField(header, "USERDEF" + std::to_string(++userField), declared->definition,
+                              declared->type);
     header += "<EOH>\n";
     if (!sink.Write(header)) return sink.Status();
 

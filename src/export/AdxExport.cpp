@@ -117,16 +117,29 @@ ExportStatus WriteAdx(const CellTable& table, const ExportRequest& request, Expo
     xml.writeTextElement(QStringLiteral("PROGRAMVERSION"), QString::fromLatin1(kTallyscopeVersion));
     xml.writeTextElement(QStringLiteral("CREATED_TIMESTAMP"),
                          QString::fromStdString(CreatedTimestamp(request)));
-    // Every other field is declared, as a text of several lines when one of its values is.
+    // Every other field is declared: as the log declared it, else as a text (of several
+    // lines when one of its values is).
     int fieldId = 0;
     for (std::size_t c = 0; c < fields.size(); ++c) {
         if (fields[c].kind != AdxField::UserDefined) continue;
-        bool lines = false;
-        for (std::size_t i = 0; i < request.rows.size() && !lines; ++i)
-            lines = HoldsLineBreak(columns[c][request.rows[i]]);
         xml.writeStartElement(QStringLiteral("USERDEF"));
         xml.writeAttribute(QStringLiteral("FIELDID"), QString::number(++fieldId));
-        xml.writeAttribute(QStringLiteral("TYPE"), lines ? QStringLiteral("M") : QStringLiteral("S"));
+        if (const UserFieldDeclaration* declared = FindDeclaration(request, request.columns[c].name)) {
+            xml.writeAttribute(QStringLiteral("TYPE"), QString(QChar(declared->type ? declared->type : 'S')));
+            const std::size_t open = declared->definition.find('{');
+            const std::size_t close = declared->definition.rfind('}');
+            if (open != std::string::npos && close != std::string::npos && close > open) {
+                const std::string values = declared->definition.substr(open, close - open + 1);
+                const bool range = values.find(':') != std::string::npos && values.find(',') == std::string::npos;
+                xml.writeAttribute(range ? QStringLiteral("RANGE") : QStringLiteral("ENUM"),
+                                   XmlSafe(TextFromBytes(values), counts.replacedCharacters));
+            }
+        } else {
+            bool lines = false;
+            for (std::size_t i = 0; i < request.rows.size() && !lines; ++i)
+                lines = HoldsLineBreak(columns[c][request.rows[i]]);
+            xml.writeAttribute(QStringLiteral("TYPE"), lines ? QStringLiteral("M") : QStringLiteral("S"));
+        }
         xml.writeCharacters(XmlSafe(fields[c].fieldName, counts.replacedCharacters));
         xml.writeEndElement();
     }

@@ -10,6 +10,17 @@
 
 namespace {
 
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
 bool InsideTable(const CellTable& table, const ExportRequest& request) {
     for (const int row : request.rows)
         if (row < 0 || row >= table.GetRowCount()) return false;
@@ -36,6 +47,27 @@ std::string WriteFailure(const std::string& path, int error, const QString& devi
 }
 
 }  // namespace
+
+std::vector<UserFieldDeclaration> UserFieldDeclarations(const std::vector<HeaderFieldText>& header) {
+    std::vector<UserFieldDeclaration> declarations;
+    for (const HeaderFieldText& field : header) {
+        const std::string& name = field.name;
+        if (name.size() <= 7 || name.compare(0, 7, "USERDEF") != 0 ||
+            name.find_first_not_of("0123456789", 7) != std::string::npos)
+            continue;
+        std::string declared = field.value.substr(0, field.value.find(','));
+        while (!declared.empty() && declared.back() == ' ') declared.pop_back();
+        while (!declared.empty() && declared.front() == ' ') declared.erase(0, 1);
+        if (!declared.empty()) declarations.push_back({declared, field.type, field.value});
+    }
+    return declarations;
+}
+
+const UserFieldDeclaration* FindDeclaration(const ExportRequest& request, std::string_view field) {
+    for (const UserFieldDeclaration& declaration : request.userFields)
+        if (EqualsIgnoringAsciiCase(declaration.field, field)) return &declaration;
+    return nullptr;
+}
 
 ExportStatus WriteExport(const CellTable& table, const ExportRequest& request, QIODevice& out,
                          IJobProgress& progress, ExportCounts& counts) {

@@ -28,11 +28,29 @@ class CellTable;
 class IJobProgress;
 class QIODevice;
 
+// A user-defined field as the log's header declares it: "<USERDEF2:19:E>SWEATERSIZE,{S,M,L}".
+struct UserFieldDeclaration {
+    std::string field;       // the name it declares, "SWEATERSIZE"
+    char type = 0;           // the tag's type indicator, 'E'; 0 when it has none
+    std::string definition;  // the declaration's value as the header holds it
+};
+
+// The declarations among a header's fields "USERDEFn" (name, type indicator, value).
+struct HeaderFieldText {
+    std::string name;
+    char type = 0;
+    std::string value;
+};
+std::vector<UserFieldDeclaration> UserFieldDeclarations(const std::vector<HeaderFieldText>& header);
+
 struct ExportRequest {
     ExportFormat format = ExportFormat::Adi;
     std::vector<int> rows;              // rows of the table, in the order they are written
     std::vector<ExportColumn> columns;  // in the order they are written
     QDateTime created;                  // CREATED_TIMESTAMP; not valid: the current time
+    // The log's declarations of its user-defined fields: those of the columns written go
+    // into the header again (ADI: as USERDEFn, numbered anew; ADX: with their type and values).
+    std::vector<UserFieldDeclaration> userFields;
 };
 
 enum class ExportStatus {

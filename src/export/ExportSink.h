@@ -51,6 +51,9 @@ ExportStatus WriteRowBlocks(const ExportRequest& request, ExportSink& sink,
 // CREATED_TIMESTAMP: the request's time (or now) in UTC, "YYYYMMDD HHMMSS".
 std::string CreatedTimestamp(const ExportRequest& request);
 
+// The declaration of the user-defined field `field` (any letter case) in the request; null.
+const UserFieldDeclaration* FindDeclaration(const ExportRequest& request, std::string_view field);
+
 constexpr char kExportProgramId[] = "Tallyscope";
 constexpr char kExportAdifVersion[] = "3.1.6";
 

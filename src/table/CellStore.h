@@ -8,11 +8,14 @@
 // When a write access ends, the lock is released first and the observer is then told what
 // changed, so an observer may read the store from its notification.
 //
-// Each thread's accesses are counted per store, so that no thread can wait for itself: a read
-// inside a read of the same thread is granted at once (it never queues behind a waiting
-// writer), and asking for write access while the thread still reads or writes the same store,
-// or for read access while it writes, ends the program with a message naming the store
-// instead of hanging. Accesses belong to the thread that took them: they cannot be moved.
+// Each thread's accesses are recorded per store (base/HeldLocks.h), so that no thread can wait
+// for itself: a read inside a read of the same thread is granted at once (it never queues
+// behind a waiting writer), and asking for write access while the thread still reads or writes
+// the same store, or for read access while it writes, ends the program with a message naming
+// the store instead of hanging. The same holds for an item of a ParallelFor and the thread that
+// started the loop, which waits for the item: an item may read a store its starter reads, and
+// nothing more of a store its starter holds. Accesses belong to the thread that took them:
+// they cannot be moved.
 #pragma once
 
 #include <atomic>

@@ -26,6 +26,7 @@
 #include "base/StatusText.h"
 #include "base/SystemMemory.h"
 #include "table/HeadlessGrid.h"
+#include "support/LogOfQsos.h"
 #include "support/TableRows.h"
 #include "support/TempDir.h"
 
@@ -253,10 +254,9 @@ TEST(AdifReader, ElevenColumnsKeepTheirFittedWidths) {
 }
 
 std::string ManyRecords(int count) {
-    std::string text = "<ADIF_VER:5>3.1.4<EOH>\n";
-    for (int i = 0; i < count; ++i)
-        text += "<CALL:6>DL" + std::to_string(1000 + i) + " <BAND:3>20M <EOR>\n";
-    return text;
+    return LogOfQsos(count, [](int i) {
+        return QsoFields{{"CALL", "DL" + std::to_string(999 + i)}, {"BAND", "20M"}};
+    });
 }
 
 TEST(AdifReader, ProgressGrowsPerPassWithTheLabelsInOrder) {

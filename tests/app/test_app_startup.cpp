@@ -9,9 +9,11 @@
 #include <clocale>
 #include <cstring>
 #include <langinfo.h>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "support/StoredSettings.h"
 #include "support/FileWrites.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -191,13 +193,6 @@ TEST(AppFolders, DocumentationIsTheInstalledReadmeElseTheSourceTreeOne) {
               QFile::encodeName(QFileInfo(readme).canonicalFilePath()).toStdString());
 }
 
-void StoreValues(std::initializer_list<std::pair<const char*, std::int32_t>> values) {
-    RegistryKey key;
-    ASSERT_TRUE(key.Create(kTallyscopeKey));
-    for (const auto& [name, value] : values)
-        key.SetDWordValue(name, static_cast<std::uint32_t>(value));
-}
-
 TEST(WindowPlacement, MissingKeyKeepsEverythingAndCreatesNothing) {
     ScopedConfigHome config;
     WindowRect rect{1, 2, 3, 4};
@@ -219,29 +214,42 @@ TEST(WindowPlacement, StoredSetsReadBack) {
     EXPECT_EQ(onTop, 1);
 }
 
-TEST(WindowPlacement, AnIncompleteSetStillReadsItsValues) {
-    ScopedConfigHome config;
-    StoreValues({{"Left", 10}, {"Top", 20}, {"Right", 30}, {"OnTop", 1}});
-    WindowRect rect{1, 2, 3, 4};
-    std::int32_t onTop = 0;
-    EXPECT_FALSE(ReadWindowPlacement(rect, onTop));
-    EXPECT_EQ(onTop, 1);  // the flag is read without the sides
-}
-
-TEST(WindowPlacement, ResetForgetsTheSidesButNotOnTop) {
-    ScopedConfigHome config;
-    ASSERT_TRUE(StoreWindowPlacement({10, 20, 30, 40}, 1));
-    DeleteWindowPlacement();
-    WindowRect rect{1, 2, 3, 4};
-    std::int32_t onTop = 0;
-    EXPECT_FALSE(ReadWindowPlacement(rect, onTop));
-    EXPECT_EQ(rect, (WindowRect{1, 2, 3, 4}));
-    EXPECT_EQ(onTop, 1);
+// Without a whole set of usable sides there is no placement, and the flag is still read: an
+// incomplete set (whose sides are read as they are), a reset, sides that would overflow.
+TEST(WindowPlacement, WithoutUsableSidesOnlyTheFlagIsRead) {
+    const struct {
+        const char* how;
+        std::function<void()> store;
+        WindowRect read;  // from {1, 2, 3, 4}
+    } cases[] = {
+        {"three sides",
+         [] { StoreKeyNumbers({{"Left", 10}, {"Top", 20}, {"Right", 30}, {"OnTop", 1}}); },
+         {10, 20, 30, 4}},
+        {"reset",
+         [] {
+             ASSERT_TRUE(StoreWindowPlacement({10, 20, 30, 40}, 1));
+             DeleteWindowPlacement();
+         },
+         {1, 2, 3, 4}},
+        {"no window",
+         [] { ASSERT_TRUE(StoreWindowPlacement({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 1)); },
+         {1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ScopedConfigHome config;
+        c.store();
+        WindowRect rect{1, 2, 3, 4};
+        std::int32_t onTop = 0;
+        EXPECT_FALSE(ReadWindowPlacement(rect, onTop));
+        EXPECT_EQ(rect, c.read);
+        EXPECT_EQ(onTop, 1);
+    }
 }
 
 TEST(WindowPlacement, StoringAndResettingWriteTheKeyOnce) {
     ScopedConfigHome config;
-    StoreValues({{"GridStyle", 2}});
+    StoreKeyNumbers({{"GridStyle", 2}});
     FileWrites writes(config.KeyFile());
     ASSERT_TRUE(StoreWindowPlacement({10, 20, 830, 640}, 1));
     EXPECT_EQ(writes.Count(), 1) << "the five values are written together";
@@ -290,16 +298,6 @@ TEST(WindowPlacement, StoredSidesGiveAWindowOnAScreenOrNone) {
     // A rectangle that ends on the last pixel there is: its exclusive right side is cut.
     EXPECT_EQ(WindowRectOf(QRect(QPoint(kMax - 10, 0), QPoint(kMax, 699))),
               (WindowRect{kMax - 10, 0, kMax, 700}));
-}
-
-TEST(WindowPlacement, SidesThatMakeNoWindowAreNotStored) {
-    ScopedConfigHome config;
-    ASSERT_TRUE(StoreWindowPlacement({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 1));
-    WindowRect rect{1, 2, 3, 4};
-    std::int32_t onTop = 0;
-    EXPECT_FALSE(ReadWindowPlacement(rect, onTop));
-    EXPECT_EQ(rect, (WindowRect{1, 2, 3, 4}));
-    EXPECT_EQ(onTop, 1);
 }
 
 TEST(WindowPlacement, StoringWithoutAUsableFolderFails) {

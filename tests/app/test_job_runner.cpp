@@ -1,24 +1,33 @@
 // The job protocol: every way out of a job ends it the same way (running flag off, busy marker
-// emptied, the progress dialog ended by the end-of-job timer); reports sent before the dialog
-// opens reach it; a job that closes its progress early keeps its slot; an earlier job's late
+// emptied, the progress dialog ended by the end-of-job timer), a job that throws with an error
+// box; a worker that would wait for the GUI thread while holding a cell store ends the program
+// instead; reports sent before the dialog opens reach it; a job that closes its progress early keeps its slot; an earlier job's late
 // reports and timer leave the next job's dialog alone.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QLoggingCategory>
 #include <QLabel>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/HandOvers.h"
 #include "app/JobRunner.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "app/TextProgressCtrl.h"
+#include "base/ParallelFor.h"
+#include "table/CellStore.h"
 #include "ui/PngButton.h"
 
 namespace {
@@ -86,15 +95,54 @@ protected:
     int timerEnds = 0;
 };
 
+// The messages of the category "tallyscope.jobs" while it lives, its warnings switched on.
+class JobsLogCapture {
+public:
+    JobsLogCapture() {
+        s_messages.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("tallyscope.jobs.warning=true"));
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+                if (context.category && QByteArray(context.category) == "tallyscope.jobs")
+                    s_messages.push_back(message);
+            });
+    }
+    ~JobsLogCapture() {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static QStringList Messages() { return s_messages; }
+
+private:
+    static inline QStringList s_messages;
+    QtMessageHandler m_previous;
+};
+
 TEST_F(JobRunnerTest, EveryWayOutEndsTheJobTheSameWay) {
-    enum class Way { Returns, ShowsAMessage, IsStopped };
-    for (Way way : {Way::Returns, Way::ShowsAMessage, Way::IsStopped}) {
+    enum class Way { Returns, ShowsAMessage, IsStopped, Throws, RunsOutOfMemory };
+    const struct {
+        Way way;
+        const char* message;  // the box the job shows, or none
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {Way::Returns, nullptr, QMessageBox::NoIcon},
+        {Way::ShowsAMessage, "Done.", QMessageBox::Information},
+        {Way::IsStopped, nullptr, QMessageBox::NoIcon},
+        {Way::Throws, "The task stopped on an unexpected error: the disk went away.",
+         QMessageBox::Critical},
+        {Way::RunsOutOfMemory,
+         "The task stopped on an unexpected error: there is not enough memory.",
+         QMessageBox::Critical},
+    };
+    for (const auto& c : cases) {
+        const Way way = c.way;
         SCOPED_TRACE(static_cast<int>(way));
         CMessageBox::Reset();
+        JobsLogCapture log;
         timerEnds = 0;
         Kind& k = load;
         std::atomic<bool> started{false}, runningAtStart{false}, onGuiThread{true};
-        if (way == Way::ShowsAMessage) CMessageBox::SetNextAnswer(QMessageBox::Ok);
+        if (c.message) CMessageBox::SetNextAnswer(QMessageBox::Ok);
         if (way == Way::IsStopped)
             WhenShown([&] {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
@@ -107,6 +155,8 @@ TEST_F(JobRunnerTest, EveryWayOutEndsTheJobTheSameWay) {
             if (way == Way::ShowsAMessage) job.ShowMessage("Done.", QMessageBox::Information);
             if (way == Way::IsStopped)
                 while (!job.StopRequested()) QThread::msleep(1);
+            if (way == Way::Throws) throw std::runtime_error("the disk went away");
+            if (way == Way::RunsOutOfMemory) throw std::bad_alloc();
         });
         ASSERT_TRUE(ran);
         EXPECT_FALSE(dialog->isVisible());
@@ -119,14 +169,84 @@ TEST_F(JobRunnerTest, EveryWayOutEndsTheJobTheSameWay) {
         QApplication::processEvents();
         EXPECT_FALSE(jobDone.isActive());
         EXPECT_EQ(timerEnds, 1);
-        if (way == Way::ShowsAMessage) {
+        if (c.message) {
             ASSERT_EQ(CMessageBox::Records().size(), 1u);
             EXPECT_EQ(CMessageBox::Records()[0].owner, &owner);
-            EXPECT_EQ(CMessageBox::Records()[0].text, "Done.");
+            EXPECT_EQ(CMessageBox::Records()[0].text, c.message);
+            EXPECT_EQ(CMessageBox::Records()[0].icon, c.icon);
         } else {
             EXPECT_TRUE(CMessageBox::Records().empty());
         }
+        // A failure is logged with what the user is told.
+        const bool failed = c.icon == QMessageBox::Critical;
+        EXPECT_EQ(log.Messages().filter(QStringLiteral("failed: ")).size(), failed ? 1 : 0)
+            << log.Messages().join('\n').toStdString();
+        if (failed) {
+            EXPECT_TRUE(log.Messages().filter(QStringLiteral("failed: ")).first().endsWith(
+                c.message));
+        }
     }
+}
+
+// Ends `run` when the thread that would wait for the GUI thread holds a cell store there,
+// itself (reads or writes) or the thread whose parallel loop it runs items of; the GUI thread
+// serves meanwhile, so a call let through would run and the program would not end.
+void CallFromAWorkerThat(const std::string& holds) {
+    CHandOvers handOvers;
+    handOvers.Open();
+    CellStore store;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        const auto call = [&] { handOvers.Call([] {}); };
+        if (holds == "read") {
+            auto held = store.Read();
+            call();
+        } else if (holds == "write") {
+            auto held = store.Write();
+            call();
+        } else {  // a loop's item, whose starter reads
+            auto held = store.Read();
+            ParallelOptions options;
+            options.whileWaiting = [] {};
+            ParallelFor(1, [&](std::size_t, unsigned) { call(); }, options);
+        }
+        done = true;
+    });
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    std::exit(0);
+}
+
+TEST(HandOversDeathTest, AWorkerThatWouldWaitForTheGuiThreadWhileHoldingAStoreEndsTheProgram) {
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    const struct {
+        const char* holds;
+        const char* message;
+    } cases[] = {
+        {"read", "a thread would wait for the GUI thread while it holds read access to the cell "
+                 "store"},
+        {"write", "a thread would wait for the GUI thread while it holds write access to the "
+                  "cell store"},
+        {"loop", "an item of a parallel loop would wait for the GUI thread while the thread that "
+                 "started the loop holds read access to the cell store"},
+    };
+    for (const auto& c : cases)
+        EXPECT_DEATH(CallFromAWorkerThat(c.holds), c.message) << c.holds;
+    // Without a store held, the call is made: the program ends as it would.
+    EXPECT_EXIT(
+        {
+            CHandOvers handOvers;
+            handOvers.Open();
+            std::atomic<bool> done{false};
+            std::thread worker([&] {
+                handOvers.Call([] {});
+                done = true;
+            });
+            while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            worker.join();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(JobRunnerTest, ABusyKindOrAShowingDialogStartsNothing) {

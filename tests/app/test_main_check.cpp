@@ -24,6 +24,7 @@
 #include "check/ContentCheck.h"
 #include "check/ReferenceLists.h"
 #include "resource.h"
+#include "support/LogOfQsos.h"
 #include "support/JobWatch.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -42,18 +43,12 @@ const QString kNoErrors = "A content scan has completed.\nNo errors found.";
 
 // `count` QSOs, W1AW or the invalid call W1 in the rows listed.
 std::string MakeLog(int count, const std::vector<int>& invalidRows = {}) {
-    std::string log = "Generated for the check tests <EOH>\n";
-    char record[200];
-    for (int i = 1; i <= count; ++i) {
+    return LogOfQsos(count, [&](int i) {
         const bool invalid =
             std::find(invalidRows.begin(), invalidRows.end(), i) != invalidRows.end();
-        std::snprintf(record, sizeof record,
-                      "<CALL:%d>%s <QSO_DATE:8>20240102 <TIME_ON:4>1230 <BAND:3>20M <MODE:2>CW "
-                      "<EOR>\n",
-                      invalid ? 2 : 4, invalid ? "W1" : "W1AW");
-        log += record;
-    }
-    return log;
+        return QsoFields{{"CALL", invalid ? "W1" : "W1AW"}, {"QSO_DATE", "20240102"},
+                         {"TIME_ON", "1230"}, {"BAND", "20M"}, {"MODE", "CW"}};
+    });
 }
 
 // Every cell's own back colour, row after row.

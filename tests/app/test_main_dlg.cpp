@@ -16,6 +16,7 @@
 #include <functional>
 #include <thread>
 
+#include "support/StoredSettings.h"
 #include "support/ModalDialogs.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ShowsImage.h"
@@ -55,13 +56,6 @@ protected:
     ScopedDataHome m_data;
     std::vector<std::string> m_noFile{"tallyscope"};
 };
-
-void StoreValues(std::initializer_list<std::pair<const char*, std::int32_t>> values) {
-    RegistryKey key;
-    ASSERT_TRUE(key.Create(kTallyscopeKey));
-    for (const auto& [name, value] : values)
-        key.SetDWordValue(name, static_cast<std::uint32_t>(value));
-}
 
 bool ReadValue(const char* name, std::int32_t& value) {
     RegistryKey key;
@@ -368,7 +362,7 @@ TEST_F(MainDlgTest, FirstStartKeepsThePlacementAndCreatesNoKey) {
 }
 
 TEST_F(MainDlgTest, ACompleteStoredSetPlacesTheWindowOnTop) {
-    StoreValues({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}, {"OnTop", 1}});
+    StoreKeyNumbers({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}, {"OnTop", 1}});
     CMainDlg dlg(m_noFile);
     ASSERT_TRUE(dlg.Create());
     EXPECT_TRUE(dlg.isVisible());
@@ -380,9 +374,9 @@ TEST_F(MainDlgTest, ACompleteStoredSetPlacesTheWindowOnTop) {
 TEST_F(MainDlgTest, AnIncompleteSetOrOnTopAloneOnlySetsTheFlag) {
     for (const bool onTopAlone : {false, true}) {
         if (onTopAlone)
-            StoreValues({{"OnTop", 1}});
+            StoreKeyNumbers({{"OnTop", 1}});
         else
-            StoreValues({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"OnTop", 1}});
+            StoreKeyNumbers({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"OnTop", 1}});
         CMainDlg dlg(m_noFile);
         ASSERT_TRUE(dlg.Create());
         EXPECT_EQ(dlg.size(), QSize(879, 600));
@@ -421,7 +415,7 @@ TEST_F(MainDlgTest, StoredSidesOffEveryScreenOrOfNoSizeAreMendedAndNotStoredAgai
         {kMax - 1000, 80, kMax, 780, true},
     };
     for (const auto& c : cases) {
-        StoreValues({{"Left", c.left}, {"Top", c.top}, {"Right", c.right}, {"Bottom", c.bottom},
+        StoreKeyNumbers({{"Left", c.left}, {"Top", c.top}, {"Right", c.right}, {"Bottom", c.bottom},
                      {"OnTop", 0}});
         QRect shown;
         {
@@ -450,7 +444,7 @@ TEST_F(MainDlgTest, OnTopFromTheWindowMenuKeepsTheRunningWindow) {
     for (const bool storedPlacement : {false, true}) {
         SCOPED_TRACE(storedPlacement ? "stored placement" : "first start");
         if (storedPlacement)
-            StoreValues({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}});
+            StoreKeyNumbers({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}});
         CMainDlg dlg(m_noFile);
         ASSERT_TRUE(dlg.Create());
         QAction* onTop = MenuAction(dlg, IDM_ON_TOP);
@@ -529,7 +523,7 @@ TEST_F(MainDlgTest, CancelStoresThePlacementForTheNextStart) {
 }
 
 TEST_F(MainDlgTest, ResetThenCloseStoresNothingAndKeepsOnTop) {
-    StoreValues({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}, {"OnTop", 1}});
+    StoreKeyNumbers({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}, {"OnTop", 1}});
     {
         CMainDlg dlg(m_noFile);
         ASSERT_TRUE(dlg.Create());
@@ -606,7 +600,7 @@ TEST_F(MainDlgTest, EnterInTheGridMovesBetweenRowsAndClosesNothing) {
 }
 
 TEST_F(MainDlgTest, EnterWhereNoControlTakesItClosesWithOkAndStoresNothing) {
-    StoreValues({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}, {"OnTop", 0}});
+    StoreKeyNumbers({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}, {"OnTop", 0}});
     CMainDlg dlg(m_noFile);
     ASSERT_TRUE(dlg.Create());
     dlg.setGeometry(300, 200, 900, 640);

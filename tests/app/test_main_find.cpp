@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "support/LogOfQsos.h"
 #include "support/ModalDialogs.h"
 #include "support/ScopedEnvironment.h"
 #include "app/MainDlg.h"
@@ -33,8 +34,7 @@ namespace {
 // 60 QSOs: DL1ABC in rows 3 and 7, DL1ABC/P in row 5, a UTF-8 name in row 58 and the same
 // name in Windows-1252 in row 59 (as a log written on Windows has it), K1 calls elsewhere.
 std::string FindLog() {
-    std::string log = "For the find tests <EOH>\n";
-    for (int row = 1; row <= 60; ++row) {
+    return LogOfQsos(60, [](int row) {
         std::string call = "K1X" + std::to_string(row);
         if (row == 3 || row == 7)
             call = "DL1ABC";
@@ -43,10 +43,8 @@ std::string FindLog() {
         const std::string name = row == 58   ? "J\xC3\xBCrgen M\xC3\xBCller"
                                  : row == 59 ? "J\xFCrgen M\xFCller"
                                              : "Bob";
-        log += "<CALL:" + std::to_string(call.size()) + ">" + call +
-               " <NAME:" + std::to_string(name.size()) + ">" + name + " <BAND:3>20M <EOR>\n";
-    }
-    return log;
+        return QsoFields{{"CALL", call}, {"NAME", name}, {"BAND", "20M"}};
+    });
 }
 
 constexpr int kCall = 1, kName = 2, kColumns = 4;

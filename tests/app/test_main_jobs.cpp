@@ -26,6 +26,7 @@
 #include <functional>
 #include <string>
 
+#include "support/LogOfQsos.h"
 #include "support/ModalDialogs.h"
 #include "support/ScopedEnvironment.h"
 #include "support/JobWatch.h"
@@ -48,16 +49,16 @@ const QString kFixtures = QString(TALLYSCOPE_FIXTURES);
 
 // `count` QSOs of W1AW, one record a line, after a header.
 std::string MakeLog(int count) {
-    std::string log = "Generated for the job tests\n<ADIF_VER:5>3.1.4 <EOH>\n";
-    char record[200];
-    for (int i = 1; i <= count; ++i) {
-        std::snprintf(record, sizeof record,
-                      "<CALL:4>W1AW <QSO_DATE:8>2024%02d%02d <TIME_ON:4>%04d <BAND:3>20M "
-                      "<MODE:2>CW <FREQ:6>14.0%02d <COMMENT:6>n%05d <EOR>\n",
-                      1 + i % 12, 1 + i % 28, i % 2400, i % 100, i % 100000);
-        log += record;
-    }
-    return log;
+    return LogOfQsos(count, [](int i) {
+        char date[16], time[8], freq[8], comment[8];
+        std::snprintf(date, sizeof date, "2024%02d%02d", 1 + i % 12, 1 + i % 28);
+        std::snprintf(time, sizeof time, "%04d", i % 2400);
+        std::snprintf(freq, sizeof freq, "14.0%02d", i % 100);
+        std::snprintf(comment, sizeof comment, "n%05d", i % 100000);
+        return QsoFields{{"CALL", "W1AW"}, {"QSO_DATE", date}, {"TIME_ON", time},
+                         {"BAND", "20M"},  {"MODE", "CW"},     {"FREQ", freq},
+                         {"COMMENT", comment}};
+    });
 }
 
 // The first pass reports positions under "Loading ..." (its first report) and "Collecting
@@ -608,59 +609,63 @@ TEST_F(MainJobsTest, StopDuringTheSecondPassKeepsTheRowsReadSoFar) {
     EXPECT_TRUE(CMessageBox::Records().empty());
 }
 
-TEST_F(MainJobsTest, AFileThatShrinksWhileReadIsShownAsFarAsItWasReadWithAWarning) {
+// A file that changes during the second pass: the table shows what was read, a warning says
+// so, and the log counts as loaded; the logging program may cut the file short or save it
+// anew, as many do, by renaming a new file over the old one.
+TEST_F(MainJobsTest, AFileChangedWhileItIsReadIsShownAsFarAsItWasReadWithAWarning) {
     const int qsos = 30000;  // some MB: more than the reader buffers at once
-    const std::string path = GeneratedLog("shrinking.adi", qsos);
-    const qint64 half = QFileInfo(FilePath("shrinking.adi")).size() / 2;
-    CMainDlg dlg({"tallyscope"});
-    ASSERT_TRUE(dlg.Create());
-    ProgressHook hook(dlg, InSecondPassAt(1),
-                      [&] { ASSERT_TRUE(QFile::resize(FilePath("shrinking.adi"), half)); });
-    CMessageBox::SetNextAnswer(QMessageBox::Ok);
-    dlg.StartLoad(path);
-    EXPECT_TRUE(hook.fired);
-    ASSERT_EQ(CMessageBox::Records().size(), 1u);
-    EXPECT_EQ(CMessageBox::Records()[0].text,
-              "The file could not be read to its end. The table shows the QSOs read up to "
-              "there.");
-    EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(dlg.IsLogLoaded());
-    EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(path.c_str()));
-    EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
-    EXPECT_EQ(dlg.Grid().GetItemText(1, 1), "W1AW");
-    EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "");
-}
-
-TEST_F(MainJobsTest, ALogSavedWhileItIsReadIsShownWithAWarning) {
-    const int qsos = 30000;
-    const std::string path = GeneratedLog("saved.adi", qsos);
     std::string other = MakeLog(qsos);
     for (std::size_t at = other.find("W1AW"); at != std::string::npos; at = other.find("W1AW", at))
         other.replace(at, 4, "K1AB");
-    CMainDlg dlg({"tallyscope"});
-    ASSERT_TRUE(dlg.Create());
-    // The logging program saves as many do: a new file renamed over the old one.
-    ProgressHook hook(dlg, InSecondPassAt(1), [&] {
-        ASSERT_TRUE(WriteFile(FilePath("saved.new"), QByteArray::fromStdString(other)));
-        ASSERT_TRUE(std::rename(PathBytes(FilePath("saved.new")).c_str(), path.c_str()) == 0);
-    });
-    CMessageBox::SetNextAnswer(QMessageBox::Ok);
-    dlg.StartLoad(path);
-    EXPECT_TRUE(hook.fired);
-    ASSERT_EQ(CMessageBox::Records().size(), 1u);
-    EXPECT_EQ(CMessageBox::Records()[0].text,
-              "The file changed while it was read: another program wrote it meanwhile. The table "
-              "may mix the file as it was with the file as it is; reload it to see it as it is.");
-    EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(dlg.IsLogLoaded());
-    EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(path.c_str()));
-    EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
-
-    // Reloaded, it is the new file, without a word.
-    CMessageBox::Reset();
-    dlg.OnCommand(ID_ADIF_RELOAD);
-    EXPECT_TRUE(CMessageBox::Records().empty());
-    EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "K1AB");
+    const struct {
+        const char* how;
+        QString message;
+        bool readToTheEnd;  // else the rows after the cut stay empty
+    } cases[] = {
+        {"cut to half its size",
+         "The file could not be read to its end. The table shows the QSOs read up to there.",
+         false},
+        {"saved anew",
+         "The file changed while it was read: another program wrote it meanwhile. The table may "
+         "mix the file as it was with the file as it is; reload it to see it as it is.",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        CMessageBox::Reset();
+        const bool cut = !c.readToTheEnd;
+        const std::string path = GeneratedLog("changing.adi", qsos);
+        const qint64 half = QFileInfo(FilePath("changing.adi")).size() / 2;
+        CMainDlg dlg({"tallyscope"});
+        ASSERT_TRUE(dlg.Create());
+        ProgressHook hook(dlg, InSecondPassAt(1), [&] {
+            if (cut) {
+                ASSERT_TRUE(QFile::resize(FilePath("changing.adi"), half));
+                return;
+            }
+            ASSERT_TRUE(WriteFile(FilePath("changing.new"), QByteArray::fromStdString(other)));
+            ASSERT_TRUE(std::rename(PathBytes(FilePath("changing.new")).c_str(), path.c_str()) == 0);
+        });
+        CMessageBox::SetNextAnswer(QMessageBox::Ok);
+        dlg.StartLoad(path);
+        EXPECT_TRUE(hook.fired);
+        ASSERT_EQ(CMessageBox::Records().size(), 1u);
+        EXPECT_EQ(CMessageBox::Records()[0].text, c.message);
+        EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
+        EXPECT_TRUE(dlg.IsLogLoaded());
+        EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(path.c_str()));
+        EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
+        EXPECT_EQ(dlg.Grid().GetItemText(1, 1), "W1AW");
+        if (cut) {
+            EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "");
+            continue;
+        }
+        // Reloaded, it is the new file, without a word.
+        CMessageBox::Reset();
+        dlg.OnCommand(ID_ADIF_RELOAD);
+        EXPECT_TRUE(CMessageBox::Records().empty());
+        EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "K1AB");
+    }
 }
 
 // Half a million records that each name a field of their own: 14 MB that ask for a table of

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
+#include <string>
 #include <vector>
 
 #include "support/ModalDialogs.h"
@@ -21,21 +22,24 @@
 
 namespace {
 
+// A shown and active window without a log, with a key and a data folder of its own.
 class MainSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dlg.Create());
-        m_dlg.show();
-        m_dlg.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dlg));
-        m_dlg.Grid().setFocus();
+    static void Show(CMainDlg& dlg) {
+        ASSERT_TRUE(dlg.Create());
+        dlg.show();
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        dlg.Grid().setFocus();
     }
 
-    // A normal cell's pixel as the grid paints it now.
-    QColor NormalCellPixel() {
-        CGridCtrl& grid = m_dlg.Grid();
+    // A normal cell's pixel as the grid paints it now, and the pixel on its right edge, where
+    // a line would be.
+    static QColor NormalCellPixel(CMainDlg& dlg, bool rightEdge = false) {
+        CGridCtrl& grid = dlg.Grid();
         const QRect cell = grid.GetCellRect(3, 2);
-        return grid.viewport()->grab().toImage().pixelColor(cell.center());
+        const QPoint at = rightEdge ? QPoint(cell.right(), cell.center().y()) : cell.center();
+        return grid.viewport()->grab().toImage().pixelColor(at);
     }
 
     // In the running settings dialog: a new back colour and the "NONE" style.
@@ -54,55 +58,57 @@ protected:
     ScopedConfigHome m_config;
     QTemporaryDir m_data;
     ScopedEnvVar m_dataHome{"XDG_DATA_HOME", QFile::encodeName(m_data.path())};
-    CMainDlg m_dlg{{"tallyscope"}};
 };
 
-TEST_F(MainSettingsTest, CtrlWRunsTheDialogAndOkRestylesTheGridAtOnce) {
-    const QColor back(10, 200, 30);
-    bool ran = false;
-    WhenModal<CVisualSettingsDlg>([&](CVisualSettingsDlg& settings) {
-        ran = true;
-        ChangeBackAndStyle(settings, back);
-        settings.findChild<QPushButton*>("IDOK")->click();
-    });
-    QTest::keyClick(&m_dlg.Grid(), Qt::Key_W, Qt::ControlModifier);
-    ASSERT_TRUE(ran);
+// Ctrl+W and the Settings button both run the dialog; after OK the grid takes the new look at
+// once and the key holds it, after Cancel (Escape) nothing changes.
+TEST_F(MainSettingsTest, CtrlWAndTheButtonRunTheDialogOkRestylesTheGridAtOnceCancelChangesNothing) {
+    for (const bool byButton : {false, true}) {
+        for (const bool ok : {true, false}) {
+            SCOPED_TRACE(std::string(byButton ? "the button" : "Ctrl+W") + (ok ? ", OK" : ", Cancel"));
+            QFile::remove(m_config.KeyFile());
+            CMainDlg dlg({"tallyscope"});
+            Show(dlg);
+            const QColor before = NormalCellPixel(dlg);
+            const COLORREF gridBack = dlg.GridBack();
+            const QColor back = ok ? QColor(10, 200, 30) : QColor(1, 2, 3);
+            bool ran = false;
+            WhenModal<CVisualSettingsDlg>([&](CVisualSettingsDlg& settings) {
+                ran = true;
+                ChangeBackAndStyle(settings, back);
+                if (ok)
+                    settings.findChild<QPushButton*>("IDOK")->click();
+                else
+                    QTest::keyClick(&settings, Qt::Key_Escape);
+            });
+            if (byButton) {
+                QAction* button = nullptr;
+                for (QAction* action : dlg.ToolBar().actions())
+                    if (action->data().toInt() == ID_VISUAL_SETTINGS)
+                        button = action;
+                ASSERT_TRUE(button);
+                button->trigger();
+            } else {
+                QTest::keyClick(&dlg.Grid(), Qt::Key_W, Qt::ControlModifier);
+            }
+            ASSERT_TRUE(ran);
 
-    EXPECT_EQ(NormalCellPixel(), back);
-    const QRect cell = m_dlg.Grid().GetCellRect(3, 2);
-    EXPECT_EQ(m_dlg.Grid().viewport()->grab().toImage().pixelColor(cell.right(), cell.center().y()),
-              back);  // no lines
-    {
-        const auto table = m_dlg.Grid().Cells().Read();
-        EXPECT_EQ(table->GetDefaultCell(DefaultCellKind::Normal).backColour, RefFromQColor(back));
-        EXPECT_EQ(table->GetLineStyle(), GRID_LINES_NONE);
+            const auto table = dlg.Grid().Cells().Read();
+            if (ok) {
+                EXPECT_EQ(NormalCellPixel(dlg), back);
+                EXPECT_EQ(NormalCellPixel(dlg, true), back);  // no lines
+                EXPECT_EQ(table->GetDefaultCell(DefaultCellKind::Normal).backColour,
+                          RefFromQColor(back));
+                EXPECT_EQ(table->GetLineStyle(), GRID_LINES_NONE);
+                EXPECT_EQ(dlg.GridBack(), RefFromQColor(back));
+            } else {
+                EXPECT_EQ(NormalCellPixel(dlg), before);
+                EXPECT_EQ(table->GetLineStyle(), GRID_LINES_FLAT);
+                EXPECT_EQ(dlg.GridBack(), gridBack);
+            }
+            EXPECT_EQ(QFileInfo::exists(m_config.KeyFile()), ok);
+        }
     }
-    EXPECT_EQ(m_dlg.GridBack(), RefFromQColor(back));
-    EXPECT_TRUE(QFileInfo::exists(m_config.KeyFile()));
-}
-
-TEST_F(MainSettingsTest, TheSettingsButtonRunsItTooAndCancelChangesNothing) {
-    const QColor before = NormalCellPixel();
-    const COLORREF gridBack = m_dlg.GridBack();
-    QAction* button = nullptr;
-    for (QAction* action : m_dlg.ToolBar().actions())
-        if (action->data().toInt() == ID_VISUAL_SETTINGS)
-            button = action;
-    ASSERT_TRUE(button);
-
-    bool ran = false;
-    WhenModal<CVisualSettingsDlg>([&](CVisualSettingsDlg& settings) {
-        ran = true;
-        ChangeBackAndStyle(settings, QColor(1, 2, 3));
-        QTest::keyClick(&settings, Qt::Key_Escape);
-    });
-    button->trigger();
-    ASSERT_TRUE(ran);
-
-    EXPECT_EQ(NormalCellPixel(), before);
-    EXPECT_EQ(m_dlg.Grid().Cells().Read()->GetLineStyle(), GRID_LINES_FLAT);
-    EXPECT_EQ(m_dlg.GridBack(), gridBack);
-    EXPECT_FALSE(QFileInfo::exists(m_config.KeyFile()));
 }
 
 // After OK with another font the columns are fitted to the texts in that font, as a load

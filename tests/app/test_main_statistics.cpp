@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "support/LogOfQsos.h"
 #include "support/ModalDialogs.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
@@ -37,14 +38,12 @@ constexpr int kQsos = 1000;
 std::string StatisticsLog() {
     const char* const bands[] = {"20M", "40m", "80M"};
     const char* const entities[] = {"291", "230", "1", "", "0"};
-    std::string log = "For the statistics tests <EOH>\n";
-    for (int i = 1; i <= kQsos; ++i) {
-        const std::string call = "K" + std::to_string(i % 700);
-        const std::string dxcc = entities[i % 5];
-        log += "<CALL:" + std::to_string(call.size()) + ">" + call + " <BAND:3>" + bands[i % 3] +
-               " <MODE:2>CW <DXCC:" + std::to_string(dxcc.size()) + ">" + dxcc + " <EOR>\n";
-    }
-    return log;
+    return LogOfQsos(kQsos, [&](int i) {
+        return QsoFields{{"CALL", "K" + std::to_string(i % 700)},
+                         {"BAND", bands[i % 3]},
+                         {"MODE", "CW"},
+                         {"DXCC", entities[i % 5]}};
+    });
 }
 
 // Counts the showings of every widget of type T.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/StoredSettings.h"
 #include "support/ModalDialogs.h"
 #include "support/ScopedEnvironment.h"
 #include "app/StatisticsDlg.h"
@@ -157,17 +158,9 @@ TEST(StatisticsDlg, OkEnterAndEscapeCloseIt) {
 
 TEST(StatisticsDlg, TakesTheFontTheCellColoursTheLinesAndTheSelectionOfTheSettings) {
     ScopedConfigHome config;
-    GridSettings stored;
-    stored.backColour = Rgb(250, 240, 200);
-    stored.textColour = Rgb(20, 40, 120);
-    stored.headBackColour = Rgb(10, 200, 10);  // these three do not apply
-    stored.headTextColour = Rgb(200, 10, 200);
-    stored.selTextColour = Rgb(1, 2, 3);
-    stored.selBackColour = Rgb(30, 60, 90);
-    stored.linesColour = Rgb(100, 0, 0);
-    stored.style = GRID_LINES_INSET;
-    stored.scroll = GRID_SCROLL_BY_CELLS;
-    stored.font = "DejaVu Sans, 14 ,700,1";
+    // The header's colours, the selection's text colour and the scroll mode do not apply.
+    const GridSettings stored =
+        DistinctGridSettings(GRID_LINES_INSET, GRID_SCROLL_BY_CELLS, "DejaVu Sans, 14 ,700,1");
     SaveVisualSettings(stored);
 
     CStatisticsDlg dlg(3, 2, kTallies, nullptr);

@@ -30,10 +30,12 @@
 #include "app/StatisticsDlg.h"
 #include "app/TextProgressCtrl.h"
 #include "base/JobProgress.h"
+#include "base/ParallelFor.h"
 #include "base/XdgFolders.h"
 #include "check/ContentCheck.h"
 #include "check/ReferenceLists.h"
 #include "resource.h"
+#include "support/LogOfQsos.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "table/HeadlessGrid.h"
@@ -58,17 +60,19 @@ constexpr int kFields = 7;  // of every generated record
 // `count` QSOs, one record a line, every record with the same kFields fields; every seventh
 // has a callsign the check marks, every eleventh a frequency without a separator.
 std::string MakeLog(int count) {
-    std::string log = "Generated for the stop loops\n<ADIF_VER:5>3.1.4 <EOH>\n";
-    char record[200];
-    for (int i = 1; i <= count; ++i) {
-        std::snprintf(record, sizeof record,
-                      "<CALL:6>%s <QSO_DATE:8>2024%02d%02d <TIME_ON:4>%04d <BAND:3>20M "
-                      "<MODE:2>CW <FREQ:6>%s <DXCC:3>%03d <EOR>\n",
-                      i % 7 == 0 ? "K1    " : "DL1ABC", 1 + i % 12, 1 + i % 28, i % 2400,
-                      i % 11 == 0 ? "14074 " : "14.074", 1 + i % 400);
-        log += record;
-    }
-    return log;
+    return LogOfQsos(count, [](int i) {
+        char date[16], time[8], dxcc[8];
+        std::snprintf(date, sizeof date, "2024%02d%02d", 1 + i % 12, 1 + i % 28);
+        std::snprintf(time, sizeof time, "%04d", i % 2400);
+        std::snprintf(dxcc, sizeof dxcc, "%03d", 1 + i % 400);
+        return QsoFields{{"CALL", i % 7 == 0 ? "K1    " : "DL1ABC"},
+                         {"QSO_DATE", date},
+                         {"TIME_ON", time},
+                         {"BAND", "20M"},
+                         {"MODE", "CW"},
+                         {"FREQ", i % 11 == 0 ? "14074 " : "14.074"},
+                         {"DXCC", dxcc}};
+    });
 }
 
 // The name the system gives a thread (or the process) in /proc.
@@ -89,11 +93,16 @@ std::vector<std::string> Threads() {
     return names;
 }
 
-// The threads that bear the program's name: its own (the main thread, the jobs' workers and
-// the threads they fan out to), and the sanitizer's; the threads that Qt keeps have names of
-// their own ("Thread (pooled)").
+// The threads that bear the program's name: its own (the main thread and the jobs' workers),
+// and the sanitizer's; the threads that Qt keeps and those of the program's pool, which the
+// jobs fan out to and which live as long as the program, have names of their own ("Thread
+// (pooled)", "tallyscope-pool").
 long OwnThreads(const std::vector<std::string>& threads) {
     return std::count(threads.begin(), threads.end(), NameIn("/proc/self"));
+}
+
+long PoolThreads(const std::vector<std::string>& threads) {
+    return std::count(threads.begin(), threads.end(), "tallyscope-pool");
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -312,6 +321,7 @@ protected:
             const std::vector<std::string> threads = Threads();
             ASSERT_EQ(OwnThreads(threads), before) << trace << ": " << Joined(threads)
                                                    << " where there were " << Joined(threadsBefore);
+            ASSERT_LE(PoolThreads(threads), ParallelThreadLimit()) << trace;
         }
     }
 

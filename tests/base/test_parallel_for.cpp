@@ -1,6 +1,9 @@
 // ParallelFor: every item once, one worker's items one after the other, the calling thread's
-// two roles, per-worker clean-up on the worker's thread, exceptions.
+// two roles, per-worker clean-up on the worker's thread, exceptions, and the pool: threads
+// that outlive the loops, loops inside items, loops of several threads at once.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -108,35 +111,116 @@ TEST(ParallelFor, WorkerEndedRunsOnEachWorkersOwnThread) {
             itemThread[worker] = std::this_thread::get_id();
         },
         options);
+    // A worker index that no thread took before the items ran out has nothing to free.
     for (unsigned w = 0; w < 4; ++w) {
-        EXPECT_EQ(ended[w], 1) << w;
+        EXPECT_LE(ended[w], 1) << w;
         if (itemThread[w] != std::thread::id()) {
+            EXPECT_EQ(ended[w], 1) << w;
             EXPECT_EQ(endedThread[w], itemThread[w]) << w;
         }
     }
+    EXPECT_EQ(ended[0], 1);  // the caller's
 }
 
-TEST(ParallelFor, AnItemsExceptionReachesTheCallerAfterEveryWorkerEnded) {
-    std::atomic<int> running{0};
-    std::atomic<int> started{0};
+// The first exception, thrown by an item or by the watching caller, stops the handing out and
+// reaches the caller once no item runs any more: the loop's state lives on the caller's stack.
+TEST(ParallelFor, AnExceptionReachesTheCallerAfterEveryWorkerEnded) {
+    for (const bool byWatcher : {false, true}) {
+        SCOPED_TRACE(byWatcher ? "thrown while watching" : "thrown by an item");
+        std::atomic<int> running{0};
+        std::atomic<int> started{0};
+        ParallelOptions options;
+        options.maxThreads = 4;
+        if (byWatcher) {
+            options.interval = std::chrono::milliseconds(1);
+            options.whileWaiting = [&] {
+                if (started > 0) throw std::runtime_error("watcher");
+            };
+        }
+        EXPECT_THROW(ParallelFor(
+                         10000,
+                         [&](std::size_t item, unsigned) {
+                             ++running;
+                             ++started;
+                             if (item == 3 && !byWatcher) {
+                                 --running;
+                                 throw std::runtime_error("item 3");
+                             }
+                             std::this_thread::sleep_for(std::chrono::microseconds(50));
+                             --running;
+                         },
+                         options),
+                     std::runtime_error);
+        EXPECT_EQ(running.load(), 0);
+        EXPECT_LT(started.load(), 10000);  // the handing out stopped
+    }
+}
+
+// The kernel's id of the calling thread: unlike std::thread::id, not reused at once for a
+// thread that starts after one has ended.
+pid_t ThreadId() {
+    return static_cast<pid_t>(syscall(SYS_gettid));
+}
+
+// Loop after loop runs on the same few threads: none is started per loop.
+TEST(ParallelFor, LoopsRunOnThreadsThatOutliveThem) {
+    std::mutex mutex;
+    std::set<pid_t> threads;
     ParallelOptions options;
     options.maxThreads = 4;
-    EXPECT_THROW(ParallelFor(
-                     10000,
-                     [&](std::size_t item, unsigned) {
-                         ++running;
-                         ++started;
-                         if (item == 3) {
-                             --running;
-                             throw std::runtime_error("item 3");
-                         }
-                         std::this_thread::sleep_for(std::chrono::microseconds(50));
-                         --running;
-                     },
-                     options),
-                 std::runtime_error);
-    EXPECT_EQ(running.load(), 0);
-    EXPECT_LT(started.load(), 10000);  // the handing out stopped
+    for (int loop = 0; loop < 200; ++loop) {
+        ParallelFor(
+            8,
+            [&](std::size_t, unsigned) {
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+                std::lock_guard<std::mutex> lock(mutex);
+                threads.insert(ThreadId());
+            },
+            options);
+    }
+    EXPECT_LE(threads.size(), 4u);  // the caller and three pool threads
+}
+
+// Loops inside items whose callers only watch (whileWaiting), as many as the pool has threads
+// and more: each inner loop ends, although every pool thread may be waiting for one.
+TEST(ParallelFor, LoopsInsideItemsEndWhileEveryPoolThreadWaitsForOne) {
+    const unsigned outer = 2 * ParallelThreadLimit() + 2;
+    std::vector<std::atomic<int>> runs(outer * 16);
+    ParallelOptions outerOptions;
+    outerOptions.maxThreads = outer;
+    ParallelFor(
+        outer,
+        [&](std::size_t item, unsigned) {
+            ParallelOptions inner;
+            inner.maxThreads = 4;
+            inner.whileWaiting = [] {};
+            ParallelFor(16, [&](std::size_t i, unsigned) { ++runs[item * 16 + i]; }, inner);
+        },
+        outerOptions);
+    for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i].load(), 1) << i;
+}
+
+// Loops that several threads start at the same time share the pool; each gets all its items.
+TEST(ParallelFor, LoopsOfSeveralThreadsAtOnceEachRunEveryItem) {
+    constexpr int kCallers = 4;
+    constexpr int kLoops = 50;
+    std::vector<long long> sums(kCallers, 0);
+    std::vector<std::thread> callers;
+    for (int c = 0; c < kCallers; ++c)
+        callers.emplace_back([&, c] {
+            for (int loop = 0; loop < kLoops; ++loop) {
+                std::vector<long long> perWorker(4, 0);
+                ParallelOptions options;
+                options.maxThreads = 4;
+                if (c % 2) options.whileWaiting = [] {};
+                ParallelFor(
+                    100, [&](std::size_t item, unsigned worker) { perWorker[worker] += item; },
+                    options);
+                for (long long part : perWorker) sums[c] += part;
+            }
+        });
+    for (std::thread& caller : callers) caller.join();
+    for (int c = 0; c < kCallers; ++c) EXPECT_EQ(sums[c], kLoops * 4950LL) << c;
 }
 
 }  // namespace

@@ -29,6 +29,18 @@ run "$cli" export --format=csv --where FREQ\>10 "$log" -
 run "$cli" export "$log" "$work/out.adx"
 [[ $rc -eq 0 && $(grep -c '<RECORD>' "$work/out.adx") -eq 4 ]] || fail "export to .adx: exit $rc: $err"
 
+# The log's declarations of the user-defined fields written go into the header again.
+printf '%s\n' 'h' '<USERDEF1:3:N>EPC <USERDEF2:19:E>SWEATERSIZE,{S,M,L}' '<EOH>' \
+  '<CALL:4>W1AW <sweatersize:1>M <EPC:1>7 <EOR>' >"$work/userdef.adi"
+run "$cli" export --columns sweatersize,call "$work/userdef.adi" "$work/userdef-out.adi"
+[[ $rc -eq 0 && $(grep -c USERDEF "$work/userdef-out.adi") -eq 1 ]] &&
+  grep -q '^<USERDEF1:19:E>SWEATERSIZE,{S,M,L}$' "$work/userdef-out.adi" ||
+  fail "export of declared fields: exit $rc: $(cat "$work/userdef-out.adi")"
+run "$cli" export "$work/userdef.adi" "$work/userdef-out.adx"
+grep -q '<USERDEF FIELDID="1" TYPE="E" ENUM="{S,M,L}">sweatersize</USERDEF>' "$work/userdef-out.adx" &&
+  grep -q '<USERDEF FIELDID="2" TYPE="N">EPC</USERDEF>' "$work/userdef-out.adx" ||
+  fail "ADX of declared fields: $(cat "$work/userdef-out.adx")"
+
 # --split: parts of at most N records, named after OUT; a part left from an earlier, longer
 # split is pointed out.
 run "$cli" export --split 3 "$log" "$work/part.adi"

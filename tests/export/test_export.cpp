@@ -80,6 +80,32 @@ TEST(ExportAdi, AHeaderThenARecordALineWithTheValuesLengthsInBytes) {
     EXPECT_EQ(Exported(table, request), kAdiHeader);
 }
 
+TEST(ExportAdi, TheLogsDeclarationsOfTheFieldsWrittenGoIntoTheHeaderNumberedAnew) {
+    EXPECT_EQ(UserFieldDeclarations({{"USERDEF1", 'E', "SWEATERSIZE,{S,M,L}"},
+                                     {"USERDEF2", 'N', " ShoeSize ,{5:20}"},
+                                     {"USERDEF3", 0, "EPC"},
+                                     {"USERDEFX", 0, "NOT"},
+                                     {"PROGRAMID", 0, "NOT"},
+                                     {"USERDEF4", 0, ",{A,B}"}})
+                  .size(),
+              3u);
+    const CellTable table = LogTable({
+        {"Line", "CALL", "SWEATERSIZE", "SHOESIZE", "EPC"},
+        {"1", "K1ABC", "M", "11", "32123"},
+    });
+    ExportRequest request = RequestFor(table, ExportFormat::Adi);
+    request.userFields = UserFieldDeclarations({{"USERDEF1", 'N', "ShoeSize,{5:20}"},
+                                                {"USERDEF2", 'E', "SWEATERSIZE,{S,M,L}"},
+                                                {"USERDEF3", 0, "GONE"}});
+    request.columns = {{2, "SWEATERSIZE"}, {1, "CALL"}, {3, "SHOESIZE"}};
+    const std::string header = Exported(table, request);
+    EXPECT_NE(header.find("<CREATED_TIMESTAMP:15>20240305 060708\n"
+                          "<USERDEF1:19:E>SWEATERSIZE,{S,M,L}\n"
+                          "<USERDEF2:15:N>ShoeSize,{5:20}\n<EOH>\n"),
+              std::string::npos)
+        << header;
+}
+
 // Loads `path` as the program does.
 LoadLogResult Load(HeadlessGrid& grid, const std::string& path) {
     SetupEmptyLogTable(*grid.Cells().Write());
@@ -153,9 +179,13 @@ ReadAdx ReadBack(const std::string& text) {
             while (xml.readNextStartElement()) {
                 if (xml.name() == u"USERDEF") {
                     const auto a = xml.attributes();
+                    std::string values;
+                    for (const char* kind : {"ENUM", "RANGE"})
+                        if (a.hasAttribute(kind))
+                            values = std::string(kind) + "=" + a.value(kind).toString().toStdString() + " ";
                     adx.userDefined.push_back(a.value("FIELDID").toString().toStdString() + " " +
                                               a.value("TYPE").toString().toStdString() + " " +
-                                              xml.readElementText().toStdString());
+                                              values + xml.readElementText().toStdString());
                 } else {
                     adx.header[xml.name().toString().toStdString()] = xml.readElementText().toStdString();
                 }
@@ -189,7 +219,9 @@ TEST(ExportAdx, FieldsInTheirAdxFormsWithEveryValueAsTheGridShowsIt) {
         {"2", "W1AW", "", "", "bell\x07", "J\xC3\xB6rg", "", "one\ntwo"},
     });
     ExportCounts counts;
-    const std::string text = Exported(table, RequestFor(table, ExportFormat::Adx), &counts);
+    ExportRequest request = RequestFor(table, ExportFormat::Adx);
+    request.userFields = UserFieldDeclarations({{"USERDEF1", 'E', "SWEATERSIZE,{S,M,L}"}});
+    const std::string text = Exported(table, request, &counts);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
     const ReadAdx adx = ReadBack(text);
     EXPECT_EQ(adx.header, (std::map<std::string, std::string>{
@@ -198,8 +230,9 @@ TEST(ExportAdx, FieldsInTheirAdxFormsWithEveryValueAsTheGridShowsIt) {
                               {"PROGRAMVERSION", kTallyscopeVersion},
                               {"CREATED_TIMESTAMP", "20240305 060708"},
                           }));
-    // Fields ADIF does not define are declared; an APP_ name without a field part is one.
-    EXPECT_EQ(adx.userDefined, (std::vector<std::string>{"1 S SweaterSize", "2 S APP_X"}));
+    // Fields ADIF does not define are declared, as the log declared them or as texts; an APP_
+    // name without a field part is one.
+    EXPECT_EQ(adx.userDefined, (std::vector<std::string>{"1 E ENUM={S,M,L} SweaterSize", "2 S APP_X"}));
     ASSERT_EQ(adx.records.size(), 2u);
     EXPECT_EQ(adx.records[0], (std::map<std::string, std::string>{
                                   {"CALL", "K1ABC"},

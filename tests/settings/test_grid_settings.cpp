@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "support/StoredSettings.h"
 #include "support/FileWrites.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -224,18 +225,7 @@ TEST(GridSettings, SaveThenReadRoundTrip) {
         ASSERT_TRUE(key.Create(kTallyscopeKey));
         key.SetDWordValue("Left", 10);
     }
-    GridSettings saved;
-    saved.backColour = Rgb(10, 20, 30);
-    saved.textColour = Rgb(40, 50, 60);
-    saved.headBackColour = Rgb(70, 80, 90);
-    saved.headTextColour = Rgb(100, 110, 120);
-    saved.selBackColour = Rgb(130, 140, 150);
-    saved.selTextColour = Rgb(160, 170, 180);
-    saved.linesColour = Rgb(190, 200, 210);
-    saved.invalidColour = Rgb(220, 230, 240);
-    saved.style = 3;
-    saved.scroll = 1;
-    saved.font = GridFontText("Courier New", 10, 700, 1);
+    const GridSettings saved = DistinctGridSettings(3, 1, GridFontText("Courier New", 10, 700, 1));
     EXPECT_EQ(saved.font, "Courier New,10,700,1");
     FileWrites writes(config.KeyFile());
     SaveVisualSettings(saved);
@@ -262,7 +252,7 @@ TEST(GridSettings, SaveThenReadRoundTrip) {
     QFile file(config.KeyFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
-    EXPECT_TRUE(lines.contains("GridBackColor=dword:001e140a"));
+    EXPECT_TRUE(lines.contains("GridBackColor=dword:00f0dcc8"));  // Rgb(200, 220, 240)
     EXPECT_TRUE(lines.contains("GridStyle=dword:00000003"));
     EXPECT_TRUE(lines.contains("GridFont=\"Courier New,10,700,1\""));
 }

@@ -1,6 +1,8 @@
 // The cell store: shape rules, invalid cells, colours, sort-state resets, row order, the lock
-// with its change notifications, and a thread that would wait for itself.
+// with its change notifications, and a thread that would wait for itself or for the thread
+// whose parallel loop it runs items of.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/ParallelFor.h"
 #include "table/CellStore.h"
 #include "support/TableRows.h"
 
@@ -466,6 +469,62 @@ TEST(CellStoreDeathTest, AThreadThatWouldWaitForItselfEndsTheProgramInstead) {
             std::string(c.message) + ".*would wait for itself forever")
             << c.holds;
     }
+}
+
+// Makes `items` items whose accesses to `store` run on pool threads: the caller only watches.
+void AccessInLoopItems(CellStore& store, bool itemsWrite, int items = 2) {
+    ParallelOptions options;
+    options.maxThreads = 2;
+    options.whileWaiting = [] {};
+    ParallelFor(static_cast<std::size_t>(items), [&](std::size_t, unsigned) {
+        if (itemsWrite)
+            store.Write()->SetRowCount(1);
+        else
+            EXPECT_GE(store.Read()->GetRowCount(), 0);
+    }, options);
+}
+
+// The thread that starts a parallel loop waits for its items with its accesses held: an item
+// asking for a store that this thread writes, or writing one it reads, would wait forever. The
+// program ends, saying so.
+TEST(CellStoreDeathTest, ALoopItemThatWouldWaitForTheLoopsStarterEndsTheProgramInstead) {
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    const struct {
+        bool starterWrites;
+        bool itemsWrite;
+        const char* message;
+    } cases[] = {
+        {true, false, "read access .* the thread that started the loop holds write access"},
+        {true, true, "write access .* the thread that started the loop holds write access"},
+        {false, true, "write access .* the thread that started the loop holds read access"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DEATH(
+            {
+                alarm(10);  // a wait let through hangs: ended by the alarm, without the message
+                CellStore store;
+                if (c.starterWrites) {
+                    auto held = store.Write();
+                    AccessInLoopItems(store, c.itemsWrite);
+                } else {
+                    auto held = store.Read();
+                    AccessInLoopItems(store, c.itemsWrite);
+                }
+            },
+            std::string(c.message) + ".*so the item would wait forever")
+            << c.starterWrites << c.itemsWrite;
+    }
+}
+
+TEST(CellStore, ALoopsItemsMayReadWhatItsStarterReadsAndAnyOtherStore) {
+    CellStore log, other;
+    log.Write()->SetRowCount(3);
+    {
+        auto reading = log.Read();
+        AccessInLoopItems(log, false, 8);
+        AccessInLoopItems(other, true, 8);
+    }
+    { auto writing = log.Write(); }  // every access above has ended
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <map>
 
 #include "FontFamilies.h"
+#include "support/StoredSettings.h"
 #include "support/ModalDialogs.h"
 #include "support/ScopedEnvironment.h"
 #include "support/NothingClipped.h"
@@ -165,18 +166,8 @@ TEST_F(VisualSettingsDlgTest, FirstOpenShowsTheDefaultsAndOkAtOnceStoresAllEleve
 
 TEST_F(VisualSettingsDlgTest, TheSampleShowsTheStoredLookAndRebuildsOnAStyleChangeOnly) {
     const QString face = Family(0);
-    GridSettings settings;
-    settings.textColour = Rgb(1, 2, 3);
-    settings.backColour = Rgb(200, 220, 240);
-    settings.headTextColour = Rgb(4, 5, 6);
-    settings.headBackColour = Rgb(10, 120, 10);
-    settings.selTextColour = Rgb(7, 8, 9);
-    settings.selBackColour = Rgb(230, 30, 200);
-    settings.linesColour = Rgb(40, 50, 60);
-    settings.invalidColour = Rgb(70, 80, 90);
-    settings.style = GRID_LINES_FLAT;
-    settings.scroll = GRID_SCROLL_BY_CELLS;
-    settings.font = face.toStdString() + ",10,700,1";
+    const GridSettings settings =
+        DistinctGridSettings(GRID_LINES_FLAT, GRID_SCROLL_BY_CELLS, face.toStdString() + ",10,700,1");
     SaveVisualSettings(settings);
     QFile file(m_config.KeyFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -352,21 +343,14 @@ TEST_F(VisualSettingsDlgTest, EachSwatchTakesTheColourDialogsChoiceAndShowsItWhe
 }
 
 TEST_F(VisualSettingsDlgTest, DefaultThenOkStoresTheDefaultsWithALighterInvalidColour) {
-    GridSettings settings;
-    settings.backColour = Rgb(1, 1, 1);
-    settings.headBackColour = Rgb(2, 2, 2);
-    settings.selBackColour = Rgb(3, 3, 3);
-    settings.linesColour = Rgb(4, 4, 4);
-    settings.invalidColour = Rgb(5, 5, 5);
-    settings.style = GRID_LINES_RAISED;
-    settings.scroll = GRID_SCROLL_BY_CELLS;
-    settings.font = "Courier New,14,700,1";
+    const GridSettings settings =
+        DistinctGridSettings(GRID_LINES_RAISED, GRID_SCROLL_BY_CELLS, "Courier New,14,700,1");
     SaveVisualSettings(settings);
 
     CVisualSettingsDlg dlg;
     const SystemColours system = SystemColoursOf(dlg.palette());
     WhenModal<CVisualSettingsDlg>([&](CVisualSettingsDlg& d) {
-        EXPECT_EQ(Swatch(d, "IDC_BACK_COLOR").GetColor(), Rgb(1, 1, 1));
+        EXPECT_EQ(Swatch(d, "IDC_BACK_COLOR").GetColor(), settings.backColour);
         Click(Button(d, "IDC_DEFAULT"));
         EXPECT_EQ(Swatch(d, "IDC_BACK_COLOR").GetColor(), system.window);
         EXPECT_EQ(Swatch(d, "IDC_HEAD_BACK_COLOR").GetColor(), system.buttonFace);
@@ -378,7 +362,7 @@ TEST_F(VisualSettingsDlgTest, DefaultThenOkStoresTheDefaultsWithALighterInvalidC
         EXPECT_EQ(table->GetDefaultCell(DefaultCellKind::Normal).backColour, system.window);
         EXPECT_EQ(table->GetLineStyle(), GRID_LINES_FLAT);
         // Default alone stores nothing.
-        EXPECT_EQ(ReadStored().numbers.at("GridInvalidColor"), Rgb(5, 5, 5));
+        EXPECT_EQ(ReadStored().numbers.at("GridInvalidColor"), settings.invalidColour);
         d.accept();
     });
     ASSERT_EQ(dlg.exec(), QDialog::Accepted);
