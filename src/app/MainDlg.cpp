@@ -163,8 +163,8 @@ void CMainDlg::OnInitDialog() {
     }
     if (files.others)
         CMessageBox::Show(this,
-                          "Tallyscope shows one log at a time: of the files named, it opened "
-                          "the first,\n" + PathText(files.path),
+                          "Tallyscope shows one log at a time.\nOf the files named, it opened "
+                          "the first:\n" + PathText(files.path),
                           QMessageBox::Information);
 }
 

@@ -184,7 +184,7 @@ TEST_F(MainJobsTest, SeveralFilesOnTheCommandLineOpenTheFirstAndSaySo) {
     EXPECT_EQ(dlg.Grid().GetRowCount(), 3);
     ASSERT_EQ(CMessageBox::Records().size(), 1u);
     EXPECT_EQ(CMessageBox::Records()[0].text.toStdString(),
-              "Tallyscope shows one log at a time: of the files named, it opened the first,\n" +
+              "Tallyscope shows one log at a time.\nOf the files named, it opened the first:\n" +
                   first);
     EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Information);
     EXPECT_EQ(CMessageBox::Records()[0].owner, &dlg);
