@@ -16,10 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "adif/LoadLog.h"
-#include "adif/LogTable.h"
 #include "base/JobProgress.h"
-#include "table/HeadlessGrid.h"
+#include "log/LogDocument.h"
 
 inline std::string& BenchLogPath() {
     static std::string path;
@@ -27,18 +25,17 @@ inline std::string& BenchLogPath() {
 }
 
 // The log as a load leaves it, loaded on first use and kept.
-inline HeadlessGrid& LoadedBenchLog() {
-    static HeadlessGrid* grid = [] {
-        auto* g = new HeadlessGrid;
-        SetupEmptyLogTable(*g->Cells().Write());
+inline LogDocument& LoadedBenchLog() {
+    static LogDocument* document = [] {
+        auto* loaded = new LogDocument;
         NoJobProgress progress;
-        if (!IsLoaded(LoadLog(*g, BenchLogPath(), progress).outcome)) {
+        if (!IsLoaded(loaded->Load(BenchLogPath(), progress).outcome)) {
             std::fprintf(stderr, "cannot load %s\n", BenchLogPath().c_str());
             std::exit(1);
         }
-        return g;
+        return loaded;
     }();
-    return *grid;
+    return *document;
 }
 
 // Runs the benchmarks under the user's locale, as the program runs, on the log named by the

@@ -10,68 +10,65 @@
 #include <memory>
 #include <string>
 
-#include "adif/LoadLog.h"
-#include "adif/LogTable.h"
 #include "base/JobProgress.h"
 #include "check/ContentCheck.h"
 #include "check/ReferenceLists.h"
+#include "log/LogDocument.h"
 #include "settings/GridSettings.h"
-#include "table/HeadlessGrid.h"
 
 namespace {
 
 std::string g_path;
 
-std::unique_ptr<HeadlessGrid> LoadedLog() {
-    auto grid = std::make_unique<HeadlessGrid>();
-    SetupEmptyLogTable(*grid->Cells().Write());
+std::unique_ptr<LogDocument> LoadedLog() {
+    auto document = std::make_unique<LogDocument>();
     NoJobProgress progress;
-    if (!IsLoaded(LoadLog(*grid, g_path, progress).outcome))
+    if (!IsLoaded(document->Load(g_path, progress).outcome))
         std::abort();
-    return grid;
+    return document;
 }
 
 const CheckColours kColours = {Rgb(255, 255, 255), kDefaultInvalidColour,
                                MarkedCellColour(kDefaultInvalidColour)};
 
-ContentCheckReport Check(HeadlessGrid& grid) {
+// As the window's check job runs it, colours and findings; without a resource library the
+// built-in lists.
+ContentCheckReport Check(LogDocument& document) {
     NoJobProgress progress;
-    ReferenceLists lists{BuiltInBandList(), BuiltInModeList()};
-    return RunContentCheck(grid.Cells(), kColours, progress,
-                           [&]() -> const ReferenceLists& { return lists; });
+    return document.Check("/nonexistent", "/nonexistent", progress, &kColours);
 }
 
-void SetRows(benchmark::State& state, HeadlessGrid& grid) {
-    state.SetItemsProcessed(state.iterations() * (grid.Cells().Read()->GetRowCount() - 1));
+void SetRows(benchmark::State& state, LogDocument& document) {
+    state.SetItemsProcessed(state.iterations() * (document.Cells().Read()->GetRowCount() - 1));
 }
 
 // A log checked for the first time: its colour arrays are made on the way.
 void BM_CheckFirstRun(benchmark::State& state) {
-    std::unique_ptr<HeadlessGrid> grid;
+    std::unique_ptr<LogDocument> log;
     for (auto _ : state) {
         state.PauseTiming();
-        grid = LoadedLog();
+        log = LoadedLog();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(Check(*grid));
+        benchmark::DoNotOptimize(Check(*log));
     }
-    SetRows(state, *grid);
+    SetRows(state, *log);
 }
 BENCHMARK(BM_CheckFirstRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same log checked again.
 void BM_CheckAgain(benchmark::State& state) {
-    const std::unique_ptr<HeadlessGrid> grid = LoadedLog();
-    Check(*grid);
+    const std::unique_ptr<LogDocument> log = LoadedLog();
+    Check(*log);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Check(*grid));
-    SetRows(state, *grid);
+        benchmark::DoNotOptimize(Check(*log));
+    SetRows(state, *log);
 }
 BENCHMARK(BM_CheckAgain)->Unit(benchmark::kMillisecond);
 
 // The tests of every row without colouring it: what the rules cost of the run.
 void BM_RulesOnly(benchmark::State& state) {
-    const std::unique_ptr<HeadlessGrid> grid = LoadedLog();
-    const auto table = grid->Cells().Read();
+    const std::unique_ptr<LogDocument> log = LoadedLog();
+    const auto table = log->Cells().Read();
     const ReferenceLists lists{BuiltInBandList(), BuiltInModeList()};
     for (auto _ : state) {
         ContentRules rules(FindCheckColumns(*table), lists);
@@ -80,7 +77,7 @@ void BM_RulesOnly(benchmark::State& state) {
             marked += rules.CheckRow(*table, row).hasErrors;
         benchmark::DoNotOptimize(marked);
     }
-    SetRows(state, *grid);
+    SetRows(state, *log);
 }
 BENCHMARK(BM_RulesOnly)->Unit(benchmark::kMillisecond);
 

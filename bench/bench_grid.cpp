@@ -104,8 +104,9 @@ long ResidentKilobytes() {
 
 // One grid with the log, shown with a viewport of exactly 1920 x 1080, made once.
 CGridCtrl& LogGrid() {
+    static CellStore cells;
     static std::unique_ptr<CGridCtrl> grid = [] {
-        auto made = std::make_unique<CGridCtrl>();
+        auto made = std::make_unique<CGridCtrl>(cells);
         FillLog(*made->Cells().Write(), kRows);
         made->AutoSizeColumns(GVS_BOTH);
         made->resize(1920, 1080);
@@ -193,7 +194,8 @@ void BM_ViewMemory(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     long added = 0;
     for (auto _ : state) {
-        CGridCtrl grid;
+        CellStore cells;
+        CGridCtrl grid(cells);
         FillLog(*grid.Cells().Write(), rows);
         grid.AutoSizeColumns(GVS_BOTH);
         const long before = ResidentKilobytes();

@@ -1,4 +1,4 @@
-// Reading generated logs into a headless grid, the work of `tallyscope-cli dump` without
+// Reading generated logs into a table, the work of `tallyscope-cli dump` without
 // the output. Whole-process figures (time, peak memory, scaling) come from time_dump.sh.
 #include <benchmark/benchmark.h>
 
@@ -8,7 +8,7 @@
 
 #include "adif/AdifReader.h"
 #include "adif/LogTable.h"
-#include "table/HeadlessGrid.h"
+#include "table/CellStore.h"
 
 namespace {
 
@@ -27,13 +27,13 @@ std::string GeneratedLog(long long qsos) {
 void BM_LoadLog(benchmark::State& state) {
     const std::string path = GeneratedLog(state.range(0));
     for (auto _ : state) {
-        HeadlessGrid grid;
-        SetupEmptyLogTable(*grid.Cells().Write());
+        CellStore cells;
+        SetupEmptyLogTable(*cells.Write());
         CAdifReader reader;
-        reader.Attach(&grid, nullptr);
+        reader.Attach(&cells, nullptr);
         if (reader.Load(path, true) != LoadOutcome::Loaded) state.SkipWithError("load failed");
-        AddLineNumberColumn(grid);
-        benchmark::DoNotOptimize(grid.Cells().Read()->GetRowCount());
+        AddLineNumberColumn(cells);
+        benchmark::DoNotOptimize(cells.Read()->GetRowCount());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -50,9 +50,9 @@ void BM_RefuseOwnNamePerRecord(benchmark::State& state) {
         std::fclose(f);
     }
     for (auto _ : state) {
-        HeadlessGrid grid;
+        CellStore cells;
         CAdifReader reader;
-        reader.Attach(&grid, nullptr);
+        reader.Attach(&cells, nullptr);
         reader.SetMemoryLimit(1);
         if (reader.Load(path, true) != LoadOutcome::TooLarge) state.SkipWithError("not refused");
     }

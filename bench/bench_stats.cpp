@@ -12,20 +12,19 @@ namespace {
 
 void BM_LoadLog(benchmark::State& state) {
     for (auto _ : state) {
-        HeadlessGrid grid;
-        SetupEmptyLogTable(*grid.Cells().Write());
+        LogDocument document;
         NoJobProgress progress;
-        if (!IsLoaded(LoadLog(grid, BenchLogPath(), progress).outcome))
+        if (!IsLoaded(document.Load(BenchLogPath(), progress).outcome))
             state.SkipWithError("the log does not load");
     }
 }
 BENCHMARK(BM_LoadLog)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_CountStatistics(benchmark::State& state) {
-    HeadlessGrid& log = LoadedBenchLog();
+    const LogDocument& log = LoadedBenchLog();
     NoJobProgress progress;
     for (auto _ : state) {
-        const auto statistics = CountStatistics(log.Cells(), progress);
+        const auto statistics = log.CountStatistics(progress);
         if (!statistics) {
             state.SkipWithError("Not enough data for calculation.");
             return;

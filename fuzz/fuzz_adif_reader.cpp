@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "adif/AdifReader.h"
-#include "table/HeadlessGrid.h"
+#include "table/CellStore.h"
 
 namespace {
 
-std::vector<std::string> Cells(HeadlessGrid& grid) {
-    auto t = grid.Cells().Read();
+std::vector<std::string> Cells(CellStore& store) {
+    auto t = store.Read();
     std::vector<std::string> cells;
     for (int r = 0; r < t->GetRowCount(); ++r)
         for (int c = 0; c < t->GetColumnCount(); ++c) cells.push_back(t->GetItemText(r, c));
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
-    HeadlessGrid whole, inParts;
+    CellStore whole, inParts;
     CAdifReader one, many;
     one.Attach(&whole, nullptr);
     one.SetParallelism(1, 1);

@@ -19,7 +19,7 @@
 #include "check/ReferenceLists.h"
 #include "settings/GridSettings.h"
 #include "FuzzedTable.h"
-#include "table/HeadlessGrid.h"
+#include "table/CellStore.h"
 
 namespace {
 
@@ -30,13 +30,13 @@ constexpr const char* kOtherHeaders[] = {"APP_X_TIME_ON", " CALL ", "call", "DXC
 const CheckColours kColours = {Rgb(255, 255, 255), Rgb(250, 200, 220),
                                MarkedCellColour(Rgb(250, 200, 220))};
 
-// Fills `grid` from the input; the same input fills the same table.
-void Fill(HeadlessGrid& grid, const std::uint8_t* data, std::size_t size) {
+// Fills `cells` from the input; the same input fills the same table.
+void Fill(CellStore& cells, const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
     const FuzzedTable fuzzed = ReadFuzzedTable(
         text, data[0], {std::begin(kHeaders), std::end(kHeaders)},
         kOtherHeaders[data[1] % std::size(kOtherHeaders)], 64);
-    auto table = grid.Cells().Write();
+    auto table = cells.Write();
     FillFuzzedTable(*table, fuzzed, data[1] >> 4 & 1);
     // Some cells start in the marked colour (as a check before left them), some in another.
     const int columns = table->GetColumnCount();
@@ -48,8 +48,8 @@ void Fill(HeadlessGrid& grid, const std::uint8_t* data, std::size_t size) {
     }
 }
 
-std::vector<COLORREF> Colours(HeadlessGrid& grid) {
-    const auto table = grid.Cells().Read();
+std::vector<COLORREF> Colours(CellStore& cells) {
+    const auto table = cells.Read();
     std::vector<COLORREF> colours(static_cast<std::size_t>(table->GetRowCount()) *
                                   static_cast<std::size_t>(table->GetColumnCount()));
     table->GetItemBkColours(0, 0, table->GetRowCount(), table->GetColumnCount(), colours.data());
@@ -70,17 +70,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto loadLists = [&]() -> const ReferenceLists& { return lists; };
     NoJobProgress progress;
 
-    HeadlessGrid checked, byRows;
+    CellStore checked, byRows;
     Fill(checked, data, size);
     Fill(byRows, data, size);
     const std::vector<COLORREF> before = Colours(checked);
     const ContentCheckReport report =
-        RunContentCheck(checked.Cells(), kColours, progress, loadLists);
+        RunContentCheck(checked, kColours, progress, loadLists);
 
     // One row after the other, by the rules themselves.
     bool errors = false;
     {
-        auto table = byRows.Cells().Write();
+        auto table = byRows.Write();
         const int rows = table->GetRowCount(), columns = table->GetColumnCount();
         const CheckColumns found = FindCheckColumns(*table);
         if ((MissingColumnMessage(found) != nullptr) != (report.missingColumn != nullptr))
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     // Checked again: the same colours.
     const std::vector<COLORREF> once = Colours(checked);
-    RunContentCheck(checked.Cells(), kColours, progress, loadLists);
+    RunContentCheck(checked, kColours, progress, loadLists);
     if (Colours(checked) != once)
         std::abort();
     return 0;

@@ -18,7 +18,7 @@
 #include "check/BandPlan.h"
 #include "check/Statistics.h"
 #include "FuzzedTable.h"
-#include "table/HeadlessGrid.h"
+#include "table/CellStore.h"
 #include "table/TextCase.h"
 
 namespace {
@@ -27,13 +27,13 @@ constexpr const char* kHeaders[] = {"CALL", "DXCC", "BAND", "FREQ", "MODE", "CAL
 constexpr const char* kOtherHeaders[] = {" BAND ", "band", "QSO_DATE", "DXCC "};
 constexpr int kMaxRows = 40;
 
-// Fills `grid` from the input: the header, then the rows up to 121 times over (some 5000).
-void Fill(HeadlessGrid& grid, const std::uint8_t* data, std::size_t size) {
+// Fills `cells` from the input: the header, then the rows up to 121 times over (some 5000).
+void Fill(CellStore& cells, const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
     const FuzzedTable fuzzed = ReadFuzzedTable(
         text, data[0], {std::begin(kHeaders), std::end(kHeaders)},
         kOtherHeaders[data[1] % std::size(kOtherHeaders)], kMaxRows);
-    FillFuzzedTable(*grid.Cells().Write(), fuzzed, data[1] >> 4 & 1, 1 + (data[1] >> 2 & 3) * 40);
+    FillFuzzedTable(*cells.Write(), fuzzed, data[1] >> 4 & 1, 1 + (data[1] >> 2 & 3) * 40);
 }
 
 struct Expected {
@@ -76,11 +76,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2)
         return 0;
-    HeadlessGrid grid;
-    Fill(grid, data, size);
+    CellStore cells;
+    Fill(cells, data, size);
     NoJobProgress progress;
-    const std::optional<LogStatistics> counted = CountStatistics(grid.Cells(), progress);
-    const auto table = grid.Cells().Read();
+    const std::optional<LogStatistics> counted = CountStatistics(cells, progress);
+    const auto table = cells.Read();
     const StatisticsColumns columns = FindStatisticsColumns(*table);
     if (counted.has_value() != columns.AreEnough())
         std::abort();
@@ -105,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 tally.entities[static_cast<std::size_t>(code)] != qsos)
                 std::abort();
     }
-    HeadlessGrid bandTable;
+    CellStore bandTable;
     {
-        auto band = bandTable.Cells().Write();
+        auto band = bandTable.Write();
         SetupStatisticsGrid(*band);
         FillBandTable(*band, counted->bands);
         if (band->GetRowCount() != static_cast<int>(counted->bands.size()) + 1)

@@ -19,7 +19,7 @@
 #include "adif/AdifHeader.h"
 #include "base/JobProgress.h"
 #include "FuzzedTable.h"
-#include "table/HeadlessGrid.h"
+#include "table/CellStore.h"
 #include "validate/Validator.h"
 
 namespace {
@@ -39,12 +39,12 @@ struct Seen {
     }
 };
 
-std::vector<Seen> Validate(HeadlessGrid& grid, const AdifHeader& header) {
+std::vector<Seen> Validate(CellStore& grid, const AdifHeader& header) {
     Validator validator(header);
     const std::vector<const RuleInfo*> rules = validator.Rules();
     NoJobProgress progress;
     std::vector<Seen> seen;
-    const ValidationSummary summary = validator.Run(grid.Cells(), progress, [&](const CellTable& table, const std::vector<Finding>& findings) {
+    const ValidationSummary summary = validator.Run(grid, progress, [&](const CellTable& table, const std::vector<Finding>& findings) {
         for (const Finding& f : findings) {
             if (std::find(rules.begin(), rules.end(), f.rule) == rules.end()) std::abort();
             if (!seen.empty() && (f.row < seen.back().row || (f.row == seen.back().row && f.column < seen.back().column)))
@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned pick = data[0] | static_cast<unsigned>(data[1]) << 8;
     const FuzzedTable fuzzed = ReadFuzzedTable(text, pick, {std::begin(kHeaders), std::end(kHeaders)},
                                                kLastHeaders[data[2] % std::size(kLastHeaders)], 40);
-    HeadlessGrid grid;
-    FillFuzzedTable(*grid.Cells().Write(), fuzzed, data[2] >> 3 & 1, 1 + (data[2] >> 4 & 3) * 30);
+    CellStore grid;
+    FillFuzzedTable(*grid.Write(), fuzzed, data[2] >> 3 & 1, 1 + (data[2] >> 4 & 3) * 30);
     if (Validate(grid, header) != Validate(grid, header)) std::abort();
     return 0;
 }

@@ -34,8 +34,7 @@ window=$(wait_for '^Tallyscope - ')
 xdotool windowsize "$window" 1000 700
 sleep 1  # the load's progress dialog closes 200 ms after the window shows; commands wait for it
 # The check ends with its messages, one box after the other, captioned "Tallyscope"; Return
-# closes each. Keys go to the focused window, as a user's do: the program takes no shortcut
-# sent to it alone.
+# closes each. Keys go to the focused window, as a user's do.
 xdotool windowfocus --sync "$window" key ctrl+d
 box=$(wait_for '^Tallyscope$')
 while [[ -n $box ]]; do

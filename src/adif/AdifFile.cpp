@@ -60,7 +60,7 @@ std::unique_ptr<AdifFile> AdifFile::Part(std::uint64_t begin, std::uint64_t end)
     return part;
 }
 
-AdifFile::Identity AdifFile::IdentityOf(const struct stat& info) {
+FileIdentity AdifFile::IdentityOf(const struct stat& info) {
     const auto ns = [](const timespec& t) {
         return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
     };
@@ -72,7 +72,7 @@ bool AdifFile::ChangedSinceOpen() const {
     if (m_fd < 0 || !m_ownsFd) return false;
     struct stat read {}, named {};
     if (::fstat(m_fd, &read) != 0 || ::stat(m_path.c_str(), &named) != 0) return true;
-    return !(IdentityOf(read) == m_opened) || !(IdentityOf(named) == m_opened);
+    return IdentityOf(read) != m_opened || IdentityOf(named) != m_opened;
 }
 
 void AdifFile::Close() {

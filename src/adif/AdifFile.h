@@ -17,6 +17,18 @@
 
 struct stat;
 
+// What tells one state of a file from another: the file its path named and its size and times
+// of modification and change, as they were when it was opened.
+struct FileIdentity {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modified = 0, changed = 0;  // nanoseconds
+    friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+        return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+               a.modified == b.modified && a.changed == b.changed;
+    }
+    friend bool operator!=(const FileIdentity& a, const FileIdentity& b) { return !(a == b); }
+};
+
 class AdifFile {
 public:
     enum class OpenResult { Opened, CannotOpen, Empty };
@@ -50,6 +62,8 @@ public:
     // A logging program that saves while the file is read, in place or by replacing it, so
     // changes one of them.
     bool ChangedSinceOpen() const;
+    // The file as it was when it was opened.
+    const FileIdentity& OpenedIdentity() const { return m_opened; }
 
     // Appends the next line, without its line end, to `out`. False at the end of the file
     // (nothing appended).
@@ -59,23 +73,14 @@ public:
     std::string_view LastLineEnd() const { return m_lastLineEnd; }
 
 private:
-    // What tells one state of a file from another.
-    struct Identity {
-        std::uint64_t device = 0, inode = 0, size = 0;
-        std::int64_t modified = 0, changed = 0;  // nanoseconds
-        friend bool operator==(const Identity& a, const Identity& b) {
-            return a.device == b.device && a.inode == b.inode && a.size == b.size &&
-                   a.modified == b.modified && a.changed == b.changed;
-        }
-    };
-    static Identity IdentityOf(const struct stat& info);
+    static FileIdentity IdentityOf(const struct stat& info);
 
     bool Fill();  // reads more bytes into the buffer; false at the end
 
     int m_fd = -1;
     int m_openError = 0;
     std::string m_path;
-    Identity m_opened;
+    FileIdentity m_opened;
     bool m_ownsFd = false;
     std::uint64_t m_length = 0;
     std::uint64_t m_begin = 0;  // the range read: [m_begin, m_end)

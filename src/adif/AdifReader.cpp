@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +21,7 @@
 #include "base/ParallelFor.h"
 #include "base/StatusText.h"
 #include "base/SystemMemory.h"
-#include "table/IGrid.h"
+#include "table/CellStore.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ namespace {
 // repaint never waits long.
 constexpr int kRowsPerBatch = 2048;
 
-// The grid's row count is an int and includes the header row.
+// The table's row count is an int and includes the header row.
 constexpr long long kMaxRecords = std::numeric_limits<int>::max() - 2;
 
 constexpr std::uint64_t kMinimumPartBytes = 4u << 20;
@@ -76,9 +77,9 @@ void RunParts(std::vector<Part>& parts, PercentProgress& progress, Work work) {
 
 }  // namespace
 
-void CAdifReader::Attach(IGrid* pGrid, IJobProgress* pProgressDlg, IStatusText* pStatusText) {
-    m_pGrid = pGrid;
-    m_pProgressDlg = pProgressDlg;
+void CAdifReader::Attach(CellStore* pCells, IJobProgress* pProgress, IStatusText* pStatusText) {
+    m_pCells = pCells;
+    m_pProgress = pProgress;
     m_pStatusText = pStatusText;
     m_bStripBrackets = false;
 }
@@ -108,182 +109,214 @@ void CAdifReader::ReportQsoCount(int count) {
     m_pStatusText->SetStatusText(StatusSlot::QsoCount, text);
 }
 
-LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
-    m_bStripBrackets = stripBrackets;
-    m_table = {};
-    m_spellings.Clear();
-    NoJobProgress unwatched;
-    IJobProgress& progress = m_pProgressDlg ? *m_pProgressDlg : unwatched;
+namespace {
 
-    // Opening. Nothing in the grid changes before the first pass has finished.
-    AdifFile file;
-    const AdifFile::OpenResult opened = file.Open(path);
-    m_openError = file.OpenError();
-    switch (opened) {
-        case AdifFile::OpenResult::CannotOpen:
-            qCInfo(AdifLog, "%s: cannot be opened, or is no regular file", path.c_str());
-            return LoadOutcome::CannotOpen;
-        case AdifFile::OpenResult::Empty:
-            qCInfo(AdifLog, "%s: empty", path.c_str());
-            return LoadOutcome::Empty;
-        case AdifFile::OpenResult::Opened: break;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    const unsigned threads = m_maxThreads ? m_maxThreads : ParallelThreadLimit();
-    std::vector<Part> parts(0);
-    {
-        const auto segments = SplitAtRecordEnds(file, std::max(threads, 1u),
-                                                m_minimumPartBytes ? m_minimumPartBytes : kMinimumPartBytes);
-        std::vector<Part> made(segments.size());
+// One load of one file, step by step: Open, CollectFieldNames (the first pass), FitsInMemory,
+// ShapeTable, FillCells (the second pass), then Ending. Nothing in the table changes before
+// ShapeTable.
+class ReadRun {
+public:
+    ReadRun(CellStore& cells, IJobProgress& progress, bool stripBrackets)
+        : m_cells(cells), m_progress(progress), m_bStripBrackets(stripBrackets) {}
+
+    // CannotOpen or Empty when the file gives nothing to read; else cuts it into parts.
+    std::optional<LoadOutcome> Open(const std::string& path, unsigned threads,
+                                    std::uint64_t minimumPartBytes) {
+        const AdifFile::OpenResult opened = m_file.Open(path);
+        switch (opened) {
+            case AdifFile::OpenResult::CannotOpen:
+                qCInfo(AdifLog, "%s: cannot be opened, or is no regular file", path.c_str());
+                return LoadOutcome::CannotOpen;
+            case AdifFile::OpenResult::Empty:
+                qCInfo(AdifLog, "%s: empty", path.c_str());
+                return LoadOutcome::Empty;
+            case AdifFile::OpenResult::Opened: break;
+        }
+        m_clock.start();
+        const auto segments = SplitAtRecordEnds(m_file, std::max(threads, 1u), minimumPartBytes);
+        std::vector<Part> parts(segments.size());
         for (std::size_t k = 0; k < segments.size(); ++k)
-            made[k].file = file.Part(segments[k].begin, segments[k].end);
-        parts.swap(made);
+            parts[k].file = m_file.Part(segments[k].begin, segments[k].end);
+        m_parts.swap(parts);
+        qCInfo(AdifLog, "%s: %llu bytes, read in %zu part(s)", path.c_str(),
+               static_cast<unsigned long long>(m_file.Length()), m_parts.size());
+        return std::nullopt;
     }
-    qCInfo(AdifLog, "%s: %llu bytes, read in %zu part(s)", path.c_str(),
-           static_cast<unsigned long long>(file.Length()), parts.size());
-    const auto readError = [&] {
-        for (const Part& part : parts)
-            if (part.file->HadReadError()) return true;
-        return false;
-    };
+    const AdifFile& File() const { return m_file; }
 
-    // First pass: field names and record count. A stop here cancels the load.
-    PercentProgress collecting(progress, file.Length(), "Collecting tags ...");
-    RunParts(parts, collecting, [&](Part& part, const auto& atChunk) {
-        RecordChunker chunker(*part.file, /*firstPass=*/true);
-        std::string_view chunk;
-        for (;;) {
-            if (progress.StopRequested()) {
-                part.stopped = true;
-                return;
+    // The first pass: the field names and the record count. False when it was stopped, which
+    // cancels the load.
+    bool CollectFieldNames() {
+        PercentProgress collecting(m_progress, m_file.Length(), "Collecting tags ...");
+        RunParts(m_parts, collecting, [&](Part& part, const auto& atChunk) {
+            RecordChunker chunker(*part.file, /*firstPass=*/true);
+            std::string_view chunk;
+            for (;;) {
+                if (m_progress.StopRequested()) {
+                    part.stopped = true;
+                    return;
+                }
+                atChunk();
+                if (!chunker.Next(chunk)) return;
+                if (!chunker.IsRecord()) continue;
+                part.names.CollectFrom(chunk);
+                ++part.records;
             }
-            atChunk();
-            if (!chunker.Next(chunk)) return;
-            if (!chunker.IsRecord()) continue;
-            part.names.CollectFrom(chunk);
-            ++part.records;
+        });
+        for (Part& part : m_parts) {
+            if (part.stopped) {
+                qCInfo(AdifLog, "first pass stopped after %lld ms", m_clock.elapsed());
+                return false;
+            }
+            // The parts in file order: a name keeps the spelling of its first appearance.
+            for (std::size_t i = 0; i < part.names.Count(); ++i) m_names.Add(part.names.Spelling(i));
+            part.firstRow = static_cast<int>(m_records + 1);
+            part.records = std::min(part.records, kMaxRecords - m_records);
+            m_records += part.records;
         }
-    });
-    FieldNames names;
-    long long records = 0;
-    for (Part& part : parts) {
-        if (part.stopped) {
-            qCInfo(AdifLog, "first pass stopped after %lld ms", clock.elapsed());
-            return LoadOutcome::Stopped;
-        }
-        // The parts in file order: a name keeps the spelling of its first appearance.
-        for (std::size_t i = 0; i < part.names.Count(); ++i) names.Add(part.names.Spelling(i));
-        part.firstRow = static_cast<int>(records + 1);
-        part.records = std::min(part.records, kMaxRecords - records);
-        records += part.records;
+        qCInfo(AdifLog, "first pass: %lld records, %zu field names, %lld ms", m_records,
+               m_names.Count(), m_clock.restart());
+        return true;
     }
-
-    qCInfo(AdifLog, "first pass: %lld records, %zu field names, %lld ms", records, names.Count(),
-           clock.restart());
-    // A file without a record is no log: the table shown stays.
-    if (records == 0) return LoadOutcome::NoRecords;
 
     // The table's memory, before any of it is taken: a few kilobytes that name a field in
     // every record would otherwise ask for a table of gigabytes. Texts take no more than the
     // file; the "Line" column comes with the load.
-    m_spellings.Clear();
-    for (std::size_t i = 0; i < names.Count(); ++i) m_spellings.Add(names.Name(i), names.Spelling(i));
-    m_table.rows = records + 1;
-    m_table.columns = static_cast<long long>(names.Count()) + 1;
-    m_table.bytes = CellTable::EstimatedBytes(static_cast<std::uint64_t>(m_table.rows),
-                                              static_cast<std::uint64_t>(m_table.columns));
-    m_table.bytes += std::min(file.Length(), ~std::uint64_t{0} - m_table.bytes);
-    m_table.limit = m_memoryLimit ? m_memoryLimit : PhysicalMemoryBytes() / 2;
-    if (m_table.limit > 0 && m_table.bytes > m_table.limit) {
-        qCInfo(AdifLog, "%s: a table of %lld x %lld needs %llu bytes, more than %llu", path.c_str(),
-               m_table.rows, m_table.columns, static_cast<unsigned long long>(m_table.bytes),
-               static_cast<unsigned long long>(m_table.limit));
-        return LoadOutcome::TooLarge;
+    bool FitsInMemory(std::uint64_t memoryLimit, TableSize& table) const {
+        table.rows = m_records + 1;
+        table.columns = static_cast<long long>(m_names.Count()) + 1;
+        table.bytes = CellTable::EstimatedBytes(static_cast<std::uint64_t>(table.rows),
+                                                static_cast<std::uint64_t>(table.columns));
+        table.bytes += std::min(m_file.Length(), ~std::uint64_t{0} - table.bytes);
+        table.limit = memoryLimit ? memoryLimit : PhysicalMemoryBytes() / 2;
+        if (table.limit == 0 || table.bytes <= table.limit) return true;
+        qCInfo(AdifLog, "a table of %lld x %lld needs %llu bytes, more than %llu", table.rows,
+               table.columns, static_cast<unsigned long long>(table.bytes),
+               static_cast<unsigned long long>(table.limit));
+        return false;
     }
 
-    // Shaping the grid.
-    progress.SetLabel("Reading file ...");
-    progress.SetPosition(0);
-    m_pGrid->SetRedraw(false, false);
-    const int columns = static_cast<int>(names.Count());
-    {
-        auto table = m_pGrid->Cells().Write();
+    // A header row of the field names and an empty row for every record, in one write access.
+    void ShapeTable() {
+        m_progress.SetLabel("Reading file ...");
+        m_progress.SetPosition(0);
+        auto table = m_cells.Write();
         table->DeleteNonFixedRows();
         table->SetFixedColumnCount(0);
-        table->SetColumnCount(columns);
-        table->SetRowCount(static_cast<int>(records) + 1);
-        for (int i = 0; i < columns; ++i) table->SetItemText(0, i, names.Name(static_cast<std::size_t>(i)));
+        table->SetColumnCount(Columns());
+        table->SetRowCount(static_cast<int>(m_records) + 1);
+        for (int i = 0; i < Columns(); ++i)
+            table->SetItemText(0, i, m_names.Name(static_cast<std::size_t>(i)));
     }
 
-    // Second pass: filling the cells. A stop keeps the rows filled so far; each part fills
-    // no more rows than the first pass counted in it.
-    if (columns > 0) {
-        PercentProgress reading(progress, file.Length());
-        RunParts(parts, reading, [&](Part& part, const auto& atChunk) {
-            RecordChunker chunker(*part.file, /*firstPass=*/false);
-            TagLocator locator(names);
-            std::string scratch;
-            // The values are stored outside the lock; a batch of rows is placed under it.
-            const std::unique_ptr<TextArena::Writer> writer = m_pGrid->Cells().Write()->NewTextWriter();
-            // A batch's references, column after column.
-            std::vector<CellRef> refs(static_cast<std::size_t>(columns) * kRowsPerBatch);
-            std::vector<CellRef*> columnRefs(static_cast<std::size_t>(columns));
-            for (int i = 0; i < columns; ++i)
-                columnRefs[static_cast<std::size_t>(i)] = refs.data() + static_cast<std::size_t>(i) * kRowsPerBatch;
-            std::string_view chunk;
-            long long done = 0;
-            bool more = true;
-            while (more && done < part.records) {
-                int rows = 0;
-                while (rows < kRowsPerBatch && done + rows < part.records) {
-                    if (progress.StopRequested()) {
-                        more = false;
-                        break;
-                    }
-                    atChunk();
-                    if (!chunker.Next(chunk)) {
-                        more = false;
-                        break;
-                    }
-                    if (!chunker.IsRecord()) continue;
-                    const auto& tags = locator.Locate(chunk);
-                    for (std::size_t i = 0; i < tags.size(); ++i) {
-                        std::string_view value;
-                        if (tags[i].pos != std::string_view::npos)
-                            adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, m_bStripBrackets, scratch, value);
-                        columnRefs[i][rows] = writer->Store(value);
-                    }
-                    ++rows;
+    // The second pass. A stop keeps the rows filled so far; each part fills no more rows than
+    // the first pass counted in it.
+    void FillCells() {
+        if (Columns() == 0) return;
+        PercentProgress reading(m_progress, m_file.Length());
+        RunParts(m_parts, reading, [&](Part& part, const auto& atChunk) { FillPart(part, atChunk); });
+    }
+
+    // What the load ends with: the outcome once the file is closed.
+    LoadOutcome Ending() {
+        bool hadReadError = false;
+        for (const Part& part : m_parts) hadReadError = hadReadError || part.file->HadReadError();
+        const bool changed = m_file.ChangedSinceOpen();
+        qCInfo(AdifLog, "second pass: %d rows of %d columns%s%s, %lld ms",
+               static_cast<int>(m_records), Columns(), m_progress.StopRequested() ? ", stopped" : "",
+               hadReadError ? ", read error" : "", m_clock.restart());
+        m_parts.clear();
+        m_file.Close();
+        if (hadReadError) return LoadOutcome::ReadError;
+        return changed ? LoadOutcome::Changed : LoadOutcome::Loaded;
+    }
+
+    long long Records() const { return m_records; }
+    const FieldNames& Names() const { return m_names; }
+
+private:
+    int Columns() const { return static_cast<int>(m_names.Count()); }
+
+    // One part's records: each batch of rows has its values stored outside the lock and is
+    // placed under one write access.
+    template <class AtChunk>
+    void FillPart(Part& part, const AtChunk& atChunk) {
+        const int columns = Columns();
+        RecordChunker chunker(*part.file, /*firstPass=*/false);
+        TagLocator locator(m_names);
+        std::string scratch;
+        const std::unique_ptr<TextArena::Writer> writer = m_cells.Write()->NewTextWriter();
+        // A batch's references, column after column.
+        std::vector<CellRef> refs(static_cast<std::size_t>(columns) * kRowsPerBatch);
+        std::vector<CellRef*> columnRefs(static_cast<std::size_t>(columns));
+        for (int i = 0; i < columns; ++i)
+            columnRefs[static_cast<std::size_t>(i)] = refs.data() + static_cast<std::size_t>(i) * kRowsPerBatch;
+        std::string_view chunk;
+        long long done = 0;
+        bool more = true;
+        while (more && done < part.records) {
+            int rows = 0;
+            while (rows < kRowsPerBatch && done + rows < part.records) {
+                if (m_progress.StopRequested()) {
+                    more = false;
+                    break;
                 }
-                m_pGrid->Cells().Write()->SetItemRefs(part.firstRow + static_cast<int>(done), 0, rows, columns,
-                                                      columnRefs.data(), *writer);
-                done += rows;
+                atChunk();
+                if (!chunker.Next(chunk)) {
+                    more = false;
+                    break;
+                }
+                if (!chunker.IsRecord()) continue;
+                const auto& tags = locator.Locate(chunk);
+                for (std::size_t i = 0; i < tags.size(); ++i) {
+                    std::string_view value;
+                    if (tags[i].pos != std::string_view::npos)
+                        adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, m_bStripBrackets, scratch, value);
+                    columnRefs[i][rows] = writer->Store(value);
+                }
+                ++rows;
             }
-        });
+            m_cells.Write()->SetItemRefs(part.firstRow + static_cast<int>(done), 0, rows, columns,
+                                         columnRefs.data(), *writer);
+            done += rows;
+        }
     }
 
-    // Ending.
-    const bool hadReadError = readError();
-    const bool changed = file.ChangedSinceOpen();
-    qCInfo(AdifLog, "second pass: %d rows of %d columns%s%s, %lld ms",
-           static_cast<int>(records), columns, progress.StopRequested() ? ", stopped" : "",
-           hadReadError ? ", read error" : "", clock.restart());
-    parts.clear();
-    file.Close();
-    // The grid was shaped: its count is told.
-    ReportQsoCount(static_cast<int>(records));
-    progress.SetLabel("Filling the grid ...");
-    // The style is read first: sizing takes the store's write lock, which the read lock of
-    // the same expression would block for good.
-    const int autoSizeStyle = m_pGrid->Cells().Read()->GetAutoSizeStyle();
-    m_pGrid->AutoSizeColumns(autoSizeStyle);
-    // The grid has no fixed column here; the "Line" column that the load adds next keeps the
-    // width it is sized to, and the spare width goes to the fields.
-    const bool stretched = columns <= kMaxStretchedFields;
-    if (stretched) m_pGrid->ExpandColumnsToFit(false);
-    qCInfo(AdifLog, "columns sized%s, %lld ms", stretched ? " and stretched" : "",
-           clock.elapsed());
-    if (hadReadError) return LoadOutcome::ReadError;
-    return changed ? LoadOutcome::Changed : LoadOutcome::Loaded;
+    CellStore& m_cells;
+    IJobProgress& m_progress;
+    const bool m_bStripBrackets;
+    AdifFile m_file;
+    std::vector<Part> m_parts;
+    FieldNames m_names;
+    long long m_records = 0;
+    QElapsedTimer m_clock;
+};
+
+}  // namespace
+
+LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
+    m_bStripBrackets = stripBrackets;
+    m_table = {};
+    m_file = {};
+    m_spellings.Clear();
+    NoJobProgress unwatched;
+    ReadRun run(*m_pCells, m_pProgress ? *m_pProgress : unwatched, m_bStripBrackets);
+    const std::optional<LoadOutcome> unopened =
+        run.Open(path, m_maxThreads ? m_maxThreads : ParallelThreadLimit(),
+                 m_minimumPartBytes ? m_minimumPartBytes : kMinimumPartBytes);
+    m_openError = run.File().OpenError();
+    if (unopened) return *unopened;
+    m_file = run.File().OpenedIdentity();
+    if (!run.CollectFieldNames()) return LoadOutcome::Stopped;
+    // A file without a record is no log: the table shown stays.
+    if (run.Records() == 0) return LoadOutcome::NoRecords;
+    for (std::size_t i = 0; i < run.Names().Count(); ++i)
+        m_spellings.Add(run.Names().Name(i), run.Names().Spelling(i));
+    if (!run.FitsInMemory(m_memoryLimit, m_table)) return LoadOutcome::TooLarge;
+    run.ShapeTable();
+    run.FillCells();
+    const LoadOutcome outcome = run.Ending();
+    // The table was shaped: its count is told.
+    ReportQsoCount(static_cast<int>(run.Records()));
+    return outcome;
 }

@@ -1,9 +1,10 @@
-// CAdifReader turns one ADIF file into the log table of a grid: one column per field name
-// that occurs in the file (upper case, in order of first occurrence), one row per record,
-// every cell the text of that field in that record.
+// CAdifReader turns one ADIF file into a log table: one column per field name that occurs in
+// the file (upper case, in order of first occurrence), one row per record, every cell the text
+// of that field in that record. It fills the table only; what a screen showing the table does
+// meanwhile is LoadLog's.
 //
 // Reading takes two passes. The first collects the field names and counts the records; the
-// grid is then shaped (a header row plus a row per record); the second pass fills the cells.
+// table is then shaped (a header row plus a row per record); the second pass fills the cells.
 // Both cut the file into record chunks the same way (RecordChunker) and stop at the next
 // chunk once the progress object asks for a stop. A large file is read in parts on several
 // threads (FileSegments); the table is the same as when it is read in one go.
@@ -32,29 +33,30 @@
 #include <string>
 #include <string_view>
 
+#include "adif/AdifFile.h"
 #include "adif/FieldSpellings.h"
 
-class IGrid;
+class CellStore;
 class IJobProgress;
 class IStatusText;
 
-// How a load ended: with a log in the grid (Loaded, ReadError, Changed) or without one, and
+// How a load ended: with a log in the table (Loaded, ReadError, Changed) or without one, and
 // why.
 enum class LoadOutcome {
-    Loaded,      // at least one record was read; the grid holds the log
+    Loaded,      // at least one record was read; the table holds the log
     ReadError,   // as Loaded, but the file could not be read to its end (or it shrank while
-                 // it was read): the grid holds the records read up to there
+                 // it was read): the table holds the records read up to there
     Changed,     // as Loaded, but another program wrote or replaced the file while it was
-                 // read: the grid may mix the file as it was with the file as it is
-    CannotOpen,  // the path cannot be opened or is no regular file; the grid is untouched
-    Empty,       // the file is empty; the grid is untouched
-    NoRecords,   // the file holds no record; the grid is untouched
-    Stopped,     // stopped before the grid was shaped; the grid is untouched
+                 // read: the table may mix the file as it was with the file as it is
+    CannotOpen,  // the path cannot be opened or is no regular file; the table is untouched
+    Empty,       // the file is empty; the table is untouched
+    NoRecords,   // the file holds no record; the table is untouched
+    Stopped,     // stopped before the table was shaped; the table is untouched
     TooLarge,    // the table would take more memory than the load may use (TableSize); the
-                 // grid is untouched
+                 // table is untouched
 };
 
-// Loaded, ReadError or Changed: the grid holds a log.
+// Loaded, ReadError or Changed: the table holds a log.
 inline bool IsLoaded(LoadOutcome outcome) {
     return outcome == LoadOutcome::Loaded || outcome == LoadOutcome::ReadError ||
            outcome == LoadOutcome::Changed;
@@ -76,35 +78,38 @@ bool ExtractField(std::string_view chunk, const std::string& name, bool stripBra
 
 class CAdifReader {
 public:
-    // Stores the grid and the progress object (may be null: no reports, no stop). Status
-    // texts (the QSO count) go to `statusText` when given.
-    void Attach(IGrid* pGrid, IJobProgress* pProgressDlg, IStatusText* pStatusText = nullptr);
+    // Stores the table to fill and the progress object (may be null: no reports, no stop).
+    // Status texts (the QSO count) go to `pStatusText` when given.
+    void Attach(CellStore* pCells, IJobProgress* pProgress, IStatusText* pStatusText = nullptr);
 
-    // Reads the file into the grid. Runs on a worker thread; stops at the next chunk once
-    // the progress object asks for a stop.
+    // Reads the file into the table, each batch of rows under one write access. Runs on the
+    // calling thread (a job's worker); stops at the next chunk once the progress object asks
+    // for a stop.
     LoadOutcome Load(const std::string& path, bool stripBrackets);
 
     // Reads files of at least two parts of `minimumPartBytes` on up to `maxThreads` threads
     // (0 and 0: the defaults, ParallelThreadLimit() threads and parts of 4 MB).
     void SetParallelism(unsigned maxThreads, std::uint64_t minimumPartBytes);
 
-    // Sends "   QSOs: %i" to the status text; a load does so whenever it has shaped the grid.
+    // Sends "   QSOs: %i" to the status text; a load does so whenever it has shaped the table.
     void ReportQsoCount(int count);
 
     // The memory a table may take (0: the default, half of the physical memory). A log whose
-    // table would take more is refused before the grid changes.
+    // table would take more is refused before the table changes.
     void SetMemoryLimit(std::uint64_t bytes) { m_memoryLimit = bytes; }
 
     // Why the last load gave CannotOpen, as AdifFile::OpenError() tells it.
     int OpenError() const { return m_openError; }
     // The table of the last load once its first pass has ended (what TooLarge refused).
     const TableSize& Table() const { return m_table; }
+    // The file the last load opened, as it was when it was opened.
+    const FileIdentity& File() const { return m_file; }
     // How the last load's file wrote its field names, once its first pass has ended.
     const FieldSpellings& Spellings() const { return m_spellings; }
 
 private:
-    IGrid* m_pGrid = nullptr;
-    IJobProgress* m_pProgressDlg = nullptr;
+    CellStore* m_pCells = nullptr;
+    IJobProgress* m_pProgress = nullptr;
     bool m_bStripBrackets = false;
     IStatusText* m_pStatusText = nullptr;
     int m_openError = 0;
@@ -112,5 +117,6 @@ private:
     std::uint64_t m_minimumPartBytes = 0;
     std::uint64_t m_memoryLimit = 0;
     TableSize m_table;
+    FileIdentity m_file;
     FieldSpellings m_spellings;
 };

@@ -1,20 +1,66 @@
 #include "adif/LoadLog.h"
 
+#include <QElapsedTimer>
+
 #include "adif/AdifLog.h"
 #include "adif/LoadFailure.h"
 #include "adif/LogTable.h"
+#include "base/JobProgress.h"
+#include "table/CellStore.h"
 #include "table/IGrid.h"
 
-LoadLogResult LoadLog(IGrid& grid, const std::string& path, IJobProgress& progress,
-                      IStatusText* statusText) {
+namespace {
+
+// Logs of this many fields or fewer have their columns stretched to the grid's width.
+constexpr int kMostColumnsFitted = 10;
+
+// The screen's columns sized to the texts the reader stored, then the "Line" column added
+// and sized alone, so that it keeps its own width and the spare width goes to the fields.
+void CompleteLoadedTable(CellStore& cells, IJobProgress& progress, IGrid* screen) {
+    progress.SetLabel("Filling the grid ...");
+    int autoSizeStyle = 0;
+    if (screen) {
+        QElapsedTimer clock;
+        clock.start();
+        int columns;
+        {
+            const auto table = cells.Read();
+            autoSizeStyle = table->GetAutoSizeStyle();
+            columns = table->GetColumnCount();
+        }
+        // No lock may be held here: sizing takes the store's write access.
+        screen->AutoSizeColumns(autoSizeStyle);
+        if (columns <= kMostColumnsFitted) screen->ExpandColumnsToFit(false);
+        qCInfo(AdifLog, "columns sized%s, %lld ms", columns <= kMostColumnsFitted ? " and stretched" : "",
+               clock.elapsed());
+    }
+    AddLineNumberColumn(cells);
+    if (screen) screen->AutoSizeColumn(0, autoSizeStyle, false);
+}
+
+}  // namespace
+
+void FitLogColumns(const CellStore& cells, IGrid& screen) {
+    int autoSizeStyle, fields;
+    {
+        const auto table = cells.Read();
+        autoSizeStyle = table->GetAutoSizeStyle();
+        fields = table->GetColumnCount() - table->GetFixedColumnCount();
+    }
+    screen.AutoSizeColumns(autoSizeStyle);
+    if (fields <= kMostColumnsFitted) screen.ExpandColumnsToFit(false);
+}
+
+LoadLogResult LoadLog(CellStore& cells, const std::string& path, IJobProgress& progress,
+                      IGrid* screen, IStatusText* statusText) {
+    if (screen) screen->SetRedraw(false, false);
     CAdifReader reader;
-    reader.Attach(&grid, &progress, statusText);
+    reader.Attach(&cells, &progress, statusText);
     const LoadOutcome outcome = reader.Load(path, /*stripBrackets=*/true);
-    if (IsLoaded(outcome)) AddLineNumberColumn(grid);
-    // The reader suspended drawing when it shaped the grid.
-    grid.SetRedraw(true, false);
-    grid.ResetScrollBars();
-    const LoadLogResult result{outcome, reader.OpenError(), reader.Table(), reader.Spellings()};
+    if (IsLoaded(outcome)) CompleteLoadedTable(cells, progress, screen);
+    if (screen) screen->SetRedraw(true, true);
+    const LoadLogResult result{outcome, reader.OpenError(), reader.Table(), reader.File(),
+                               reader.Spellings()};
     if (IsLoaded(outcome))
         qCInfo(AdifLog, "%s: loaded%s", path.c_str(),
                outcome == LoadOutcome::ReadError ? " up to a read error"

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/CellNumbers.h"
 #include "base/ParallelFor.h"
-#include "table/CellTable.h"
-#include "table/IGrid.h"
+#include "table/CellStore.h"
 
 void SetupEmptyLogTable(CellTable& table) {
     table.SetColumnCount(15);
@@ -17,17 +17,15 @@ void SetupEmptyLogTable(CellTable& table) {
     table.SetFixedRowCount(1);
 }
 
-void AddLineNumberColumn(IGrid& grid) {
+void AddLineNumberColumn(CellStore& cells) {
     int rows;
-    int autoSizeStyle;
     {
-        auto table = grid.Cells().Write();
+        auto table = cells.Write();
         if (table->GetFixedColumnCount() != 1) {
             table->InsertColumn("Line", DT_SINGLELINE | DT_VCENTER, 0);
             table->SetFixedColumnCount(1);
         }
         rows = table->GetRowCount();
-        autoSizeStyle = table->GetAutoSizeStyle();
     }
     // In blocks of rows on several threads, each storing its numbers outside the lock and
     // placing a block's references under it: a million numbers cost a few milliseconds.
@@ -36,7 +34,7 @@ void AddLineNumberColumn(IGrid& grid) {
     std::vector<std::unique_ptr<TextArena::Writer>> writers(ParallelThreadCount(blocks));
     ParallelFor(blocks, [&](std::size_t block, unsigned worker) {
         std::unique_ptr<TextArena::Writer>& writer = writers[worker];
-        if (!writer) writer = grid.Cells().Write()->NewTextWriter();
+        if (!writer) writer = cells.Write()->NewTextWriter();
         const int first = 1 + static_cast<int>(block) * kBlock;
         const int count = std::min(kBlock, rows - first);
         std::vector<CellRef> numbers(static_cast<std::size_t>(count));
@@ -47,20 +45,19 @@ void AddLineNumberColumn(IGrid& grid) {
                 writer->Store(std::string_view(digits, static_cast<std::size_t>(digitsEnd - digits)));
         }
         CellRef* const column = numbers.data();
-        grid.Cells().Write()->SetItemRefs(first, 0, count, 1, &column, *writer);
+        cells.Write()->SetItemRefs(first, 0, count, 1, &column, *writer);
     });
-    writers.clear();
-    grid.AutoSizeColumn(0, autoSizeStyle, false);
-    grid.ResetScrollBars();
 }
 
-void FitLogColumns(IGrid& grid) {
-    int autoSizeStyle, fields;
-    {
-        const auto table = grid.Cells().Read();
-        autoSizeStyle = table->GetAutoSizeStyle();
-        fields = table->GetColumnCount() - table->GetFixedColumnCount();
-    }
-    grid.AutoSizeColumns(autoSizeStyle);
-    if (fields <= kMaxStretchedFields) grid.ExpandColumnsToFit(false);
+int LineOfRow(const CellTable& table, int row) {
+    if (table.GetFixedColumnCount() < 1 || row < table.GetFixedRowCount()) return 0;
+    const long long line = ReadInteger(table.GetItemTextView(row, 0));
+    return line > 0 && line < table.GetRowCount() ? static_cast<int>(line) : 0;
+}
+
+std::vector<int> RowsOfLines(const CellTable& table) {
+    std::vector<int> rows(static_cast<std::size_t>(table.GetRowCount()), -1);
+    for (int row = table.GetFixedRowCount(); row < table.GetRowCount(); ++row)
+        if (const int line = LineOfRow(table, row)) rows[static_cast<std::size_t>(line)] = row;
+    return rows;
 }

@@ -10,7 +10,7 @@
 #include <QtMath>
 #include <algorithm>
 
-#include "adif/LogTable.h"
+#include "adif/LoadLog.h"
 #include "app/AboutDlg.h"
 #include "base/AppFolders.h"
 #include "app/AppIcon.h"
@@ -60,7 +60,7 @@ QRect PrimaryScreenArea() {
 
 CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
     : QDialog(parent),
-      m_grid(this),
+      m_grid(m_doc.Cells(), this),
       m_staticInfo(this),
       m_hIcon(LoadAppIcon(IDR_MAINFRAME)),
       m_toolBar(this),
@@ -94,8 +94,8 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
         SetStatusText(StatusSlot::Selection, text.toStdString());
     });
     // A click moves the search position to the clicked row.
-    connect(&m_grid, &CGridCtrl::NmClick, this, [this](int row, int) { m_nFindRow = row; });
-    connect(&m_grid, &CGridCtrl::NmRClick, this, [this](int row, int) { m_nFindRow = row; });
+    connect(&m_grid, &CGridCtrl::NmClick, this, [this](int row, int) { m_doc.SetFindRow(row); });
+    connect(&m_grid, &CGridCtrl::NmRClick, this, [this](int row, int) { m_doc.SetFindRow(row); });
     setAcceptDrops(true);
 }
 
@@ -205,11 +205,11 @@ void CMainDlg::CreateShortcuts() {
     }
 }
 
+// The document made the empty log table; the rest is how the grid shows it.
 void CMainDlg::SetupMainGrid() {
     // Enter walks down the log, as in any table: it must not close the window.
     m_grid.SetEnterMovesFocus(true);
     auto table = m_grid.Cells().Write();
-    SetupEmptyLogTable(*table);
     table->SetEditable(false);
     table->SetHeaderSelection(false);
     table->SetFullRowMode(false);
@@ -250,7 +250,7 @@ void CMainDlg::LoadVisualSettings() {
 }
 
 LogFont CMainDlg::NormalCellFont() {
-    return m_grid.Cells().Read()->GetDefaultCell(DefaultCellKind::Normal).font;
+    return m_doc.Cells().Read()->GetDefaultCell(DefaultCellKind::Normal).font;
 }
 
 void CMainDlg::LoadWindowPlacement() {
@@ -310,14 +310,14 @@ void CMainDlg::OnSysCommand(int id) {
 }
 
 void CMainDlg::OnCommand(int id) {
-    const bool loaded = m_bLogLoaded != 0;
+    const bool loaded = m_doc.IsLogLoaded();
     switch (id) {
         case ID_ADIF_OPEN:
             OnOpen();
             break;
         case ID_ADIF_RELOAD:
-            if (!m_strFilePath.empty() && loaded && !m_pLoadThread)
-                StartLoad(m_strFilePath);
+            if (!m_doc.FilePath().empty() && loaded && !m_pLoadThread)
+                StartLoad(m_doc.FilePath());
             break;
         case ID_ADIF_RECASTER:
             if (loaded)
@@ -333,7 +333,7 @@ void CMainDlg::OnCommand(int id) {
             // room with a smaller one.
             if (loaded && !(NormalCellFont() == before)) {
                 QApplication::setOverrideCursor(Qt::WaitCursor);
-                FitLogColumns(m_grid);
+                FitLogColumns(m_doc.Cells(), m_grid);
                 QApplication::restoreOverrideCursor();
             }
             break;
@@ -367,28 +367,22 @@ void CMainDlg::OnFind() {
         // A search needs no command of the window: it goes on while a job runs.
         m_pProgressDlg->KeepLive(m_pFindDlg);
     } else {
-        m_nFindRow = 0;
+        m_doc.SetFindRow(0);
     }
-    m_pFindDlg->SetFindText(m_strFindText);
+    m_pFindDlg->SetFindText(m_doc.FindText());
     m_pFindDlg->ShowInFront();
 }
 
 void CMainDlg::OnFindRequest(const FindRequest& request) {
-    m_findFlags = request.flags;
-    std::optional<FoundCell> found;
-    int columns = 0;
-    {
-        const auto cells = m_grid.Cells().Read();
-        found = FindNext(*cells, request, m_strFindText, m_nFindRow);
-        columns = cells->GetColumnCount();
-    }
+    const std::optional<FoundCell> found = m_doc.Find(request);
     if (!found) {
         CMessageBox::Show(this,
                           QStringLiteral("Can't find the string '") +
-                              TextFromBytes(m_strFindText) + QStringLiteral("'"),
+                              TextFromBytes(m_doc.FindText()) + QStringLiteral("'"),
                           QMessageBox::Warning);
         return;
     }
+    const int columns = m_doc.Cells().Read()->GetColumnCount();
     m_grid.SetSelectedRange(found->row, 0, found->row, columns - 1, true);
     m_grid.EnsureVisible(found->row, found->column);
     // The dialog must not hide what it found.
@@ -401,13 +395,13 @@ void CMainDlg::OnFindRequest(const FindRequest& request) {
 }
 
 void CMainDlg::RepeatFind(bool upward) {
-    if (!m_bLogLoaded)
+    if (!m_doc.IsLogLoaded())
         return;
-    if (m_strFindText.empty()) {
+    if (m_doc.FindText().empty()) {
         OnFind();
         return;
     }
-    OnFindRequest({(m_findFlags & ~SearchUp) | (upward ? SearchUp : 0u), m_strFindText});
+    OnFindRequest({(m_doc.FindFlags() & ~SearchUp) | (upward ? SearchUp : 0u), m_doc.FindText()});
 }
 
 void CMainDlg::SetStatusText(StatusSlot slot, const std::string& text) {

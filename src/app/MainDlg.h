@@ -1,5 +1,6 @@
 // The main window: the toolbar along the top, the info text at the top right, the QSO grid
-// below. It owns every long-lived object of the program and receives every command.
+// below. It owns every long-lived object of the program and receives every command; the log
+// itself, with the state its jobs write, is its LogDocument, which the grid shows.
 #pragma once
 
 #include <QDialog>
@@ -13,10 +14,10 @@
 #include <vector>
 
 #include "app/JobRunner.h"
-#include "base/StatusText.h"
-#include "check/ReferenceLists.h"
-#include "grid/GridCtrl.h"
 #include "base/GridTypes.h"
+#include "base/StatusText.h"
+#include "grid/GridCtrl.h"
+#include "log/LogDocument.h"
 #include "table/FindText.h"
 #include "ui/ThemedToolBar.h"
 
@@ -44,8 +45,8 @@ public:
     // current file changes. The command line, Open, Reload and dropped files all come here.
     void StartLoad(const std::string& path);
 
-    // Fills the reference lists from the program and data folders. The content check calls
-    // it on its worker thread before it checks the first row.
+    // Fills the document's reference lists from the program and data folders. The content
+    // check does so on its worker thread before it checks the first row.
     void LoadReferenceLists();
 
     void LoadVisualSettings();
@@ -55,7 +56,7 @@ public:
     void ToggleOnTop();
     void ResetWindowPlacement();
 
-    // A find request (from the Find dialog, or F3): searches the grid on from the find row,
+    // A find request (from the Find dialog, or F3): searches the log on from the find row,
     // selects the row of the first match and scrolls its cell into view, or says that the
     // text is not there. Returns when the search is done.
     void OnFindRequest(const FindRequest& request);
@@ -66,20 +67,21 @@ public:
     // IStatusText (any thread).
     void SetStatusText(StatusSlot slot, const std::string& text) override;
 
+    LogDocument& Document() { return m_doc; }
     CGridCtrl& Grid() { return m_grid; }
     CThemedToolBar& ToolBar() { return m_toolBar; }
     QMenu& WindowMenu() { return m_windowMenu; }
-    const std::string& FilePath() const { return m_strFilePath; }
+    const std::string& FilePath() const { return m_doc.FilePath(); }
     const std::string& ProgramDirectory() const { return m_strProgramDir; }
     const std::string& DataDirectory() const { return m_strDataDir; }
     // Where Recaster and Templates.dll are looked for; set up as the program's own folder.
     void SetProgramDirectory(const std::string& folder) { m_strProgramDir = folder; }
-    bool IsLogLoaded() const { return m_bLogLoaded != 0; }
+    bool IsLogLoaded() const { return m_doc.IsLogLoaded(); }
     bool IsLoadRunning() const { return m_pLoadThread.load() != nullptr; }
     bool IsJobRunning() const { return m_pJobThread.load() != nullptr; }
-    int FindRow() const { return m_nFindRow; }
-    const std::string& FindText() const { return m_strFindText; }
-    const ReferenceLists& GetReferenceLists() const { return m_referenceLists; }
+    int FindRow() const { return m_doc.FindRow(); }
+    const std::string& FindText() const { return m_doc.FindText(); }
+    const ReferenceLists& GetReferenceLists() const { return m_doc.GetReferenceLists(); }
     bool IsOnTop() const { return m_bOnTop != 0; }
     bool IsPlacementReset() const { return m_bPlacementReset != 0; }
     // The colours the content check uses, as the last LoadVisualSettings set them.
@@ -145,14 +147,13 @@ private:
     void OnStatistics();
     void StatisticsJob(JobContext& job);
 
-    CGridCtrl m_grid;
+    LogDocument m_doc;
+    CGridCtrl m_grid;  // shows m_doc's table
     QLabel m_staticInfo;
     QIcon m_hIcon;
     CThemedToolBar m_toolBar;
     std::int32_t m_bPlacementReset = 0;
     std::int32_t m_bOnTop = 0;
-    // Written by the load job, read by the commands.
-    std::atomic<std::int32_t> m_bLogLoaded{0};
     // Running flags: cleared to stop the load, the check or statistics job.
     std::atomic<std::int32_t> m_bLoadRunning{0};
     std::atomic<std::int32_t> m_bJobRunning{0};
@@ -161,13 +162,8 @@ private:
     // Busy markers: the thread of the running load, of the running check or statistics job.
     std::atomic<CWorkerThread*> m_pLoadThread{nullptr};
     std::atomic<CWorkerThread*> m_pJobThread{nullptr};
-    std::string m_strFilePath;
     std::string m_strProgramDir;
     std::string m_strDataDir;
-    std::string m_strFindText;
-    std::int32_t m_nFindRow = 0;
-    std::uint32_t m_findFlags = 0;  // of the last find request, for F3
-    ReferenceLists m_referenceLists;
     COLORREF m_crGridBack = 0;
     COLORREF m_crMarkedCell = 0;
     COLORREF m_crInvalidRows = 0;
@@ -181,7 +177,7 @@ private:
     CWorkerThread m_loadThread;
     CWorkerThread m_jobThread;
     JobKind m_loadJobs{"load", m_loadThread, m_pLoadThread, m_bLoadRunning};
-    JobKind m_checkJobs{"check or statistics", m_jobThread, m_pJobThread, m_bJobRunning};
+    JobKind m_checkOrStatsJobs{"check or statistics", m_jobThread, m_pJobThread, m_bJobRunning};
     CJobRunner m_jobs;
     // The two texts IDC_INFO shows: the selection's while there is one, else the QSO count.
     QString m_strSelectionText;

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 
 #include "adif/LoadFailure.h"
-#include "adif/LoadLog.h"
 #include "program/Commands.h"
 #include "program/DetachedProcess.h"
 #include "app/MainDlg.h"
@@ -53,8 +52,8 @@ void CMainDlg::OnOpen() {
 }
 
 void CMainDlg::StartLoad(const std::string& path) {
-    const std::string previousPath = m_strFilePath;
-    m_strFilePath = path;
+    const std::string previousPath = m_doc.FilePath();
+    m_doc.SetFilePath(path);
     m_jobs.Run(m_loadJobs, [this, path, previousPath](JobContext& job) {
         LoadJob(job, path, previousPath);
     });
@@ -63,21 +62,18 @@ void CMainDlg::StartLoad(const std::string& path) {
 // Worker thread.
 void CMainDlg::LoadJob(JobContext& job, const std::string& path,
                        const std::string& previousPath) {
-    const LoadLogResult result = LoadLog(m_grid, path, job, this);
+    const LoadLogResult result = m_doc.Load(path, job, &m_grid, this);
     const LoadOutcome outcome = result.outcome;
     switch (outcome) {
         case LoadOutcome::Loaded:
-            m_bLogLoaded = 1;
             break;
         case LoadOutcome::ReadError:
-            m_bLogLoaded = 1;
             job.ShowMessage(
                 "The file could not be read to its end. The table shows the QSOs read up to "
                 "there.",
                 QMessageBox::Warning);
             break;
         case LoadOutcome::Changed:
-            m_bLogLoaded = 1;
             job.ShowMessage(
                 "The file changed while it was read: another program wrote it meanwhile. The "
                 "table may mix the file as it was with the file as it is; reload it to see it "
@@ -107,8 +103,8 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
     RunOnGuiThread(this, [this, outcome, path, previousPath] {
         if (IsLoaded(outcome))
             SetTitleFor(path);
-        else if (m_strFilePath == path)  // unless another file was chosen meanwhile
-            m_strFilePath = previousPath;
+        else if (m_doc.FilePath() == path)  // unless another file was chosen meanwhile
+            m_doc.SetFilePath(previousPath);
     });
 }
 
@@ -120,7 +116,7 @@ void CMainDlg::OnJobDone() {
     m_jobDoneTimer.stop();
     if (m_pProgressDlg->isVisible())
         m_pProgressDlg->OnStop();
-    if (m_bLogLoaded) {
+    if (m_doc.IsLogLoaded()) {
         for (QAction* action : m_toolBar.actions())
             if (CommandNeedsLog(action->data().toInt()))
                 action->setEnabled(true);
@@ -136,8 +132,9 @@ void CMainDlg::LaunchRecaster() {
     // it. A relative path that begins with a dash (from the command line) goes as "./-...",
     // so that it cannot be taken for an option. A Recaster that is missing or cannot be started
     // is named in a message; what it does once it runs is its own business.
-    const bool dash = !m_strFilePath.empty() && m_strFilePath.front() == '-';
-    const std::string path = dash ? "./" + m_strFilePath : m_strFilePath;
+    const std::string& file = m_doc.FilePath();
+    const bool dash = !file.empty() && file.front() == '-';
+    const std::string path = dash ? "./" + file : file;
     const std::string program = m_strProgramDir + "/" + kRecasterName;
     struct stat info {};
     if (::stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -158,7 +155,7 @@ void CMainDlg::LaunchRecaster() {
 }
 
 void CMainDlg::LoadReferenceLists() {
-    ::LoadReferenceLists(m_referenceLists, m_strProgramDir, m_strDataDir);
+    m_doc.LoadReferenceLists(m_strProgramDir, m_strDataDir);
 }
 
 void CMainDlg::dragEnterEvent(QDragEnterEvent* event) {

@@ -8,14 +8,14 @@
 #include "check/Statistics.h"
 
 void CMainDlg::OnStatistics() {
-    if (!m_bLogLoaded || m_pJobThread)
+    if (!m_doc.IsLogLoaded() || m_pJobThread)
         return;
-    m_jobs.Run(m_checkJobs, [this](JobContext& job) { StatisticsJob(job); });
+    m_jobs.Run(m_checkOrStatsJobs, [this](JobContext& job) { StatisticsJob(job); });
 }
 
 // Worker thread.
 void CMainDlg::StatisticsJob(JobContext& job) {
-    std::optional<LogStatistics> counted = CountStatistics(m_grid.Cells(), job);
+    std::optional<LogStatistics> counted = m_doc.CountStatistics(job);
     if (!counted) {
         job.ShowMessage("Not enough data for calculation.", QMessageBox::Warning);
         m_grid.SetFocus();

@@ -29,7 +29,7 @@ constexpr double kScreenShare = 0.6;
 
 CStatisticsDlg::CStatisticsDlg(int qsos, int uniqueCallsigns, const std::vector<BandTally>& tallies,
                                QWidget* parent)
-    : QDialog(parent), m_staticQsos(this), m_staticCalls(this), m_grid(this) {
+    : QDialog(parent), m_staticQsos(this), m_staticCalls(this), m_grid(m_bandTable, this) {
     setObjectName("IDD_STATISTICS");
     setWindowTitle("Statistics");
     m_staticQsos.setObjectName("IDC_STAT_QSOS");

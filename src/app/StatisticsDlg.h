@@ -15,7 +15,7 @@
 class CStatisticsDlg : public QDialog {
     Q_OBJECT
 public:
-    // The dialog keeps nothing of `tallies`: the grid holds their texts once it is built.
+    // The dialog keeps nothing of `tallies`: its band table holds their texts once it is built.
     CStatisticsDlg(int qsos, int uniqueCallsigns, const std::vector<BandTally>& tallies,
                    QWidget* parent);
 
@@ -31,6 +31,7 @@ private:
 
     QLabel m_staticQsos;
     QLabel m_staticCalls;
+    CellStore m_bandTable;  // what m_grid shows
     CGridCtrl m_grid;
     bool m_bShown = false;
 };

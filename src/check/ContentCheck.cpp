@@ -17,14 +17,14 @@ constexpr int kRowsPerBlock = 1024;
 
 constexpr char kLabel[] = "Checking QSOs ...";
 
-// The row loop. A batch of rows is checked under one lock of the store (a write lock when
+// The check's row loop. A batch of rows is checked under one lock of the store (a write lock when
 // the cells are coloured), in blocks on several threads; each row's colours are worked out in
 // a copy of the batch's colours, and only the rows before the first one that was not checked
 // (after a stop) are written back, count for the report and are handed to the output's
 // onRow, so that the result is the same as that of one row after the other.
-class RowLoop {
+class CheckRowLoop {
 public:
-    RowLoop(const CheckColumns& columns, const ReferenceLists& lists, const CheckColours& colours,
+    CheckRowLoop(const CheckColumns& columns, const ReferenceLists& lists, const CheckColours& colours,
             int rows, int columnCount, IJobProgress& progress, const CheckOutput& output)
         : m_colours(colours),
           m_rows(rows),
@@ -103,7 +103,7 @@ private:
             table.SetItemBkColours(first, 0, checked, m_columnCount, m_batchColours.data());
         if (m_output.onRow)
             for (int i = 0; i < checked; ++i)
-                m_output.onRow(first + i, m_findings[static_cast<std::size_t>(i)]);
+                m_output.onRow(table, first + i, m_findings[static_cast<std::size_t>(i)]);
         return first + checked;
     }
 
@@ -137,7 +137,7 @@ ContentCheckReport RunContentCheck(CellStore& cells, const CheckColours& colours
     report.missingColumn = MissingColumnMessage(columns);
     if (report.missingColumn)
         return report;
-    RowLoop(columns, loadLists(), colours, rows, columnCount, progress, output)
+    CheckRowLoop(columns, loadLists(), colours, rows, columnCount, progress, output)
         .Run(cells, report);
     return report;
 }

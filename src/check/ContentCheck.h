@@ -1,7 +1,7 @@
-// One run of the content check over a grid's cell store, as the program's check job and
-// tallyscope-cli check both run it: the column scan, the required columns, the reference
-// lists, then the row loop that tests each QSO row and colours it. The job adds its messages
-// and the repaint; the rules themselves are ContentRules.h.
+// One run of the content check over a log's cell store, as the log document runs it for the
+// window's check job and for tallyscope-cli check: the column scan, the required columns, the
+// reference lists, then the row loop that tests each QSO row and colours it. The job adds its
+// messages and the repaint; the rules themselves are ContentRules.h.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include "check/ContentRules.h"
 
 class CellStore;
+class CellTable;
 class IJobProgress;
 
 struct ContentCheckReport {
@@ -25,8 +26,9 @@ struct ContentCheckReport {
 // leaves the table as it is.
 struct CheckOutput {
     bool colourCells = true;
-    // Called for every checked QSO row, in row order, on the calling thread, when given.
-    std::function<void(int row, const RowFindings& findings)> onRow;
+    // Called for every checked QSO row, in row order, on the calling thread, when given, with
+    // the table as the run holds it (under its lock).
+    std::function<void(const CellTable& table, int row, const RowFindings& findings)> onRow;
 };
 
 // Runs the check on the table in `cells` with the row and column counts it has when the run

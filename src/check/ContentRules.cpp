@@ -44,13 +44,16 @@ std::unordered_set<std::string> LowerCased(const std::vector<std::string>& names
 // Collects a row's findings.
 class Findings {
 public:
-    void Mark(int column) { Add(column, true); }
-    void Test(int column, bool valid) { Add(column, !valid); }
+    void Mark(int column, CheckReason reason) { Add(column, reason); }
+    void Test(int column, bool valid, CheckReason reason) {
+        Add(column, valid ? CheckReason::None : reason);
+    }
     RowFindings& Result() { return m_row; }
 
 private:
-    void Add(int column, bool marked) {
-        m_row.cells[m_row.cellCount++] = {column, marked};
+    void Add(int column, CheckReason reason) {
+        const bool marked = reason != CheckReason::None;
+        m_row.cells[m_row.cellCount++] = {column, marked, reason};
         m_row.hasErrors = m_row.hasErrors || marked;
     }
     RowFindings m_row;
@@ -61,7 +64,7 @@ private:
 CheckColumns FindCheckColumns(const CellTable& table) {
     CheckColumns columns;
     for (int c = 0; c < table.GetColumnCount(); ++c) {
-        const std::string_view header = TrimListSpace(table.GetItemTextView(0, c));
+        const std::string_view header = TrimWhiteSpace(table.GetItemTextView(0, c));
         if (header.empty())
             continue;
         if (header == "CALL")
@@ -135,20 +138,21 @@ RowFindings ContentRules::CheckRow(const CellTable& table, int row) {
         result.skipped = true;
         return result;
     }
-    const auto text = [&](int column) { return TrimListSpace(table.GetItemTextView(row, column)); };
+    const auto text = [&](int column) { return TrimWhiteSpace(table.GetItemTextView(row, column)); };
 
-    found.Test(col.call, CharacterCount(text(col.call)) >= 3);
+    found.Test(col.call, CharacterCount(text(col.call)) >= 3, CheckReason::CallTooShort);
 
     const std::string_view mode = text(col.mode);
-    found.Test(col.mode, CharacterCount(mode) >= 2 && InList(mode, m_modes));
+    found.Test(col.mode, CharacterCount(mode) >= 2 && InList(mode, m_modes),
+               CheckReason::ModeNotListed);
 
     if (col.freq >= 0) {
         const std::string_view freq = text(col.freq);
         const std::size_t length = CharacterCount(freq);
         if (length < 3 && col.band < 0) {
-            found.Mark(col.freq);
+            found.Mark(col.freq, CheckReason::FrequencyTooShort);
         } else if (length > 2 && freq.find_first_of(".,") == std::string_view::npos) {
-            found.Mark(col.freq);
+            found.Mark(col.freq, CheckReason::FrequencyWithoutSeparator);
             result.frequencyWithoutSeparator = true;
         }
     }
@@ -156,15 +160,15 @@ RowFindings ContentRules::CheckRow(const CellTable& table, int row) {
     if (col.band >= 0) {
         const std::string_view band = text(col.band);
         if (CharacterCount(band) >= 2)
-            found.Test(col.band, InList(band, m_bands));
+            found.Test(col.band, InList(band, m_bands), CheckReason::BandNotListed);
         else if (col.freq < 0 || CharacterCount(text(col.freq)) < 2)
-            found.Mark(col.band);
+            found.Mark(col.band, CheckReason::BandMissing);
         // An empty band beside a frequency of two or more characters is left as it is.
     }
 
     const int time = col.timeOn >= 0 ? col.timeOn : col.timeOff;
-    found.Test(time, StartsWithDigits(text(time), 4));
-    found.Test(col.qsoDate, StartsWithDigits(text(col.qsoDate), 8));
+    found.Test(time, StartsWithDigits(text(time), 4), CheckReason::TimeNotDigits);
+    found.Test(col.qsoDate, StartsWithDigits(text(col.qsoDate), 8), CheckReason::DateNotDigits);
     return result;
 }
 

@@ -35,11 +35,25 @@ CheckColumns FindCheckColumns(const CellTable& table);
 // TIME_ON and TIME_OFF, one of FREQ and BAND, in that order); null when none is.
 const char* MissingColumnMessage(const CheckColumns& columns);
 
+// Why the tests marked a cell.
+enum class CheckReason : unsigned char {
+    None,                       // accepted
+    CallTooShort,               // CALL of fewer than 3 characters
+    ModeNotListed,              // MODE of fewer than 2 characters, or not in the mode list
+    FrequencyTooShort,          // FREQ of fewer than 3 characters in a log without BAND
+    FrequencyWithoutSeparator,  // FREQ of 3 or more characters without "." or ","
+    BandNotListed,              // BAND of 2 or more characters not in the band list
+    BandMissing,                // BAND of fewer than 2 characters, and no FREQ of 2 or more
+    TimeNotDigits,              // TIME_ON (or TIME_OFF) not starting with 4 digits
+    DateNotDigits,              // QSO_DATE not starting with 8 digits
+};
+
 // What the tests found in one row.
 struct RowFindings {
     struct Cell {
         int column;
         bool marked;  // invalid; else accepted
+        CheckReason reason;  // None when accepted
     };
     bool skipped = false;  // a QTC record: nothing in it is tested or coloured
     bool hasErrors = false;

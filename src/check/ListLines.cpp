@@ -7,14 +7,14 @@
 namespace {
 
 void AppendTrimmed(std::string_view line, std::vector<std::string>& names) {
-    line = TrimListSpace(line);
+    line = TrimWhiteSpace(line);
     if (!line.empty())
         names.emplace_back(line);
 }
 
 }  // namespace
 
-std::string_view TrimListSpace(std::string_view text) {
+std::string_view TrimWhiteSpace(std::string_view text) {
     // Byte by byte: the content check trims several cells of every row.
     const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     std::size_t first = 0;

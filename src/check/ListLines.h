@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-// Without leading and trailing blank, tab, CR, LF, vertical tab and form feed.
-std::string_view TrimListSpace(std::string_view text);
+// Without leading and trailing blank, tab, CR, LF, vertical tab and form feed: how list lines,
+// header texts and the texts the check tests are trimmed.
+std::string_view TrimWhiteSpace(std::string_view text);
 
 // Appends the names of a text resource: the text ends at its first NUL byte; each CR ends a
 // line and an LF right after it is skipped, while an LF on its own ends nothing. Each line is

@@ -98,16 +98,16 @@ struct PendingCall {
     std::uint32_t length;
 };
 
-// The row loop. Blocks of rows are read in order on several threads, each under a read lock
+// The statistics' row loop. Blocks of rows are read in order on several threads, each under a read lock
 // of its own; a block copies its callsigns and sorts them by the set they go to. Meanwhile
 // the calling thread, which holds no lock, reports the rows that are done one after the other.
 // Then the sets take in the callsigns, each on a thread, and the bands and entities are
 // added up in row order, so that the tallies come in the order in which their bands first
 // occur. A stop is seen before each row; only the rows before the first one not read count,
 // so that the result is that of one row after the other.
-class RowLoop {
+class StatisticsRowLoop {
 public:
-    RowLoop(const StatisticsColumns& columns, int rows, IJobProgress& progress)
+    StatisticsRowLoop(const StatisticsColumns& columns, int rows, IJobProgress& progress)
         : m_columns(columns),
           m_rows(rows),
           m_progress(progress),
@@ -304,7 +304,7 @@ StatisticsColumns FindStatisticsColumns(const CellTable& table) {
         return columns;
     for (int c = table.GetFixedColumnCount(); c < table.GetColumnCount(); ++c) {
         // The same white space as around the names of the reference lists.
-        const std::string_view header = TrimListSpace(table.GetItemTextView(0, c));
+        const std::string_view header = TrimWhiteSpace(table.GetItemTextView(0, c));
         for (const auto& field : kFields)
             if (header == field.name)
                 columns.*field.column = c;
@@ -322,7 +322,7 @@ std::optional<LogStatistics> CountStatistics(const CellStore& cells, IJobProgres
     }
     if (!columns.AreEnough())
         return std::nullopt;
-    return RowLoop(columns, rows, progress).Run(cells);
+    return StatisticsRowLoop(columns, rows, progress).Run(cells);
 }
 
 void SetupStatisticsGrid(CellTable& table) {

@@ -4,48 +4,34 @@
 // ("Line" number, tab, header text, tab, cell text, each with the escapes of dump), then the
 // messages the program ends with, each followed by LF, their line breaks written as LF. With
 // a required column missing, only its message.
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "adif/LogTable.h"
 #include "base/AppFolders.h"
 #include "base/JobProgress.h"
-#include "check/ContentCheck.h"
-#include "check/ReferenceLists.h"
 #include "cli/CliCommands.h"
 #include "cli/CliLoad.h"
 #include "cli/TsvWriter.h"
-#include "table/CellTable.h"
-#include "table/HeadlessGrid.h"
+#include "log/LogDocument.h"
 
 namespace {
 
-// A cell the tests marked.
-struct MarkedCell {
-    int row;
-    int column;
-};
-
-// The marked cells of one row, in column order, appended to `cells`.
-void AddMarkedCells(int row, const RowFindings& findings, std::vector<MarkedCell>& cells) {
-    const std::size_t first = cells.size();
-    for (int i = 0; i < findings.cellCount; ++i)
-        if (findings.cells[i].marked) cells.push_back({row, findings.cells[i].column});
-    std::sort(cells.begin() + static_cast<std::ptrdiff_t>(first), cells.end(),
-              [](const MarkedCell& a, const MarkedCell& b) { return a.column < b.column; });
-}
-
 // One line per marked cell: its row's "Line" number, its header text and its own text.
-std::string MarkedCellLines(const CellTable& table, const std::vector<MarkedCell>& cells) {
+std::string MarkedCellLines(const CellTable& table, const std::vector<CheckFinding>& findings) {
     std::string out;
-    for (const MarkedCell& cell : cells) {
-        AppendEscaped(out, table.GetItemTextView(cell.row, 0));
+    if (findings.empty())
+        return out;
+    const std::vector<int> rows = RowsOfLines(table);
+    for (const CheckFinding& finding : findings) {
+        const int row = rows[static_cast<std::size_t>(finding.line)];
+        AppendEscaped(out, table.GetItemTextView(row, 0));
         out.push_back('\t');
-        AppendEscaped(out, table.GetItemTextView(0, cell.column));
+        AppendEscaped(out, table.GetItemTextView(0, finding.column));
         out.push_back('\t');
-        AppendEscaped(out, table.GetItemTextView(cell.row, cell.column));
+        AppendEscaped(out, table.GetItemTextView(row, finding.column));
         out.push_back('\n');
     }
     return out;
@@ -65,31 +51,18 @@ void AppendMessage(const char* text, std::string& out) {
 
 int RunCheck(const std::vector<std::string>& operands) {
     const std::string& path = operands.at(0);
-    HeadlessGrid grid;
-    const CliLoad load = LoadLogForCli(path, grid);
+    LogDocument document;
+    const CliLoad load = LoadLogForCli(path, document);
     if (!load.loaded)
         return kExitNoEntries;
 
     const std::string programDir = ProgramDir();
-    const std::string dataDir = FindDataDir(programDir);
-    ReferenceLists lists;
     NoJobProgress progress;
-    // The cells are not coloured: what the tests marked is read from their findings.
-    std::vector<MarkedCell> marked;
-    CheckOutput output;
-    output.colourCells = false;
-    output.onRow = [&](int row, const RowFindings& findings) {
-        AddMarkedCells(row, findings, marked);
-    };
-    const ContentCheckReport report = RunContentCheck(
-        grid.Cells(), CheckColours{}, progress,
-        [&]() -> const ReferenceLists& {
-            LoadReferenceLists(lists, programDir, dataDir);
-            return lists;
-        },
-        output);
+    // The cells are not coloured: what the tests marked is read from the findings.
+    const ContentCheckReport report =
+        document.Check(programDir, FindDataDir(programDir), progress, /*colours=*/nullptr);
 
-    std::string out = MarkedCellLines(*grid.Cells().Read(), marked);
+    std::string out = MarkedCellLines(*document.Cells().Read(), document.Findings());
     for (const CheckMessage& message : CheckMessages(report))
         AppendMessage(message.text, out);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {

@@ -3,16 +3,13 @@
 #include <cstdio>
 
 #include "adif/LoadFailure.h"
-#include "adif/LoadLog.h"
-#include "adif/LogTable.h"
 #include "base/JobProgress.h"
 #include "cli/CliCommands.h"
-#include "table/HeadlessGrid.h"
+#include "log/LogDocument.h"
 
-CliLoad LoadLogForCli(const std::string& path, HeadlessGrid& grid) {
-    SetupEmptyLogTable(*grid.Cells().Write());
+CliLoad LoadLogForCli(const std::string& path, LogDocument& document) {
     NoJobProgress progress;
-    const LoadLogResult result = LoadLog(grid, path, progress);
+    const LoadLogResult result = document.Load(path, progress);
     if (!IsLoaded(result.outcome)) {
         std::fprintf(stderr, "%s: %s: %s\n", kCliName, path.c_str(),
                      LoadFailureReason(result.outcome, result.openError, result.table).c_str());

@@ -5,21 +5,21 @@
 
 #include "adif/FieldSpellings.h"
 
-class HeadlessGrid;
+class LogDocument;
 
 struct CliLoad {
-    bool loaded = false;     // the grid holds the log, line numbers included
-    // The grid does not hold the whole file as it is: it could not be read to its end (the
-    // grid holds what was read), or it changed while it was read.
+    bool loaded = false;     // the document holds the log, line numbers included
+    // The table does not hold the whole file as it is: it could not be read to its end (it
+    // holds what was read), or it changed while it was read.
     bool readError = false;
     bool changed = false;  // of those: another program wrote the file meanwhile
     FieldSpellings spellings;  // how the file wrote its field names
 };
 
-// Loads `path` into `grid` as the window does (LoadLog). When the file holds no valid entries, says why
-// on standard error, "tallyscope-cli: FILE: REASON" and then "No valid entries found."; when its
-// table would not fit in the memory, only why.
-CliLoad LoadLogForCli(const std::string& path, HeadlessGrid& grid);
+// Loads `path` into `document` as the window does. When the file holds no valid entries, says
+// why on standard error, "tallyscope-cli: FILE: REASON" and then "No valid entries found.";
+// when its table would not fit in the memory, only why.
+CliLoad LoadLogForCli(const std::string& path, LogDocument& document);
 
 // For a load with a read error, on standard error: "tallyscope-cli: FILE could not be read to
 // its end; " and `coverage` ("the table holds what was read"), or "tallyscope-cli: FILE changed

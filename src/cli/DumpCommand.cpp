@@ -8,14 +8,14 @@
 #include "cli/CliCommands.h"
 #include "cli/CliLoad.h"
 #include "cli/TsvWriter.h"
-#include "table/HeadlessGrid.h"
+#include "log/LogDocument.h"
 
 int RunDump(const std::vector<std::string>& operands) {
     const std::string& path = operands.at(0);
-    HeadlessGrid grid;
-    const CliLoad load = LoadLogForCli(path, grid);
+    LogDocument document;
+    const CliLoad load = LoadLogForCli(path, document);
     if (!load.loaded) return kExitNoEntries;
-    if (!WriteTsv(*grid.Cells().Read(), stdout)) {
+    if (!WriteTsv(*document.Cells().Read(), stdout)) {
         std::fprintf(stderr, "%s: cannot write the table: %s\n", kCliName, std::strerror(errno));
         return kExitWriteError;
     }

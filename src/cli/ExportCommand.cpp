@@ -14,7 +14,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliLoad.h"
 #include "export/ExportLog.h"
-#include "table/HeadlessGrid.h"
+#include "log/LogDocument.h"
 #include "table/RowFilter.h"
 
 namespace {
@@ -149,10 +149,10 @@ int RunExport(const std::vector<std::string>& arguments) {
                                    : ExportFormatOfPath(out).value_or(ExportFormat::Adi);
     if (parsed.split > 0 && out == "-") return Refuse("--split writes files, not standard output");
 
-    HeadlessGrid grid;
-    const CliLoad load = LoadLogForCli(path, grid);
+    LogDocument document;
+    const CliLoad load = LoadLogForCli(path, document);
     if (!load.loaded) return kExitNoEntries;
-    const auto table = grid.Cells().Read();
+    const auto table = document.Cells().Read();
 
     std::string error;
     if (parsed.columns) {

@@ -15,7 +15,7 @@
 #include "cli/CliLoad.h"
 #include "cli/TsvWriter.h"
 #include "table/CellTable.h"
-#include "table/HeadlessGrid.h"
+#include "log/LogDocument.h"
 
 namespace {
 
@@ -40,12 +40,12 @@ std::string BandLines(const std::vector<BandTally>& tallies) {
 
 int RunStats(const std::vector<std::string>& operands) {
     const std::string& path = operands.at(0);
-    HeadlessGrid grid;
-    const CliLoad load = LoadLogForCli(path, grid);
+    LogDocument document;
+    const CliLoad load = LoadLogForCli(path, document);
     if (!load.loaded)
         return kExitNoEntries;
     NoJobProgress progress;
-    const auto statistics = CountStatistics(grid.Cells(), progress);
+    const auto statistics = document.CountStatistics(progress);
 
     const std::string out =
         statistics ? "QSOs: " + std::to_string(statistics->qsos) + "\nUnique Callsigns: " +

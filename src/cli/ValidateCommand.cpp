@@ -17,7 +17,7 @@
 #include "cli/TsvWriter.h"
 #include "standard/AdifTables.h"
 #include "table/CellTable.h"
-#include "table/HeadlessGrid.h"
+#include "log/LogDocument.h"
 #include "validate/Validator.h"
 
 namespace {
@@ -129,14 +129,14 @@ int RunValidate(const std::vector<std::string>& operands) {
         std::fputs(CliUsage().c_str(), stderr);
         return kExitUsage;
     }
-    HeadlessGrid grid;
-    const CliLoad load = LoadLogForCli(path, grid);
+    LogDocument document;
+    const CliLoad load = LoadLogForCli(path, document);
     if (!load.loaded) return kExitNoEntries;
 
     Validator validator(ReadAdifHeader(path));
     Output output;
     std::string& out = output.Buffer();
-    const int records = grid.Cells().Read()->GetRowCount() - 1;
+    const int records = document.Cells().Read()->GetRowCount() - 1;
     if (format == Format::Json) {
         out += "{\"file\": ";
         AppendJsonString(out, path);
@@ -145,7 +145,7 @@ int RunValidate(const std::vector<std::string>& operands) {
     }
     bool first = true;
     std::string scratch;
-    const ValidationSummary summary = validator.Run(grid.Cells(), output, [&](const CellTable& table, const std::vector<Finding>& findings) {
+    const ValidationSummary summary = validator.Run(document.Cells(), output, [&](const CellTable& table, const std::vector<Finding>& findings) {
         if (output.Failed()) return;
         for (const Finding& f : findings) {
             const std::string_view line = LineOf(table, f, scratch);

@@ -23,8 +23,8 @@ constexpr int kSmoothScrollStep = 16;  // pixels per arrow click in the "SMOOTH"
 
 }  // namespace
 
-CGridCtrl::CGridCtrl(QWidget* parent)
-    : QAbstractScrollArea(parent), m_guiThread(QThread::currentThread()) {
+CGridCtrl::CGridCtrl(CellStore& cells, QWidget* parent)
+    : QAbstractScrollArea(parent), m_cells(cells), m_guiThread(QThread::currentThread()) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted

@@ -1,15 +1,17 @@
 // The grid widget: every table of the program (the QSO grid, the statistics grid, the sample
-// grid) is one. It shows a CellStore and turns clicks and keys into calls on it.
+// grid) is shown by one. It shows a CellStore that it does not own (the log document's, a
+// dialog's own) and turns clicks and keys into calls on it.
 //
 // Threads. The widget lives on the GUI thread and only ever paints there; jobs change the cells
-// through Cells() from their own thread while it paints. Painting reads the store under its
-// read lock; the store tells the widget of every finished write, and the widget takes the news
-// to the GUI thread (queued) before it touches scroll bars or repaints. The IGrid operations and
-// the setters below may be called from any thread: what needs the screen is queued to the GUI
+// from their own thread while it paints. Painting reads the store under its read lock; the
+// store tells the widget of every finished write, and the widget takes the news to the GUI
+// thread (queued) before it touches scroll bars or repaints. The IGrid operations and the
+// setters below may be called from any thread: what needs the screen is queued to the GUI
 // thread, the rest works on the store under its lock. Everything else is for the GUI thread.
 //
 // A job must never hold the store's lock while it waits for the GUI thread, which may be
-// waiting for the same lock to paint, and must have ended before its grid is destroyed.
+// waiting for the same lock to paint, and must have ended before its grid is destroyed. The
+// store must outlive the grid.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -33,11 +35,15 @@ class CGridCtrl : public QAbstractScrollArea, public IGrid, private ICellStoreOb
     Q_OBJECT
 
 public:
-    explicit CGridCtrl(QWidget* parent = nullptr);
+    // Shows `cells`, from now until it is destroyed.
+    explicit CGridCtrl(CellStore& cells, QWidget* parent = nullptr);
     ~CGridCtrl() override;
 
+    // The store shown (any thread, under its lock).
+    CellStore& Cells() { return m_cells; }
+    const CellStore& Cells() const { return m_cells; }
+
     // ---- IGrid (any thread) ---------------------------------------------------------------
-    CellStore& Cells() override { return m_cells; }
     void SetRedraw(bool allowDraw, bool resetScrollBars) override;
     void AutoSizeColumns(int autoSizeStyle) override;
     void AutoSizeColumn(int column, int autoSizeStyle, bool resetScrollBars) override;
@@ -46,7 +52,8 @@ public:
     // "Line" column after the reader has fitted), the fit is made once the grid has been shown
     // and draws again, unless AutoSizeColumns comes first.
     void ExpandColumnsToFit(bool includeFixedColumns) override;
-    void ResetScrollBars() override;
+    // Recomputes the scroll ranges and repaints, when drawing is allowed.
+    void ResetScrollBars();
 
     // ---- Shape, cells, looks and flags: one change of the store each (any thread) --------
     int GetRowCount() const { return m_cells.Read()->GetRowCount(); }
@@ -200,7 +207,7 @@ private:
     void PasteText(const QString& text, CellId at);
     void ClearSelectedTexts();
 
-    CellStore m_cells;
+    CellStore& m_cells;
     QThread* const m_guiThread;
     std::atomic<unsigned> m_pendingChanges{0};
     std::atomic<bool> m_allowDraw{true};

@@ -65,7 +65,7 @@ CVisualSettingsDlg::CVisualSettingsDlg(QWidget* parent)
       m_swatchBack(this),
       m_swatchLines(this),
       m_swatchInvalid(this),
-      m_gridSample(this) {
+      m_gridSample(m_sampleTable, this) {
     setObjectName("IDD_VISUAL_SETTINGS");
     setWindowTitle("Visual Settings");
     CreateControls();

@@ -51,6 +51,7 @@ private:
     CColorSwatch m_swatchBack;
     CColorSwatch m_swatchLines;
     CColorSwatch m_swatchInvalid;
+    CellStore m_sampleTable;  // what m_gridSample shows
     CGridCtrl m_gridSample;
     LogFont m_lfSample;
     std::string m_strFont = kDefaultGridFont;  // "face,points,weight,italic", stored by OK

@@ -25,8 +25,10 @@
 #include "base/JobProgress.h"
 #include "base/StatusText.h"
 #include "base/SystemMemory.h"
-#include "table/HeadlessGrid.h"
+#include "adif/LoadLog.h"
 #include "support/LogOfQsos.h"
+#include "table/CellStore.h"
+#include "table/IGrid.h"
 #include "support/TableRows.h"
 #include "support/TempDir.h"
 
@@ -34,12 +36,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A headless grid that records the pixel operations the reader asks for.
-struct RecordingGrid : HeadlessGrid {
+// A screen that records what a load asks of it.
+struct RecordingScreen : IGrid {
     std::vector<std::string> calls;
-    void SetRedraw(bool allow, bool) override { calls.push_back(allow ? "redraw on" : "redraw off"); }
+    void SetRedraw(bool allow, bool reset) override {
+        calls.push_back(allow ? (reset ? "redraw on, scroll bars" : "redraw on") : "redraw off");
+    }
     void AutoSizeColumns(int) override { calls.push_back("autosize"); }
-    void ExpandColumnsToFit(bool) override { calls.push_back("expand"); }
+    void AutoSizeColumn(int column, int, bool) override {
+        calls.push_back("autosize " + std::to_string(column));
+    }
+    void ExpandColumnsToFit(bool includeFixed) override {
+        calls.push_back(includeFixed ? "expand all" : "expand fields");
+    }
 };
 
 struct RecordingProgress : IJobProgress {
@@ -63,9 +72,9 @@ struct RecordingStatus : IStatusText {
     void SetStatusText(StatusSlot slot, const std::string& text) override { texts.emplace_back(slot, text); }
 };
 
-// A grid as the main window sets it up, holding a previous log.
-void FillPrevious(IGrid& grid) {
-    auto t = grid.Cells().Write();
+// A table as the main window sets it up, holding a previous log.
+void FillPrevious(CellStore& cells) {
+    auto t = cells.Write();
     SetupEmptyLogTable(*t);
     t->SetItemText(0, 0, "PREVIOUS");
     t->SetItemText(1, 0, "kept");
@@ -157,11 +166,11 @@ TEST(AdifReader, ValuesAreReadAsTheirWritersMeantThem) {
     };
     TempDir dir;
     for (const auto& c : cases) {
-        HeadlessGrid grid;
+        CellStore cells;
         CAdifReader reader;
-        reader.Attach(&grid, nullptr);
+        reader.Attach(&cells, nullptr);
         ASSERT_EQ(reader.Load(dir.File("values.adi", c.log), true), LoadOutcome::Loaded) << c.what;
-        EXPECT_EQ(RowsOf(*grid.Cells().Read()), c.table) << c.what;
+        EXPECT_EQ(RowsOf(*cells.Read()), c.table) << c.what;
     }
 }
 
@@ -189,16 +198,16 @@ TEST(AdifReader, FailedLoadsLeaveThePreviousTable) {
          "No QSO records found"},
     };
     for (const auto& c : cases) {
-        HeadlessGrid grid;
-        FillPrevious(grid);
+        CellStore cells;
+        FillPrevious(cells);
         RecordingStatus status;
         CAdifReader reader;
-        reader.Attach(&grid, nullptr, &status);
+        reader.Attach(&cells, nullptr, &status);
         const LoadOutcome result = reader.Load(c.path, true);
         EXPECT_EQ(result, c.result) << c.path;
         EXPECT_EQ(LoadFailureReason(result, reader.OpenError()), c.reason) << c.path;
-        EXPECT_EQ(grid.Cells().Read()->GetItemText(1, 0), "kept") << c.path;
-        EXPECT_EQ(grid.Cells().Read()->GetRowCount(), 26) << c.path;
+        EXPECT_EQ(cells.Read()->GetItemText(1, 0), "kept") << c.path;
+        EXPECT_EQ(cells.Read()->GetRowCount(), 26) << c.path;
         EXPECT_TRUE(status.texts.empty()) << c.path;  // the QSO count shown stays
     }
 }
@@ -208,49 +217,71 @@ TEST(AdifReader, UnreadableFileCannotBeOpened) {
     TempDir dir;
     const std::string path = dir.File("locked.adi", "<CALL:4>W1AW<EOR>");
     chmod(path.c_str(), 0);
-    HeadlessGrid grid;
+    CellStore cells;
     CAdifReader reader;
-    reader.Attach(&grid, nullptr);
+    reader.Attach(&cells, nullptr);
     EXPECT_EQ(reader.Load(path, true), LoadOutcome::CannotOpen);
     EXPECT_EQ(LoadFailureReason(LoadOutcome::CannotOpen, reader.OpenError()), "Permission denied");
 }
 
-TEST(AdifReader, ShapesTheGridAndReportsTheCount) {
+TEST(AdifReader, ShapesTheTableAndReportsTheCount) {
     TempDir dir;
-    RecordingGrid grid;
-    FillPrevious(grid);
+    CellStore cells;
+    FillPrevious(cells);
     {
-        auto t = grid.Cells().Write();
+        auto t = cells.Write();
         t->SetItemBkColour(1, 1, 0x00FF00);  // a mark of an earlier check
         t->SetSortColumn(2);
     }
     RecordingStatus status;
     CAdifReader reader;
-    reader.Attach(&grid, nullptr, &status);
+    reader.Attach(&cells, nullptr, &status);
     ASSERT_EQ(reader.Load(dir.File("a.adi", "<CALL:4>W1AW<MODE:2>CW<EOR>\n<CALL:5>DL1AB<EOR>\n<EOR>\n"), true),
               LoadOutcome::Loaded);
     const std::vector<std::vector<std::string>> expected = {
         {"CALL", "MODE"}, {"W1AW", "CW"}, {"DL1AB", ""}, {"", ""}};
-    EXPECT_EQ(RowsOf(*grid.Cells().Read()), expected);
-    auto t = grid.Cells().Read();
+    EXPECT_EQ(RowsOf(*cells.Read()), expected);
+    auto t = cells.Read();
     EXPECT_EQ(t->GetFixedColumnCount(), 0);
     EXPECT_EQ(t->GetItemBkColour(1, 1), CLR_NO_COLOUR);
     EXPECT_EQ(t->GetSortColumn(), -1);
-    EXPECT_EQ(grid.calls, (std::vector<std::string>{"redraw off", "autosize", "expand"}));
     ASSERT_EQ(status.texts.size(), 1u);
     EXPECT_EQ(status.texts[0].first, StatusSlot::QsoCount);
     EXPECT_EQ(status.texts[0].second, "   QSOs: 3");
 }
 
-TEST(AdifReader, ElevenColumnsKeepTheirFittedWidths) {
-    std::string record;
-    for (int i = 0; i < 11; ++i) record += "<F" + std::to_string(i) + ":1>x";
-    TempDir dir;
-    RecordingGrid grid;
-    CAdifReader reader;
-    reader.Attach(&grid, nullptr);
-    ASSERT_EQ(reader.Load(dir.File("wide.adi", record + "<EOR>\n"), true), LoadOutcome::Loaded);
-    EXPECT_EQ(grid.calls, (std::vector<std::string>{"redraw off", "autosize"}));
+// What a load asks of the screen that shows its table: drawing suspended from the start and
+// resumed however the load ends; for a log, the fields sized (ten fields or fewer also
+// stretched to the width, past the "Line" column), then the "Line" column sized alone.
+TEST(LoadLog, SuspendsDrawingSizesTheFieldsThenTheLineColumn) {
+    std::string eleven;
+    for (int i = 0; i < 11; ++i) eleven += "<F" + std::to_string(i) + ":1>x";
+    const struct {
+        const char* what;
+        std::string log;  // empty: no file
+        LoadOutcome outcome;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"two fields", "<CALL:4>W1AW<MODE:2>CW<EOR>\n", LoadOutcome::Loaded,
+         {"redraw off", "autosize", "expand fields", "autosize 0", "redraw on, scroll bars"}},
+        {"eleven fields keep their widths", eleven + "<EOR>\n", LoadOutcome::Loaded,
+         {"redraw off", "autosize", "autosize 0", "redraw on, scroll bars"}},
+        {"no record", "<EOH>\n", LoadOutcome::NoRecords, {"redraw off", "redraw on, scroll bars"}},
+        {"no file", "", LoadOutcome::CannotOpen, {"redraw off", "redraw on, scroll bars"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        CellStore cells;
+        FillPrevious(cells);
+        RecordingScreen screen;
+        NoJobProgress progress;
+        const std::string path = c.log.empty() ? dir.Path() + "/missing.adi" : dir.File("a.adi", c.log);
+        EXPECT_EQ(LoadLog(cells, path, progress, &screen).outcome, c.outcome) << c.what;
+        EXPECT_EQ(screen.calls, c.calls) << c.what;
+        if (IsLoaded(c.outcome)) {
+            EXPECT_EQ(cells.Read()->GetItemText(0, 0), "Line") << c.what;
+        }
+    }
 }
 
 std::string ManyRecords(int count) {
@@ -259,13 +290,12 @@ std::string ManyRecords(int count) {
     });
 }
 
-TEST(AdifReader, ProgressGrowsPerPassWithTheLabelsInOrder) {
+TEST(LoadLog, ProgressGrowsPerPassWithTheLabelsInOrder) {
     TempDir dir;
-    HeadlessGrid grid;
+    CellStore cells;
     RecordingProgress progress;
-    CAdifReader reader;
-    reader.Attach(&grid, &progress);
-    ASSERT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadOutcome::Loaded);
+    ASSERT_EQ(LoadLog(cells, dir.File("many.adi", ManyRecords(3000)), progress).outcome,
+              LoadOutcome::Loaded);
     EXPECT_EQ(progress.labels,
               (std::vector<std::string>{"Collecting tags ...", "Reading file ...", "Filling the grid ..."}));
     // Before the first label: the first report; then the rest of the first pass; after
@@ -285,29 +315,29 @@ TEST(AdifReader, ProgressGrowsPerPassWithTheLabelsInOrder) {
 
 TEST(AdifReader, StopInTheFirstPassCancelsTheLoad) {
     TempDir dir;
-    HeadlessGrid grid;
-    FillPrevious(grid);
+    CellStore cells;
+    FillPrevious(cells);
     RecordingProgress progress;
     CAdifReader reader;
-    reader.Attach(&grid, &progress);
+    reader.Attach(&cells, &progress);
     progress.onPosition = [&] { progress.stop = true; };
     EXPECT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadOutcome::Stopped);
-    EXPECT_EQ(grid.Cells().Read()->GetItemText(1, 0), "kept");
-    EXPECT_EQ(grid.Cells().Read()->GetRowCount(), 26);
+    EXPECT_EQ(cells.Read()->GetItemText(1, 0), "kept");
+    EXPECT_EQ(cells.Read()->GetRowCount(), 26);
 }
 
 TEST(AdifReader, StopInTheSecondPassKeepsTheRowsFilledSoFar) {
     TempDir dir;
-    HeadlessGrid grid;
+    CellStore cells;
     RecordingProgress progress;
     CAdifReader reader;
-    reader.Attach(&grid, &progress);
+    reader.Attach(&cells, &progress);
     progress.onPosition = [&] {
         if (progress.labels.size() == 2 && progress.positions.back().size() == 10)
             progress.stop = true;
     };
     ASSERT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadOutcome::Loaded);
-    auto t = grid.Cells().Read();
+    auto t = cells.Read();
     EXPECT_EQ(t->GetRowCount(), 3001);
     EXPECT_EQ(t->GetItemText(1, 0), "DL1000");
     EXPECT_EQ(t->GetItemText(3000, 0), "");  // the rest exist and are empty
@@ -316,10 +346,10 @@ TEST(AdifReader, StopInTheSecondPassKeepsTheRowsFilledSoFar) {
 TEST(AdifReader, AFileThatShrinksBetweenThePassesEndsAsAReadError) {
     TempDir dir;
     const std::string path = dir.File("shrinking.adi", ManyRecords(3000));
-    HeadlessGrid grid;
+    CellStore cells;
     RecordingProgress progress;
     CAdifReader reader;
-    reader.Attach(&grid, &progress);
+    reader.Attach(&cells, &progress);
     bool cut = false;
     progress.onPosition = [&] {
         if (!cut && progress.labels.size() == 2) {
@@ -328,12 +358,12 @@ TEST(AdifReader, AFileThatShrinksBetweenThePassesEndsAsAReadError) {
         }
     };
     ASSERT_EQ(reader.Load(path, true), LoadOutcome::ReadError);
-    auto t = grid.Cells().Read();
+    auto t = cells.Read();
     EXPECT_EQ(t->GetRowCount(), 3001);
     EXPECT_EQ(t->GetItemText(1, 0), "DL1000");
     EXPECT_EQ(t->GetItemText(3000, 0), "");
 
-    HeadlessGrid other;
+    CellStore other;
     CAdifReader again;
     again.Attach(&other, nullptr);
     ASSERT_EQ(again.Load(path, true), LoadOutcome::Loaded);
@@ -405,10 +435,10 @@ TEST(AdifReader, AFileWrittenWhileItIsReadEndsAsChanged) {
         TempDir dir;
         const std::string path = dir.File("saved.adi", QByteArray::fromStdString(log));
         PassTheTimestampOf(path);
-        HeadlessGrid grid;
+        CellStore cells;
         RecordingProgress progress;
         CAdifReader reader;
-        reader.Attach(&grid, &progress);
+        reader.Attach(&cells, &progress);
         bool changed = false;
         progress.onPosition = [&] {
             if (!changed && progress.labels.size() == 2) {  // the second pass has begun
@@ -418,7 +448,7 @@ TEST(AdifReader, AFileWrittenWhileItIsReadEndsAsChanged) {
         };
         EXPECT_EQ(reader.Load(path, true), c.outcome) << c.what;
         EXPECT_TRUE(IsLoaded(c.outcome));
-        EXPECT_EQ(grid.Cells().Read()->GetRowCount(), 3001) << c.what;
+        EXPECT_EQ(cells.Read()->GetRowCount(), 3001) << c.what;
     }
 }
 
@@ -439,10 +469,10 @@ TEST(AdifReader, ATableTooLargeForItsMemoryIsRefusedAndThePreviousKept) {
         LoadOutcome outcome;
     } cases[] = {{needed - 1, LoadOutcome::TooLarge}, {needed, LoadOutcome::Loaded}};
     for (const auto& c : cases) {
-        HeadlessGrid grid;
-        FillPrevious(grid);
+        CellStore cells;
+        FillPrevious(cells);
         CAdifReader reader;
-        reader.Attach(&grid, nullptr);
+        reader.Attach(&cells, nullptr);
         reader.SetMemoryLimit(c.limit);
         ASSERT_EQ(reader.Load(path, true), c.outcome) << c.limit;
         const TableSize& table = reader.Table();
@@ -450,22 +480,22 @@ TEST(AdifReader, ATableTooLargeForItsMemoryIsRefusedAndThePreviousKept) {
         EXPECT_EQ(table.columns, 502);
         EXPECT_EQ(table.bytes, needed);
         EXPECT_EQ(table.limit, c.limit);
-        const auto cells = grid.Cells().Read();
+        const auto t = cells.Read();
         if (c.outcome == LoadOutcome::TooLarge) {
-            EXPECT_EQ(cells->GetItemText(1, 0), "kept");
+            EXPECT_EQ(t->GetItemText(1, 0), "kept");
             EXPECT_EQ(LoadFailureReason(c.outcome, 0, table),
                       "its table of 501 rows and 502 columns would take about " +
                           MemoryText(needed) + " of memory, more than the " +
                           MemoryText(needed - 1) +
                           " that a table may take on this computer (half of its memory)");
         } else {
-            EXPECT_EQ(cells->GetColumnCount(), 501);  // before the "Line" column
+            EXPECT_EQ(t->GetColumnCount(), 501);  // before the "Line" column
         }
     }
     // Without a limit of its own a load may take half of the physical memory.
-    HeadlessGrid grid;
+    CellStore cells;
     CAdifReader reader;
-    reader.Attach(&grid, nullptr);
+    reader.Attach(&cells, nullptr);
     ASSERT_EQ(reader.Load(path, true), LoadOutcome::Loaded);
     EXPECT_EQ(reader.Table().limit, PhysicalMemoryBytes() / 2);
     EXPECT_GT(PhysicalMemoryBytes(), 0u);
@@ -496,9 +526,9 @@ TEST(AdifReader, BadInputNeverCrashes) {
     };
     TempDir dir;
     for (const std::string& content : cases) {
-        HeadlessGrid grid;
+        CellStore cells;
         CAdifReader reader;
-        reader.Attach(&grid, nullptr);
+        reader.Attach(&cells, nullptr);
         const LoadOutcome result = reader.Load(dir.File("bad.adi", content), true);
         EXPECT_TRUE(result == LoadOutcome::Loaded || result == LoadOutcome::NoRecords);
     }
@@ -508,11 +538,11 @@ TEST(AdifReader, OneLongLineStillSplitsIntoItsRecords) {
     std::string line = "<EOH>";
     for (int i = 0; i < 20000; ++i) line += "<CALL:6>K" + std::to_string(10000 + i) + "<EOR> ";
     TempDir dir;
-    HeadlessGrid grid;
+    CellStore cells;
     CAdifReader reader;
-    reader.Attach(&grid, nullptr);
+    reader.Attach(&cells, nullptr);
     ASSERT_EQ(reader.Load(dir.File("line.adi", line), true), LoadOutcome::Loaded);
-    auto t = grid.Cells().Read();
+    auto t = cells.Read();
     EXPECT_EQ(t->GetRowCount(), 20001);
     EXPECT_EQ(t->GetItemText(20000, 0), "K29999");
 }
@@ -523,12 +553,12 @@ struct Loaded {
     std::vector<std::vector<std::string>> table;
 };
 Loaded LoadWith(const std::string& path, unsigned threads, std::uint64_t minimumPartBytes) {
-    HeadlessGrid grid;
+    CellStore cells;
     CAdifReader reader;
-    reader.Attach(&grid, nullptr);
+    reader.Attach(&cells, nullptr);
     reader.SetParallelism(threads, minimumPartBytes);
     const LoadOutcome result = reader.Load(path, true);
-    return {result, RowsOf(*grid.Cells().Read())};
+    return {result, RowsOf(*cells.Read())};
 }
 
 // A file read in parts on several threads gives the table of reading it in one go.

@@ -7,16 +7,9 @@
 
 #include "adif/LogTable.h"
 #include "support/TableRows.h"
-#include "table/HeadlessGrid.h"
+#include "table/CellStore.h"
 
 namespace {
-
-struct FittingGrid : HeadlessGrid {
-    std::vector<int> fitted;
-    int resets = 0;
-    void AutoSizeColumn(int column, int, bool) override { fitted.push_back(column); }
-    void ResetScrollBars() override { ++resets; }
-};
 
 TEST(LogTable, EmptyTableBeforeTheFirstLoad) {
     CellTable t;
@@ -28,23 +21,21 @@ TEST(LogTable, EmptyTableBeforeTheFirstLoad) {
 }
 
 TEST(LogTable, LineColumnIsInsertedOnceAndNumbersTheRows) {
-    FittingGrid grid;
-    FillTable(*grid.Cells().Write(), {{"CALL", ""}, {}, {}, {"", "CW"}}, 1);
-    AddLineNumberColumn(grid);
+    CellStore cells;
+    FillTable(*cells.Write(), {{"CALL", ""}, {}, {}, {"", "CW"}}, 1);
+    AddLineNumberColumn(cells);
     {
-        auto t = grid.Cells().Read();
+        auto t = cells.Read();
         EXPECT_EQ(RowsOf(*t),
                   (TextRows{{"Line", "CALL", ""}, {"1", "", ""}, {"2", "", ""}, {"3", "", "CW"}}));
         EXPECT_EQ(t->GetFixedColumnCount(), 1);
         EXPECT_EQ(t->GetColumnFormat(0), static_cast<std::uint32_t>(DT_SINGLELINE | DT_VCENTER));
     }
-    EXPECT_EQ(grid.fitted, std::vector<int>{0});
-    EXPECT_EQ(grid.resets, 1);
 
     // A table that has its line column already is only renumbered.
-    grid.Cells().Write()->ReorderRows({3, 1, 2});
-    AddLineNumberColumn(grid);
-    EXPECT_EQ(RowsOf(*grid.Cells().Read()),
+    cells.Write()->ReorderRows({3, 1, 2});
+    AddLineNumberColumn(cells);
+    EXPECT_EQ(RowsOf(*cells.Read()),
               (TextRows{{"Line", "CALL", ""}, {"1", "", "CW"}, {"2", "", ""}, {"3", "", ""}}));
 }
 
@@ -52,16 +43,16 @@ TEST(LogTable, LineColumnIsInsertedOnceAndNumbersTheRows) {
 // cell's reference; renumbered after the rows were turned round.
 TEST(LogTable, ManyRowsAreNumberedInTheirCurrentOrder) {
     constexpr int kRows = 70000;
-    FittingGrid grid;
+    CellStore cells;
     {
-        auto t = grid.Cells().Write();
+        auto t = cells.Write();
         t->SetColumnCount(1);
         t->SetRowCount(kRows + 1);
         t->SetFixedRowCount(1);
         for (int row = 1; row <= kRows; ++row) t->SetItemText(row, 0, "r" + std::to_string(row));
     }
     const auto expectNumbered = [&] {
-        auto t = grid.Cells().Read();
+        auto t = cells.Read();
         ASSERT_EQ(t->GetRowCount(), kRows + 1);
         for (int row = 1; row <= kRows; ++row)
             if (t->GetItemTextView(row, 0) != std::to_string(row)) {
@@ -69,27 +60,27 @@ TEST(LogTable, ManyRowsAreNumberedInTheirCurrentOrder) {
                 return;
             }
     };
-    AddLineNumberColumn(grid);
+    AddLineNumberColumn(cells);
     expectNumbered();
-    EXPECT_EQ(grid.Cells().Read()->GetItemText(kRows, 1), "r70000");
+    EXPECT_EQ(cells.Read()->GetItemText(kRows, 1), "r70000");
 
     std::vector<int> reversed;
     for (int row = kRows; row >= 1; --row) reversed.push_back(row);
-    ASSERT_TRUE(grid.Cells().Write()->ReorderRows(reversed));
-    AddLineNumberColumn(grid);
+    ASSERT_TRUE(cells.Write()->ReorderRows(reversed));
+    AddLineNumberColumn(cells);
     expectNumbered();
-    EXPECT_EQ(grid.Cells().Read()->GetItemText(kRows, 1), "r1");
+    EXPECT_EQ(cells.Read()->GetItemText(kRows, 1), "r1");
 }
 
 TEST(LogTable, TableWithoutFieldColumnsGetsTheLineColumnAlone) {
-    FittingGrid grid;
+    CellStore cells;
     {
-        auto t = grid.Cells().Write();
+        auto t = cells.Write();
         t->SetFixedRowCount(1);
         t->SetRowCount(2);
     }
-    AddLineNumberColumn(grid);
-    auto t = grid.Cells().Read();
+    AddLineNumberColumn(cells);
+    auto t = cells.Read();
     EXPECT_EQ(t->GetColumnCount(), 1);
     EXPECT_EQ(t->GetItemText(0, 0), "Line");
     EXPECT_EQ(t->GetItemText(1, 0), "1");

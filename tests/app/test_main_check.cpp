@@ -28,7 +28,7 @@
 #include "support/JobWatch.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
-#include "table/HeadlessGrid.h"
+#include "table/CellStore.h"
 
 // Qt's own locking is hidden from ThreadSanitizer by qt_tsan_suppressions.cpp, which every
 // program labelled TSAN links.
@@ -63,14 +63,14 @@ std::vector<COLORREF> Colours(CellStore& cells) {
 
 // The fixture checked without a window, with the window's colours and the built-in lists.
 std::vector<COLORREF> CheckedWithoutAWindow(const CMainDlg& dlg) {
-    HeadlessGrid grid;
-    SetupEmptyLogTable(*grid.Cells().Write());
+    CellStore cells;
+    SetupEmptyLogTable(*cells.Write());
     NoJobProgress progress;
-    EXPECT_TRUE(IsLoaded(LoadLog(grid, kRules, progress).outcome));
+    EXPECT_TRUE(IsLoaded(LoadLog(cells, kRules, progress).outcome));
     const ReferenceLists lists{BuiltInBandList(), BuiltInModeList()};
-    RunContentCheck(grid.Cells(), {dlg.GridBack(), dlg.InvalidRows(), dlg.MarkedCell()}, progress,
+    RunContentCheck(cells, {dlg.GridBack(), dlg.InvalidRows(), dlg.MarkedCell()}, progress,
                     [&]() -> const ReferenceLists& { return lists; });
-    return Colours(grid.Cells());
+    return Colours(cells);
 }
 
 QColor ColourOf(COLORREF colour) {

@@ -155,7 +155,7 @@ TEST_F(MainDlgTest, AToolbarThatCannotLoadEndsTheCreation) {
     FailingToolBarDlg dlg({"tallyscope", "log.adi"});
     EXPECT_FALSE(dlg.Create());
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(dlg.Grid().GetColumnCount(), 0);  // no set-up ran
+    EXPECT_TRUE(dlg.ProgramDirectory().empty());  // no set-up ran
     EXPECT_TRUE(dlg.FilePath().empty());
 }
 

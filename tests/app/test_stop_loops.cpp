@@ -38,7 +38,7 @@
 #include "support/LogOfQsos.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
-#include "table/HeadlessGrid.h"
+#include "table/CellStore.h"
 #include "ui/PngButton.h"
 
 namespace {
@@ -353,15 +353,15 @@ protected:
     // never a row between the two.
     void ExpectCheckedOrUntouchedRows(CMainDlg& dlg, const std::string& trace) {
         if (m_checked.empty()) {
-            HeadlessGrid grid;
+            CellStore cells;
             NoJobProgress progress;
-            ASSERT_TRUE(IsLoaded(LoadLog(grid, m_log, progress).outcome));
+            ASSERT_TRUE(IsLoaded(LoadLog(cells, m_log, progress).outcome));
             ReferenceLists lists;
             ::LoadReferenceLists(lists, dlg.ProgramDirectory(), dlg.DataDirectory());
             const CheckColours colours{dlg.GridBack(), dlg.InvalidRows(), dlg.MarkedCell()};
-            RunContentCheck(grid.Cells(), colours, progress,
+            RunContentCheck(cells, colours, progress,
                             [&]() -> const ReferenceLists& { return lists; });
-            m_checked = RowColours(grid.Cells());
+            m_checked = RowColours(cells);
         }
         const std::vector<std::vector<COLORREF>> rows = RowColours(dlg.Grid().Cells());
         ASSERT_EQ(rows.size(), m_checked.size()) << trace;

@@ -14,7 +14,7 @@
 #include "check/ContentCheck.h"
 #include "check/ReferenceLists.h"
 #include "support/TableRows.h"
-#include "table/HeadlessGrid.h"
+#include "table/CellStore.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ char Letter(COLORREF colour, const CheckColours& colours = kColours) {
 }
 
 // The letters of every row below the header, one string a row.
-std::vector<std::string> Letters(HeadlessGrid& grid, const CheckColours& colours = kColours) {
-    const auto table = grid.Cells().Read();
+std::vector<std::string> Letters(CellStore& grid, const CheckColours& colours = kColours) {
+    const auto table = grid.Read();
     std::vector<std::string> rows;
     for (int r = 1; r < table->GetRowCount(); ++r) {
         std::string row;
@@ -61,30 +61,30 @@ struct Recorder : IJobProgress {
     bool StopRequested() const override { return stop; }
 };
 
-ContentCheckReport Check(HeadlessGrid& grid, IJobProgress& progress,
+ContentCheckReport Check(CellStore& grid, IJobProgress& progress,
                          const CheckColours& colours = kColours,
                          const ReferenceLists& lists = {BuiltInBandList(), BuiltInModeList()}) {
-    return RunContentCheck(grid.Cells(), colours, progress,
+    return RunContentCheck(grid, colours, progress,
                            [&]() -> const ReferenceLists& { return lists; });
 }
 
-ContentCheckReport Check(HeadlessGrid& grid) {
+ContentCheckReport Check(CellStore& grid) {
     NoJobProgress progress;
     return Check(grid, progress);
 }
 
 // A log table as a load leaves it: the header row, the fixed "Line" column, then the rows.
-void Fill(HeadlessGrid& grid, const TextRows& rows) {
+void Fill(CellStore& grid, const TextRows& rows) {
     TextRows table;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         table.push_back({r == 0 ? "Line" : std::to_string(r)});
         table.back().insert(table.back().end(), rows[r].begin(), rows[r].end());
     }
-    FillTable(*grid.Cells().Write(), table, 1, 1);
+    FillTable(*grid.Write(), table, 1, 1);
 }
 
-void LoadFixture(HeadlessGrid& grid) {
-    SetupEmptyLogTable(*grid.Cells().Write());
+void LoadFixture(CellStore& grid) {
+    SetupEmptyLogTable(*grid.Write());
     NoJobProgress progress;
     ASSERT_EQ(
         LoadLog(grid, std::string(TALLYSCOPE_FIXTURES) + "/check/rules.adi", progress).outcome,
@@ -93,9 +93,9 @@ void LoadFixture(HeadlessGrid& grid) {
 
 TEST(ContentCheckColumns, TheScanTakesEachHeaderByItsFirstTestAndKeepsTheRightmost) {
     const auto scan = [](std::vector<std::string> headers) {
-        HeadlessGrid grid;
+        CellStore grid;
         Fill(grid, {headers});
-        return FindCheckColumns(*grid.Cells().Read());
+        return FindCheckColumns(*grid.Read());
     };
     const CheckColumns columns = scan(
         {"CALL", "QSO_DATE", "TIME_ON", "TIME_OFF", "BAND", "FREQ", "MODE", "APP_FIELDMARK_QTC"});
@@ -134,7 +134,7 @@ TEST(ContentCheckColumns, AMissingRequiredColumnGivesTheFirstMessageOnly) {
         {{"CALL", "MODE", "QSO_DATE", "X_TIME_ON", "BAND"}, nullptr},
     };
     for (const auto& c : cases) {
-        HeadlessGrid grid;
+        CellStore grid;
         Fill(grid, {c.headers, std::vector<std::string>(c.headers.size(), "K")});
         const ContentCheckReport report = Check(grid);
         ASSERT_EQ(report.missingColumn == nullptr, c.message == nullptr) << c.headers.size();
@@ -145,7 +145,7 @@ TEST(ContentCheckColumns, AMissingRequiredColumnGivesTheFirstMessageOnly) {
         EXPECT_EQ(Letters(grid), std::vector<std::string>{std::string(c.headers.size() + 1, '-')});
         bool loaded = false;
         NoJobProgress progress;
-        RunContentCheck(grid.Cells(), kColours, progress, [&]() -> const ReferenceLists& {
+        RunContentCheck(grid, kColours, progress, [&]() -> const ReferenceLists& {
             loaded = true;
             static const ReferenceLists lists;
             return lists;
@@ -187,7 +187,7 @@ const std::vector<std::string> kFixtureColours = {
 };
 
 TEST(ContentCheck, TheFixtureGetsTheColoursOfItsCasesTwiceOver) {
-    HeadlessGrid grid;
+    CellStore grid;
     LoadFixture(grid);
     for (int run = 1; run <= 2; ++run) {
         const ContentCheckReport report = Check(grid);
@@ -208,12 +208,12 @@ TEST(ContentCheck, TheFixtureGetsTheColoursOfItsCasesTwiceOver) {
 
 // The check changes no text and moves no row.
 TEST(ContentCheck, TextsStayAsTheyAre) {
-    HeadlessGrid loaded, checked;
+    CellStore loaded, checked;
     LoadFixture(loaded);
     LoadFixture(checked);
     Check(checked);
-    const auto a = loaded.Cells().Read();
-    const auto b = checked.Cells().Read();
+    const auto a = loaded.Read();
+    const auto b = checked.Read();
     ASSERT_EQ(a->GetRowCount(), b->GetRowCount());
     for (int r = 0; r < a->GetRowCount(); ++r)
         for (int c = 0; c < a->GetColumnCount(); ++c)
@@ -264,7 +264,7 @@ TEST(ContentCheck, TheColumnsALogHasDecideSomeRules) {
         std::vector<std::string> values = {"K1A", "20240102", "CW"};
         headers.insert(headers.end(), c.headers.begin(), c.headers.end());
         values.insert(values.end(), c.values.begin(), c.values.end());
-        HeadlessGrid grid;
+        CellStore grid;
         Fill(grid, {headers, values});
         const ContentCheckReport report = Check(grid);
         const std::string letters = Letters(grid).at(0);
@@ -285,7 +285,7 @@ TEST(ContentCheck, LengthsCountCharacters) {
         {"K\xC4\xD6", 'B'},
     };
     for (const auto& c : cases) {
-        HeadlessGrid grid;
+        CellStore grid;
         Fill(grid, {{"CALL", "QSO_DATE", "MODE", "TIME_ON", "BAND"},
                     {c.call, "20240102", "CW", "1230", "20M"}});
         Check(grid);
@@ -310,7 +310,7 @@ TEST(ContentCheck, ModesAndBandsAreLookedUpInTheListsGiven) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessGrid grid;
+        CellStore grid;
         Fill(grid, {{"CALL", "QSO_DATE", "TIME_ON", "MODE", "BAND", "FREQ"},
                     {"K1A", "20240102", "1230", c.mode, c.band, "14.2"}});
         NoJobProgress progress;
@@ -326,10 +326,10 @@ TEST(ContentCheck, ARowsColoursFollowFromTheColoursItHad) {
     const COLORREF none = CLR_NO_COLOUR, B = kColours.gridBack, I = kColours.invalidRows,
                    M = kColours.markedCell, other = 0x777777;
     RowFindings clean;
-    clean.cells[0] = {1, false};
+    clean.cells[0] = {1, false, CheckReason::None};
     clean.cellCount = 1;
     RowFindings errors = clean;
-    errors.cells[1] = {2, true};
+    errors.cells[1] = {2, true, CheckReason::ModeNotListed};
     errors.cellCount = 2;
     errors.hasErrors = true;
     RowFindings skipped;
@@ -355,7 +355,7 @@ TEST(ContentCheck, ARowsColoursFollowFromTheColoursItHad) {
 }
 
 // `qsos` clean QSOs, and a QSO with an invalid call in each row listed.
-void FillGenerated(HeadlessGrid& grid, int qsos, const std::vector<int>& invalidRows = {}) {
+void FillGenerated(CellStore& grid, int qsos, const std::vector<int>& invalidRows = {}) {
     TextRows rows = {{"CALL", "QSO_DATE", "TIME_ON", "BAND", "MODE"}};
     for (int r = 1; r <= qsos; ++r)
         rows.push_back({"W1AW", "20240102", "1230", "20M", "CW"});
@@ -367,7 +367,7 @@ void FillGenerated(HeadlessGrid& grid, int qsos, const std::vector<int>& invalid
 // With 1000 QSO rows the first position, 1, goes out as row 11 is to be checked and the last,
 // 99, as row 991 is; 99 positions, the label after the first, and no lock held meanwhile.
 TEST(ContentCheck, ThousandRowsReportNinetyNinePositions) {
-    HeadlessGrid grid;
+    CellStore grid;
     FillGenerated(grid, 1000);
     struct RowsDone : Recorder {
         CellStore* cells = nullptr;
@@ -381,7 +381,7 @@ TEST(ContentCheck, ThousandRowsReportNinetyNinePositions) {
             rows.push_back(row);
         }
     } progress;
-    progress.cells = &grid.Cells();
+    progress.cells = &grid;
     Check(grid, progress);
     ASSERT_EQ(progress.rows.size(), 99u);
     EXPECT_EQ(progress.rows.front(), 11);
@@ -400,12 +400,12 @@ TEST(ContentCheck, StopHalfWayLeavesTheRestAsItWas) {
     const int qsos = 100000;
     for (const bool errorBeforeStop : {false, true}) {
         SCOPED_TRACE(errorBeforeStop ? "an error before the stop" : "errors after it only");
-        HeadlessGrid grid;
+        CellStore grid;
         std::vector<int> invalid = {60000, qsos};
         if (errorBeforeStop)
             invalid.push_back(100);
         FillGenerated(grid, qsos, invalid);
-        grid.Cells().Write()->SetItemBkColour(qsos, 2, 0x777777);  // a colour from before
+        grid.Write()->SetItemBkColour(qsos, 2, 0x777777);  // a colour from before
         Recorder progress;
         progress.stopAt = 50;
         const ContentCheckReport report = Check(grid, progress);
@@ -413,7 +413,7 @@ TEST(ContentCheck, StopHalfWayLeavesTheRestAsItWas) {
         EXPECT_EQ(progress.calls.back(), "50");
         // 50 % is reported after the stop test of row 50001 (of 100001): that row is the
         // last one checked.
-        const auto table = grid.Cells().Read();
+        const auto table = grid.Read();
         for (int r = 1; r <= qsos; ++r) {
             const COLORREF call = table->GetItemBkColour(r, 1);
             if (r <= 50001)
@@ -431,7 +431,7 @@ TEST(ContentCheck, AStopWithinABatchLeavesTheRowsUpToSomeRow) {
     const int qsos = 200000;  // batches of 2000 rows, in two blocks
     const std::vector<int> invalid = {120000, 120500, 121000, 121500, 122000};
     for (const int stopAfter : {120000, 121000, 122000}) {
-        HeadlessGrid grid;
+        CellStore grid;
         FillGenerated(grid, qsos, invalid);
         struct StopAfter : IJobProgress {
             mutable std::atomic<int> asked{0};
@@ -443,11 +443,11 @@ TEST(ContentCheck, AStopWithinABatchLeavesTheRowsUpToSomeRow) {
         StopAfter progress;
         progress.limit = stopAfter;
         const ContentCheckReport report =
-            RunContentCheck(grid.Cells(), kColours, progress, [&]() -> const ReferenceLists& {
+            RunContentCheck(grid, kColours, progress, [&]() -> const ReferenceLists& {
                 static const ReferenceLists lists{BuiltInBandList(), BuiltInModeList()};
                 return lists;
             });
-        const auto table = grid.Cells().Read();
+        const auto table = grid.Read();
         int checked = 1;
         while (checked <= qsos && table->GetItemBkColour(checked, 1) != CLR_NO_COLOUR)
             ++checked;

@@ -18,7 +18,7 @@
 #include "export/ExportLog.h"
 #include "support/TableRows.h"
 #include "support/TempDir.h"
-#include "table/HeadlessGrid.h"
+#include "table/CellStore.h"
 
 namespace {
 
@@ -107,8 +107,8 @@ TEST(ExportAdi, TheLogsDeclarationsOfTheFieldsWrittenGoIntoTheHeaderNumberedAnew
 }
 
 // Loads `path` as the program does.
-LoadLogResult Load(HeadlessGrid& grid, const std::string& path) {
-    SetupEmptyLogTable(*grid.Cells().Write());
+LoadLogResult Load(CellStore& grid, const std::string& path) {
+    SetupEmptyLogTable(*grid.Write());
     NoJobProgress progress;
     return LoadLog(grid, path, progress);
 }
@@ -121,21 +121,21 @@ TEST(ExportAdi, LoadingTheExportGivesTheTableBackWithTheNamesAsTheLogWroteThem) 
     int loaded = 0;
     for (const std::string& log : logs) {
         SCOPED_TRACE(log);
-        HeadlessGrid original;
+        CellStore original;
         const LoadLogResult first = Load(original, log);
         if (!IsLoaded(first.outcome)) continue;
         ++loaded;
-        const auto table = original.Cells().Read();
+        const auto table = original.Read();
         ExportRequest request = RequestFor(*table, ExportFormat::Adi);
         for (ExportColumn& column : request.columns) column.name = std::string(first.spellings.Of(column.name));
         const std::string out = dir.FilePath("export.adi").toStdString();
         NoJobProgress progress;
         ASSERT_EQ(ExportToFile(*table, request, out, progress).status, ExportStatus::Written);
 
-        HeadlessGrid again;
+        CellStore again;
         const LoadLogResult second = Load(again, out);
         ASSERT_EQ(second.outcome, LoadOutcome::Loaded);
-        EXPECT_EQ(RowsOf(*again.Cells().Read()), RowsOf(*table));
+        EXPECT_EQ(RowsOf(*again.Read()), RowsOf(*table));
         for (const ExportColumn& column : AllExportColumns(*table))
             EXPECT_EQ(second.spellings.Of(column.name), first.spellings.Of(column.name));
     }
@@ -145,10 +145,10 @@ TEST(ExportAdi, LoadingTheExportGivesTheTableBackWithTheNamesAsTheLogWroteThem) 
 TEST(ExportAdi, TheMixedFixtureHoldsWhatItShows) {
     // Lower- and mixed-case names, a field first met empty, Latin-1 bytes, a value over two
     // lines, a length counted in characters, a "<" in a comment.
-    HeadlessGrid grid;
+    CellStore grid;
     const LoadLogResult result = Load(grid, TALLYSCOPE_FIXTURES "/export/mixed.adi");
     ASSERT_EQ(result.outcome, LoadOutcome::Loaded);
-    const auto table = grid.Cells().Read();
+    const auto table = grid.Read();
     EXPECT_EQ(RowsOf(*table), (TextRows{
         {"Line", "CALL", "QSO_DATE", "APP_LOTW_MODEGROUP", "NAME", "COMMENT", "ADDRESS"},
         {"1", "DL1ABC", "20240101", "", "M\xFCller", "a  b", ""},

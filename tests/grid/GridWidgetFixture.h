@@ -41,7 +41,9 @@ protected:
     // rows x columns with the given fixed counts, in a viewport of about width x height.
     void MakeGrid(int rows, int columns, int fixedRows, int fixedColumns, int width = 400,
                   int height = 300) {
-        grid = std::make_unique<CGridCtrl>();
+        grid.reset();
+        cells = std::make_unique<CellStore>();
+        grid = std::make_unique<CGridCtrl>(*cells);
         QPalette palette = grid->palette();
         palette.setColor(QPalette::Shadow, kDarkShadow);
         palette.setColor(QPalette::Light, kButtonHighlight);
@@ -76,6 +78,7 @@ protected:
     QImage Pixels() { return grid->viewport()->grab().toImage(); }
     QColor PixelAt(int x, int y) { return Pixels().pixelColor(x, y); }
 
+    std::unique_ptr<CellStore> cells;  // what the grid shows; outlives it
     std::unique_ptr<CGridCtrl> grid;
 };
 

@@ -282,6 +282,7 @@ TEST_F(GridWidgetTest, EditingOnTypesIntoTheFocusCellAndPastesTabbedText) {
 struct DropWindow : QWidget {
     int enters = 0;
     int drops = 0;
+    CellStore cells;  // for the grid in front of it
     DropWindow() { setAcceptDrops(true); }
     void dragEnterEvent(QDragEnterEvent* event) override {
         ++enters;
@@ -295,7 +296,7 @@ struct DropWindow : QWidget {
 
 TEST(GridDrops, TextNeedsCellDragAndDropAndFilesPassOnToTheWindow) {
     DropWindow window;
-    auto* grid = new CGridCtrl(&window);
+    auto* grid = new CGridCtrl(window.cells, &window);
     grid->SetColumnCount(3);
     grid->SetRowCount(4);
     grid->SetFixedRowCount(1);

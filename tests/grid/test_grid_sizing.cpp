@@ -196,7 +196,8 @@ TEST(GridFitting, AFitWaitsUntilTheGridIsShownAndDraws) {
             all.push_back(grid.Cells().Read()->GetColumnWidth(c));
         return all;
     };
-    CGridCtrl grid;
+    CellStore cells;
+    CGridCtrl grid(cells);
     {
         auto table = grid.Cells().Write();
         table->SetDefaultColumnWidth(40);

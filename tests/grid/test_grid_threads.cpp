@@ -23,11 +23,11 @@ namespace {
 constexpr COLORREF kMarked = Rgb(0, 160, 90);
 
 // A load: shape, fill row by row, size the columns, add the numbered first column.
-void LoadOnce(IGrid& grid, int round) {
+void LoadOnce(CellStore& cells, IGrid& grid, int round) {
     const int columns = 3 + round % 4;
     const int rows = 40 + (round * 97) % 600;
     {
-        auto table = grid.Cells().Write();
+        auto table = cells.Write();
         table->DeleteNonFixedRows();
         table->SetFixedColumnCount(0);
         table->SetColumnCount(columns);
@@ -36,7 +36,7 @@ void LoadOnce(IGrid& grid, int round) {
         for (int c = 0; c < columns; ++c) table->SetItemText(0, c, "FIELD" + std::to_string(c));
     }
     for (int r = 1; r < rows; ++r) {
-        auto table = grid.Cells().Write();  // a row at a time, as the jobs write
+        auto table = cells.Write();  // a row at a time, as the jobs write
         for (int c = 0; c < columns; ++c)
             table->SetItemText(r, c, std::string(1 + (r * c + round) % 17, 'a' + c));
         if (r % 5 == 0) table->SetItemBkColour(r, 1, kMarked);
@@ -44,7 +44,7 @@ void LoadOnce(IGrid& grid, int round) {
     grid.AutoSizeColumns(GVS_BOTH);
     grid.ExpandColumnsToFit(true);
     {
-        auto table = grid.Cells().Write();
+        auto table = cells.Write();
         table->InsertColumn("Line", DT_SINGLELINE | DT_VCENTER, 0);
         table->SetFixedColumnCount(1);
         for (int r = 1; r < table->GetRowCount(); ++r) table->SetItemText(r, 0, std::to_string(r));
@@ -53,7 +53,8 @@ void LoadOnce(IGrid& grid, int round) {
 }
 
 TEST(GridThreads, PaintsWhileAJobWritesAndShowsWhatTheJobLeft) {
-    CGridCtrl grid;
+    CellStore cells;
+    CGridCtrl grid(cells);
     grid.resize(300, 200);  // small images: Qt converts them without its thread pool
     grid.show();
     QApplication::processEvents();
@@ -63,11 +64,11 @@ TEST(GridThreads, PaintsWhileAJobWritesAndShowsWhatTheJobLeft) {
         IGrid& shared = grid;
         for (int round = 0; round < 30; ++round) {
             shared.SetRedraw(round % 2 == 0, false);
-            LoadOnce(shared, round);
+            LoadOnce(cells, shared, round);
             if (round % 3 == 0)
                 shared.SetRedraw(true, true);
             else
-                shared.ResetScrollBars();
+                grid.ResetScrollBars();
         }
         shared.SetRedraw(true, true);
         done = true;

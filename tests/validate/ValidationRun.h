@@ -9,7 +9,7 @@
 #include "adif/AdifHeader.h"
 #include "base/JobProgress.h"
 #include "support/TableRows.h"
-#include "table/HeadlessGrid.h"
+#include "table/CellStore.h"
 #include "validate/Validator.h"
 
 using Record = std::vector<std::pair<std::string, std::string>>;
@@ -36,11 +36,11 @@ inline void FillLog(CellTable& table, const std::vector<Record>& records) {
 inline AdifHeader HeaderOf(const std::vector<AdifHeaderField>& fields) { return {!fields.empty(), fields}; }
 
 // Every finding of a run, as "LINE FIELD rule: message".
-inline std::vector<std::string> FindingLines(HeadlessGrid& grid, const AdifHeader& header = {}) {
+inline std::vector<std::string> FindingLines(CellStore& grid, const AdifHeader& header = {}) {
     Validator validator(header);
     NoJobProgress progress;
     std::vector<std::string> lines;
-    validator.Run(grid.Cells(), progress, [&](const CellTable& table, const std::vector<Finding>& findings) {
+    validator.Run(grid, progress, [&](const CellTable& table, const std::vector<Finding>& findings) {
         for (const Finding& f : findings)
             lines.push_back((f.row > 0 ? table.GetItemText(f.row, 0) : "0") + " " + std::string(validator.Field(table, f)) +
                             " " + std::string(f.rule->id) + ": " + validator.Describe(table, f));
@@ -49,7 +49,7 @@ inline std::vector<std::string> FindingLines(HeadlessGrid& grid, const AdifHeade
 }
 
 inline std::vector<std::string> FindingLines(const std::vector<Record>& records, const AdifHeader& header = {}) {
-    HeadlessGrid grid;
-    FillLog(*grid.Cells().Write(), records);
+    CellStore grid;
+    FillLog(*grid.Write(), records);
     return FindingLines(grid, header);
 }

@@ -27,8 +27,8 @@ private:
 };
 
 // A log of `rows` records, every one with two findings (MODE USB, CQZ 0).
-void FillFaultyLog(HeadlessGrid& grid, int rows) {
-    FillLog(*grid.Cells().Write(), std::vector<Record>(static_cast<std::size_t>(rows),
+void FillFaultyLog(CellStore& grid, int rows) {
+    FillLog(*grid.Write(), std::vector<Record>(static_cast<std::size_t>(rows),
                                                        Record{{"CALL", "K1ABC"}, {"MODE", "USB"}, {"CQZ", "0"}}));
 }
 
@@ -39,10 +39,10 @@ struct Outcome {
     int batches = 0;
 };
 
-Outcome Validate(HeadlessGrid& grid, IJobProgress& progress) {
+Outcome Validate(CellStore& grid, IJobProgress& progress) {
     Validator validator(AdifHeader{});
     Outcome run;
-    run.summary = validator.Run(grid.Cells(), progress, [&](const CellTable&, const std::vector<Finding>& batch) {
+    run.summary = validator.Run(grid, progress, [&](const CellTable&, const std::vector<Finding>& batch) {
         run.findings.insert(run.findings.end(), batch.begin(), batch.end());
         run.largestBatch = std::max(run.largestBatch, batch.size());
         ++run.batches;
@@ -51,7 +51,7 @@ Outcome Validate(HeadlessGrid& grid, IJobProgress& progress) {
 }
 
 TEST(Validator, ProgressGrowsToTheEndWithItsLabel) {
-    HeadlessGrid grid;
+    CellStore grid;
     FillFaultyLog(grid, 40000);
     Progress progress;
     const Outcome run = Validate(grid, progress);
@@ -72,7 +72,7 @@ TEST(Validator, ProgressGrowsToTheEndWithItsLabel) {
 TEST(Validator, FindingsComeInOrderAndInBatchesOfBoundedSize) {
     // A hundred thousand findings reach the sink in order, a block of rows at a time, never
     // gathered whole.
-    HeadlessGrid grid;
+    CellStore grid;
     FillFaultyLog(grid, 50000);
     Progress progress;
     const Outcome run = Validate(grid, progress);
@@ -87,7 +87,7 @@ TEST(Validator, FindingsComeInOrderAndInBatchesOfBoundedSize) {
 }
 
 TEST(Validator, AStopKeepsTheFindingsOfTheRowsBeforeIt) {
-    HeadlessGrid grid;
+    CellStore grid;
     FillFaultyLog(grid, 100000);
     Progress all;
     const Outcome whole = Validate(grid, all);
@@ -107,14 +107,14 @@ TEST(Validator, AStopKeepsTheFindingsOfTheRowsBeforeIt) {
 }
 
 TEST(Validator, AValueOfMegabytesIsJudgedAndQuotedShort) {
-    HeadlessGrid grid;
+    CellStore grid;
     const std::string comment = std::string(3 << 20, 'x') + "\t" + std::string(1 << 20, 'y');
     const std::string freq(2 << 20, '7');
-    FillLog(*grid.Cells().Write(), {{{"COMMENT", comment}, {"FREQ", freq}, {"BAND", "20m"}}});
+    FillLog(*grid.Write(), {{{"COMMENT", comment}, {"FREQ", freq}, {"BAND", "20m"}}});
     Validator validator(AdifHeader{});
     NoJobProgress progress;
     std::vector<std::string> messages;
-    validator.Run(grid.Cells(), progress, [&](const CellTable& table, const std::vector<Finding>& findings) {
+    validator.Run(grid, progress, [&](const CellTable& table, const std::vector<Finding>& findings) {
         for (const Finding& f : findings) {
             EXPECT_EQ(validator.Value(table, f).size(), f.column == 1 ? comment.size() : freq.size());
             messages.push_back(validator.Describe(table, f));
@@ -142,13 +142,13 @@ TEST(Validator, OtherRuleSetsRunBesideTheAdifRules) {
     private:
         const RuleInfo m_rule{"call", Severity::Warning, "every call", "<CALL:5>K1ABC"};
     };
-    HeadlessGrid grid;
-    FillLog(*grid.Cells().Write(), {{{"CALL", "K1ABC"}, {"CQZ", "0"}}, {{"CALL", "K1ABD"}}});
+    CellStore grid;
+    FillLog(*grid.Write(), {{{"CALL", "K1ABC"}, {"CQZ", "0"}}, {{"CALL", "K1ABD"}}});
     Validator validator(AdifHeader{});
     validator.AddRuleSet(std::make_unique<CallRules>());
     NoJobProgress progress;
     std::vector<std::string> lines;
-    const ValidationSummary summary = validator.Run(grid.Cells(), progress, [&](const CellTable& table, const std::vector<Finding>& findings) {
+    const ValidationSummary summary = validator.Run(grid, progress, [&](const CellTable& table, const std::vector<Finding>& findings) {
         for (const Finding& f : findings)
             lines.push_back(std::to_string(f.row) + " " + std::string(validator.Field(table, f)) + " " +
                             std::string(f.rule->id) + ": " + validator.Describe(table, f));

@@ -1,0 +1,68 @@
+#include "log/LogDocument.h"
+
+#include <algorithm>
+
+#include "adif/LogTable.h"
+
+LogDocument::LogDocument() { SetupEmptyLogTable(*m_cells.Write()); }
+
+LoadLogResult LogDocument::Load(const std::string& path, IJobProgress& progress, IGrid* screen,
+                                IStatusText* statusText) {
+    const LoadLogResult result = LoadLog(m_cells, path, progress, screen, statusText);
+    switch (result.outcome) {
+        case LoadOutcome::Loaded:
+        case LoadOutcome::ReadError:
+        case LoadOutcome::Changed:
+            m_bLogLoaded = 1;
+            m_file = result.file;
+            m_spellings = result.spellings;
+            break;
+        case LoadOutcome::CannotOpen:
+        case LoadOutcome::Empty:
+        case LoadOutcome::NoRecords:
+        case LoadOutcome::Stopped:
+        case LoadOutcome::TooLarge:
+            return result;  // the table and what was known of it stay: the log shown, if any
+    }
+    m_lastCheck.reset();
+    m_findings.clear();
+    return result;
+}
+
+void LogDocument::LoadReferenceLists(const std::string& programDir, const std::string& dataDir) {
+    ::LoadReferenceLists(m_referenceLists, programDir, dataDir);
+}
+
+ContentCheckReport LogDocument::Check(const std::string& programDir, const std::string& dataDir,
+                                      IJobProgress& progress, const CheckColours* colours) {
+    m_findings.clear();
+    CheckOutput output;
+    output.colourCells = colours != nullptr;
+    output.onRow = [this](const CellTable& table, int row, const RowFindings& findings) {
+        const std::size_t first = m_findings.size();
+        for (int i = 0; i < findings.cellCount; ++i) {
+            const RowFindings::Cell& cell = findings.cells[i];
+            if (cell.marked) m_findings.push_back({LineOfRow(table, row), cell.column, cell.reason});
+        }
+        std::sort(m_findings.begin() + static_cast<std::ptrdiff_t>(first), m_findings.end(),
+                  [](const CheckFinding& a, const CheckFinding& b) { return a.column < b.column; });
+    };
+    const ContentCheckReport report = RunContentCheck(
+        m_cells, colours ? *colours : CheckColours{}, progress,
+        [&]() -> const ReferenceLists& {
+            LoadReferenceLists(programDir, dataDir);
+            return m_referenceLists;
+        },
+        output);
+    m_lastCheck = report;
+    return report;
+}
+
+std::optional<LogStatistics> LogDocument::CountStatistics(IJobProgress& progress) const {
+    return ::CountStatistics(m_cells, progress);
+}
+
+std::optional<FoundCell> LogDocument::Find(const FindRequest& request) {
+    m_findFlags = request.flags;
+    return FindNext(*m_cells.Read(), request, m_strFindText, m_nFindRow);
+}

@@ -1,0 +1,118 @@
+// The loaded log apart from every view of it: its table, the file it came from, whether a log
+// is loaded, the find state, the reference lists and what the last check found. The window
+// (CMainDlg) and tallyscope-cli each own one and run the same operations on it (load, check,
+// statistics, find), so that the two cannot drift apart. Grids show its table (CGridCtrl);
+// the document knows none of them.
+//
+// Threads. The document belongs to the thread that made it (the owner: the window's GUI
+// thread, the command-line program's main thread).
+//  - Cells(): any thread, under the store's lock. A grid paints from it on the GUI thread
+//    while a job writes it.
+//  - IsLogLoaded(): any thread.
+//  - Load(), Check(), LoadReferenceLists() and CountStatistics(): one at a time, on any one
+//    thread (a job's worker). Each takes the store's lock itself, a batch of rows at a time,
+//    and holds none while it tells `progress` (which may wait for the GUI thread) or the
+//    screen anything. Load() writes the loaded flag and the file's identity, Check() and
+//    LoadReferenceLists() the reference lists, Check() the report and the findings.
+//  - Everything else, reading what those write included: the owner's thread, while none of
+//    them runs. In the window the modal progress dialog keeps every command out while a job
+//    runs, and a job hands what the owner is to change to the GUI thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "adif/LoadLog.h"
+#include "check/ContentCheck.h"
+#include "check/ReferenceLists.h"
+#include "check/Statistics.h"
+#include "table/CellStore.h"
+#include "table/FindText.h"
+
+class IGrid;
+class IJobProgress;
+class IStatusText;
+
+// A cell the last check marked. The record number stays with its row whatever the rows'
+// order (RowsOfLines finds the row that holds it now).
+struct CheckFinding {
+    int line;     // the row's "Line" number, its record's place in the file
+    int column;
+    CheckReason reason;
+};
+
+class LogDocument {
+public:
+    // The empty table the window shows before the first load.
+    LogDocument();
+    LogDocument(const LogDocument&) = delete;
+    LogDocument& operator=(const LogDocument&) = delete;
+
+    CellStore& Cells() { return m_cells; }
+    const CellStore& Cells() const { return m_cells; }
+
+    // ---- Loading --------------------------------------------------------------------------
+    // Reads `path` into the table (LoadLog), shown on `screen` when given. A log in the table
+    // afterwards sets the loaded flag and keeps the file's identity; a load that left the
+    // table as it was (a file without a log: CannotOpen, Empty, NoRecords; Stopped, TooLarge)
+    // changes neither, so a log loaded before stays loaded. Every load that changed the table
+    // forgets the last check.
+    LoadLogResult Load(const std::string& path, IJobProgress& progress, IGrid* screen = nullptr,
+                       IStatusText* statusText = nullptr);
+    bool IsLogLoaded() const { return m_bLogLoaded.load() != 0; }
+    // The loaded file as it was when its load opened it, and how it wrote its field names.
+    const FileIdentity& File() const { return m_file; }
+    const FieldSpellings& Spellings() const { return m_spellings; }
+
+    // The current file: the one the user chose last (Open, a drop, the command line), which
+    // Reload reads again and Recaster is given.
+    const std::string& FilePath() const { return m_strFilePath; }
+    void SetFilePath(const std::string& path) { m_strFilePath = path; }
+
+    // ---- Content check ----------------------------------------------------------------------
+    // Fills the reference lists from the program and data folders (LoadReferenceLists).
+    void LoadReferenceLists(const std::string& programDir, const std::string& dataDir);
+    const ReferenceLists& GetReferenceLists() const { return m_referenceLists; }
+
+    // Runs the content check over the table (RunContentCheck), with the lists of the folders
+    // loaded once the required columns have been found. With `colours` the cells are coloured
+    // (the window); without, the table stays as it is (tallyscope-cli). Keeps the report and
+    // every marked cell of the rows checked, in row order and within a row in column order.
+    ContentCheckReport Check(const std::string& programDir, const std::string& dataDir,
+                             IJobProgress& progress, const CheckColours* colours);
+    // Of the last check since the last load that changed the table; nothing before one.
+    const std::optional<ContentCheckReport>& LastCheck() const { return m_lastCheck; }
+    const std::vector<CheckFinding>& Findings() const { return m_findings; }
+
+    // ---- Statistics -------------------------------------------------------------------------
+    std::optional<LogStatistics> CountStatistics(IJobProgress& progress) const;
+
+    // ---- Find -------------------------------------------------------------------------------
+    // One find request (FindNext) from the find row on; the first match becomes the find row.
+    std::optional<FoundCell> Find(const FindRequest& request);
+    // The row after which the next downward search goes on: a click moves it, a Find dialog
+    // opened again sets it to 0.
+    std::int32_t FindRow() const { return m_nFindRow; }
+    void SetFindRow(std::int32_t row) { m_nFindRow = row; }
+    // The last search text and the flags of the last request, for F3.
+    const std::string& FindText() const { return m_strFindText; }
+    std::uint32_t FindFlags() const { return m_findFlags; }
+
+private:
+    CellStore m_cells;
+    std::atomic<std::int32_t> m_bLogLoaded{0};
+    FileIdentity m_file;
+    FieldSpellings m_spellings;
+    std::string m_strFilePath;
+
+    ReferenceLists m_referenceLists;
+    std::optional<ContentCheckReport> m_lastCheck;
+    std::vector<CheckFinding> m_findings;
+
+    std::string m_strFindText;
+    std::int32_t m_nFindRow = 0;
+    std::uint32_t m_findFlags = 0;
+};
