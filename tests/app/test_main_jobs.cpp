@@ -578,35 +578,44 @@ TEST_F(MainJobsTest, ColumnsFillTheGridOnScreenAfterACommandLineLoadAndAReload) 
 TEST_F(MainJobsTest, StopDuringTheSecondPassKeepsTheRowsReadSoFar) {
     const int qsos = 20000;
     const std::string big = GeneratedLog("big.adi", qsos);
-    // Loaded into a window not shown, whose few columns are not yet stretched to its width:
-    // the "Line" column keeps the width fitted to "2".
-    CMainDlg dlg({"tallyscope"});
-    ASSERT_TRUE(dlg.Create());
-    dlg.StartLoad(m_twoQsos);
-    const int lineWidthForTwo = dlg.Grid().Cells().Read()->GetColumnWidth(0);
-    Progress progress(dlg);
-    ProgressHook hook(dlg, InSecondPassAt(50),
-                      [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
-    dlg.StartLoad(big);
-    EXPECT_TRUE(hook.fired);
-    WaitForTheLoad(dlg);
+    UntilTheMomentComes(10, [&] {
+        // Loaded into a window not shown, whose few columns are not yet stretched to its
+        // width: the "Line" column keeps the width fitted to "2".
+        CMainDlg dlg({"tallyscope"});
+        EXPECT_TRUE(dlg.Create());
+        dlg.StartLoad(m_twoQsos);
+        const int lineWidthForTwo = dlg.Grid().Cells().Read()->GetColumnWidth(0);
+        Progress progress(dlg);
+        ProgressHook hook(dlg, InSecondPassAt(50),
+                          [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+        dlg.StartLoad(big);
+        WaitForTheLoad(dlg);
+        if (!hook.fired)
+            return false;
 
-    const auto cells = dlg.Grid().Cells().Read();
-    ASSERT_EQ(cells->GetRowCount(), qsos + 1);  // every row exists
-    EXPECT_EQ(cells->GetItemText(0, 0), "Line");
-    EXPECT_EQ(cells->GetItemText(qsos, 0), std::to_string(qsos));
-    int filled = 0;
-    while (filled < qsos && cells->GetItemText(filled + 1, 1) == "W1AW")
-        ++filled;
-    // Half of the file, give or take the record that was being read.
-    EXPECT_GT(filled, qsos * 2 / 5);
-    EXPECT_LT(filled, qsos * 3 / 5);
-    for (int row = filled + 1; row <= qsos; ++row)
-        ASSERT_EQ(cells->GetItemText(row, 1), "") << row;
-    EXPECT_GT(cells->GetColumnWidth(0), lineWidthForTwo);  // fitted to "20000"
-    EXPECT_TRUE(dlg.IsLogLoaded());
-    EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(big.c_str()));
-    EXPECT_TRUE(CMessageBox::Records().empty());
+        const auto cells = dlg.Grid().Cells().Read();
+        EXPECT_EQ(cells->GetRowCount(), qsos + 1);  // every row exists
+        if (cells->GetRowCount() != qsos + 1)
+            return true;
+        EXPECT_EQ(cells->GetItemText(0, 0), "Line");
+        EXPECT_EQ(cells->GetItemText(qsos, 0), std::to_string(qsos));
+        int filled = 0;
+        while (filled < qsos && cells->GetItemText(filled + 1, 1) == "W1AW")
+            ++filled;
+        // Half of the file, give or take the record that was being read.
+        EXPECT_GT(filled, qsos * 2 / 5);
+        EXPECT_LT(filled, qsos * 3 / 5);
+        for (int row = filled + 1; row <= qsos; ++row)
+            if (cells->GetItemText(row, 1) != "") {
+                ADD_FAILURE() << "row " << row << " was filled after the stop";
+                break;
+            }
+        EXPECT_GT(cells->GetColumnWidth(0), lineWidthForTwo);  // fitted to "20000"
+        EXPECT_TRUE(dlg.IsLogLoaded());
+        EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(big.c_str()));
+        EXPECT_TRUE(CMessageBox::Records().empty());
+        return true;
+    });
 }
 
 // A file that changes during the second pass: the table shows what was read, a warning says
@@ -632,39 +641,46 @@ TEST_F(MainJobsTest, AFileChangedWhileItIsReadIsShownAsFarAsItWasReadWithAWarnin
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        CMessageBox::Reset();
-        const bool cut = !c.readToTheEnd;
-        const std::string path = GeneratedLog("changing.adi", qsos);
-        const qint64 half = QFileInfo(FilePath("changing.adi")).size() / 2;
-        CMainDlg dlg({"tallyscope"});
-        ASSERT_TRUE(dlg.Create());
-        ProgressHook hook(dlg, InSecondPassAt(1), [&] {
+        UntilTheMomentComes(10, [&] {
+            CMessageBox::Reset();
+            const bool cut = !c.readToTheEnd;
+            const std::string path = GeneratedLog("changing.adi", qsos);
+            const qint64 half = QFileInfo(FilePath("changing.adi")).size() / 2;
+            CMainDlg dlg({"tallyscope"});
+            EXPECT_TRUE(dlg.Create());
+            ProgressHook hook(dlg, InSecondPassAt(1), [&] {
+                if (cut) {
+                    ASSERT_TRUE(QFile::resize(FilePath("changing.adi"), half));
+                    return;
+                }
+                ASSERT_TRUE(WriteFile(FilePath("changing.new"), QByteArray::fromStdString(other)));
+                ASSERT_TRUE(std::rename(PathBytes(FilePath("changing.new")).c_str(), path.c_str()) ==
+                            0);
+            });
+            CMessageBox::SetNextAnswer(QMessageBox::Ok);
+            dlg.StartLoad(path);
+            if (!hook.fired)
+                return false;  // read to its end before the dialog was up
+            EXPECT_EQ(CMessageBox::Records().size(), 1u);
+            if (CMessageBox::Records().size() != 1u)
+                return true;
+            EXPECT_EQ(CMessageBox::Records()[0].text, c.message);
+            EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
+            EXPECT_TRUE(dlg.IsLogLoaded());
+            EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(path.c_str()));
+            EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
+            EXPECT_EQ(dlg.Grid().GetItemText(1, 1), "W1AW");
             if (cut) {
-                ASSERT_TRUE(QFile::resize(FilePath("changing.adi"), half));
-                return;
+                EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "");
+                return true;
             }
-            ASSERT_TRUE(WriteFile(FilePath("changing.new"), QByteArray::fromStdString(other)));
-            ASSERT_TRUE(std::rename(PathBytes(FilePath("changing.new")).c_str(), path.c_str()) == 0);
+            // Reloaded, it is the new file, without a word.
+            CMessageBox::Reset();
+            dlg.OnCommand(ID_ADIF_RELOAD);
+            EXPECT_TRUE(CMessageBox::Records().empty());
+            EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "K1AB");
+            return true;
         });
-        CMessageBox::SetNextAnswer(QMessageBox::Ok);
-        dlg.StartLoad(path);
-        EXPECT_TRUE(hook.fired);
-        ASSERT_EQ(CMessageBox::Records().size(), 1u);
-        EXPECT_EQ(CMessageBox::Records()[0].text, c.message);
-        EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
-        EXPECT_TRUE(dlg.IsLogLoaded());
-        EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(path.c_str()));
-        EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
-        EXPECT_EQ(dlg.Grid().GetItemText(1, 1), "W1AW");
-        if (cut) {
-            EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "");
-            continue;
-        }
-        // Reloaded, it is the new file, without a word.
-        CMessageBox::Reset();
-        dlg.OnCommand(ID_ADIF_RELOAD);
-        EXPECT_TRUE(CMessageBox::Records().empty());
-        EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "K1AB");
     }
 }
 
