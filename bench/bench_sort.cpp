@@ -59,7 +59,6 @@ CellTable MakeLog() {
     t.SetRowCount(kRecords + 1);
     t.SetFixedRowCount(1);
     t.SetFixedColumnCount(1);
-    t.SetHeaderSort(true);
     for (int c = 0; c < kColumns; ++c)
         t.SetItemText(0, c, kHeader[c]);
     std::uniform_real_distribution<double> unit(0, 1);

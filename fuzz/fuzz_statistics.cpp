@@ -108,7 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CellStore bandTable;
     {
         auto band = bandTable.Write();
-        SetupStatisticsGrid(*band);
         FillBandTable(*band, counted->bands);
         if (band->GetRowCount() != static_cast<int>(counted->bands.size()) + 1)
             std::abort();

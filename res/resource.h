@@ -31,6 +31,7 @@ constexpr int ID_ADIF_FIND = 37703;
 constexpr int ID_ADIF_CHECK = 37704;
 constexpr int ID_ADIF_STATISTICS = 37705;
 constexpr int ID_ADIF_RECASTER = 37706;
+constexpr int ID_ADIF_CHARTS = 37710;
 
 // Window menu entries
 constexpr int IDM_ABOUTBOX = 16;

@@ -7,10 +7,12 @@
 #   scripts/install-deps.sh [--run] [more packages...]
 set -euo pipefail
 
-# Building and running tallyscope and tallyscope-cli.
+# Building and running tallyscope and tallyscope-cli. Qt Charts needs the OpenGL module's
+# development files, which its Debian package does not bring itself.
 run_packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools
+  qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   libpng-dev zlib1g-dev
 )
 # The rest of scripts/test.sh: clang and its runtime build the fuzz targets; xvfb and the X

@@ -37,13 +37,13 @@
 // - A procedure that throws is logged ("tallyscope.jobs") and told in an error box, "The task
 //   stopped on an unexpected error: ...", then ends the same way as one that returns.
 //
-// So a check job is its row loop and its messages, and a statistics job its counting, its
-// CloseProgress() and its result dialog:
+// So a check job is the document's check, given the job as its progress, and its messages;
+// a statistics job its counting, its CloseProgress() and its result dialog:
 //
 //   void CMainDlg::ContentCheckJob(JobContext& job) {
-//       PercentProgress progress(job, rows, "Checking QSOs ...");
-//       for (int row = 1; row < rows && !job.StopRequested(); ++row) { progress.Report(row); ... }
-//       job.ShowMessage("A content scan has completed. ...", QMessageBox::Information);
+//       const ContentCheckReport report = m_doc.Check(programDir, dataDir, job, &colours);
+//       for (const CheckMessage& message : CheckMessages(report))
+//           job.ShowMessage(QString::fromUtf8(message.text), ...);
 //   }
 //
 // StopAndWait() ends the jobs and waits for them without risk of a deadlock: it first
@@ -90,7 +90,7 @@ private:
 // One kind of job (the load; the check or the statistics): its worker thread, its busy
 // marker and its running flag. At most one job of a kind runs at a time.
 struct JobKind {
-    const char* name;  // for the log: "load", "check or statistics"
+    const char* name;  // for the log: "load", "on the log"
     CWorkerThread& thread;
     std::atomic<CWorkerThread*>& busy;
     std::atomic<std::int32_t>& running;

@@ -14,6 +14,7 @@
 #include "app/AboutDlg.h"
 #include "base/AppFolders.h"
 #include "app/AppIcon.h"
+#include "app/ChartsDlg.h"
 #include "program/CommandLine.h"
 #include "program/Commands.h"
 #include "app/MessageBox.h"
@@ -209,16 +210,12 @@ void CMainDlg::CreateShortcuts() {
 void CMainDlg::SetupMainGrid() {
     // Enter walks down the log, as in any table: it must not close the window.
     m_grid.SetEnterMovesFocus(true);
-    auto table = m_grid.Cells().Write();
-    table->SetEditable(false);
-    table->SetHeaderSelection(false);
-    table->SetFullRowMode(false);
-    table->SetSingleRowSelection(false);
-    table->SetCellDragAndDrop(false);
-    table->SetColumnReordering(false);
-    table->SetTitleTips(true);
-    table->SetHeaderSort(true);
-    table->SetLineStyle(GRID_LINES_FLAT);
+    m_grid.SetHeaderSelection(false);
+    m_grid.SetFullRowMode(false);
+    m_grid.SetSingleRowSelection(false);
+    m_grid.SetTitleTips(true);
+    m_grid.SetHeaderSort(true);
+    m_grid.SetLineStyle(GRID_LINES_FLAT);
 }
 
 void CMainDlg::LoadVisualSettings() {
@@ -247,6 +244,8 @@ void CMainDlg::LoadVisualSettings() {
 
     if (m_grid.isVisible())
         m_grid.viewport()->repaint();
+    if (m_pChartsDlg)
+        m_pChartsDlg->ApplyVisualSettings();
 }
 
 LogFont CMainDlg::NormalCellFont() {
@@ -348,6 +347,9 @@ void CMainDlg::OnCommand(int id) {
         case ID_ADIF_STATISTICS:
             OnStatistics();
             break;
+        case ID_ADIF_CHARTS:
+            OnCharts();
+            break;
         case IDOK:
             OnOK();
             break;
@@ -374,7 +376,7 @@ void CMainDlg::OnFind() {
 }
 
 void CMainDlg::OnFindRequest(const FindRequest& request) {
-    const std::optional<FoundCell> found = m_doc.Find(request);
+    const std::optional<FoundCell> found = m_doc.Find(request, m_grid.GetRowView());
     if (!found) {
         CMessageBox::Show(this,
                           QStringLiteral("Can't find the string '") +

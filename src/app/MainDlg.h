@@ -10,10 +10,12 @@
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/JobRunner.h"
+#include "check/LogCounts.h"
 #include "base/GridTypes.h"
 #include "base/StatusText.h"
 #include "grid/GridCtrl.h"
@@ -23,6 +25,7 @@
 
 class CProgressDlg;
 class CFindDlg;
+class CChartsDlg;
 
 class CMainDlg : public QDialog, public IStatusText {
     Q_OBJECT
@@ -69,6 +72,8 @@ public:
 
     LogDocument& Document() { return m_doc; }
     CGridCtrl& Grid() { return m_grid; }
+    // Null until the Charts command first showed it.
+    CChartsDlg* ChartsWindow() const { return m_pChartsDlg; }
     CThemedToolBar& ToolBar() { return m_toolBar; }
     QMenu& WindowMenu() { return m_windowMenu; }
     const std::string& FilePath() const { return m_doc.FilePath(); }
@@ -146,6 +151,13 @@ private:
     // closed.
     void OnStatistics();
     void StatisticsJob(JobContext& job);
+    // The Charts window (MainDlgCharts.cpp): the job counts the loaded log on its worker and
+    // hands the counts to the window, made on first use, which then shows beside this one.
+    void OnCharts();
+    void ChartsJob(JobContext& job);
+    void ShowCharts(std::shared_ptr<const LogCounts> counts);
+    // After a load: an open Charts window counts the log anew (or hides when none is left).
+    void RecountCharts();
 
     LogDocument m_doc;
     CGridCtrl m_grid;  // shows m_doc's table
@@ -154,12 +166,13 @@ private:
     CThemedToolBar m_toolBar;
     std::int32_t m_bPlacementReset = 0;
     std::int32_t m_bOnTop = 0;
-    // Running flags: cleared to stop the load, the check or statistics job.
+    // Running flags: cleared to stop the load, or the job on the log (check, statistics, charts).
     std::atomic<std::int32_t> m_bLoadRunning{0};
     std::atomic<std::int32_t> m_bJobRunning{0};
     CFindDlg* m_pFindDlg = nullptr;
+    CChartsDlg* m_pChartsDlg = nullptr;
     CProgressDlg* m_pProgressDlg;  // a child of the window, created with it
-    // Busy markers: the thread of the running load, of the running check or statistics job.
+    // Busy markers: the thread of the running load, of the running job on the log.
     std::atomic<CWorkerThread*> m_pLoadThread{nullptr};
     std::atomic<CWorkerThread*> m_pJobThread{nullptr};
     std::string m_strProgramDir;
@@ -177,7 +190,8 @@ private:
     CWorkerThread m_loadThread;
     CWorkerThread m_jobThread;
     JobKind m_loadJobs{"load", m_loadThread, m_pLoadThread, m_bLoadRunning};
-    JobKind m_checkOrStatsJobs{"check or statistics", m_jobThread, m_pJobThread, m_bJobRunning};
+    // The jobs that work on the loaded log, which a load replaces: check, statistics, charts.
+    JobKind m_jobsOnLog{"on the log", m_jobThread, m_pJobThread, m_bJobRunning};
     CJobRunner m_jobs;
     // The two texts IDC_INFO shows: the selection's while there is one, else the QSO count.
     QString m_strSelectionText;

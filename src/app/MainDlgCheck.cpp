@@ -7,7 +7,7 @@
 void CMainDlg::OnCheck() {
     if (!m_doc.IsLogLoaded() || m_pJobThread)
         return;
-    m_jobs.Run(m_checkOrStatsJobs, [this](JobContext& job) { ContentCheckJob(job); });
+    m_jobs.Run(m_jobsOnLog, [this](JobContext& job) { ContentCheckJob(job); });
 }
 
 // Worker thread.

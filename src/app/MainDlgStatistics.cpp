@@ -10,7 +10,7 @@
 void CMainDlg::OnStatistics() {
     if (!m_doc.IsLogLoaded() || m_pJobThread)
         return;
-    m_jobs.Run(m_checkOrStatsJobs, [this](JobContext& job) { StatisticsJob(job); });
+    m_jobs.Run(m_jobsOnLog, [this](JobContext& job) { StatisticsJob(job); });
 }
 
 // Worker thread.

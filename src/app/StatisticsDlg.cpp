@@ -67,9 +67,15 @@ void CStatisticsDlg::SetupGrid(const std::vector<BandTally>& tallies) {
     const GridSettings settings = LoadGridSettings(SystemColoursOf(palette()));
     const int dpiY = logicalDpiY();
     const LogFont font = GridFontFromText(settings.font, SystemGuiLogFont(dpiY), dpiY);
+    // A list read a row at a time: whole rows are selected, one at a time; no tips, and
+    // header presses neither select nor sort.
+    m_grid.SetFullRowMode(true);
+    m_grid.SetSingleRowSelection(true);
+    m_grid.SetHeaderSelection(false);
+    m_grid.SetTitleTips(false);
+    m_grid.SetHeaderSort(false);
     {
         auto table = m_grid.Cells().Write();
-        SetupStatisticsGrid(*table);
         // Of the settings only these: the header cells and the selected text keep the
         // grid's own colours, and the scroll mode stays smooth.
         for (DefaultCellKind kind : kEveryCellKind)
@@ -94,7 +100,7 @@ QSize CStatisticsDlg::GridSize(int minimumWidth) {
         width += table->GetColumnWidth(column);
     int height = 0;
     for (int row = 0; row < table->GetRowCount(); ++row)
-        height += ShownRowHeight(*table, row, fonts.MinRowHeight());
+        height += ShownRowHeight(ShownTable(*table), row, fonts.MinRowHeight());
     const int rowHeight = std::max(table->GetDefaultRowHeight(), fonts.MinRowHeight());
     height = std::max(height, (1 + kMinimumShownRows) * rowHeight);
 

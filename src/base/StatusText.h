@@ -1,4 +1,4 @@
-// The status texts meant for the main window's info line (IDC_INFO).
+// The status texts meant for the main window's info line.
 #pragma once
 
 #include <string>

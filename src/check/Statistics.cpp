@@ -325,21 +325,11 @@ std::optional<LogStatistics> CountStatistics(const CellStore& cells, IJobProgres
     return StatisticsRowLoop(columns, rows, progress).Run(cells);
 }
 
-void SetupStatisticsGrid(CellTable& table) {
+void FillBandTable(CellTable& table, const std::vector<BandTally>& bands) {
     table.SetColumnCount(3);
     table.SetRowCount(1);
     table.SetFixedRowCount(1);
     table.SetFixedColumnCount(0);
-    table.SetFullRowMode(true);
-    table.SetSingleRowSelection(true);
-    table.SetEditable(false);
-    table.SetHeaderSelection(false);
-    table.SetTitleTips(false);
-    table.SetCellDragAndDrop(false);
-    table.SetHeaderSort(false);
-}
-
-void FillBandTable(CellTable& table, const std::vector<BandTally>& bands) {
     table.SetItemText(0, 0, "BAND");
     table.SetItemText(0, 1, "QSOs");
     table.SetItemText(0, 2, "DXCC");

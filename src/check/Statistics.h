@@ -62,12 +62,7 @@ StatisticsColumns FindStatisticsColumns(const CellTable& table);
 // wait for the GUI thread. The result is that of one row after the other.
 std::optional<LogStatistics> CountStatistics(const CellStore& cells, IJobProgress& progress);
 
-// Shapes a grid as the statistics grid: 3 columns, 1 row, 1 fixed row, no fixed column;
-// full-row mode and single-row selection on; editing, header selection, title tips, cell
-// drag and drop and header-press sorting off.
-void SetupStatisticsGrid(CellTable& table);
-
-// Fills a grid shaped by SetupStatisticsGrid: the header "BAND", "QSOs", "DXCC", then one row
-// per tally with its band, its QSOs and its counted entities (empty when none), the rows
-// sorted by band with the grid's text comparison.
+// Makes `table` the band table: 3 columns, no fixed column, the fixed header row "BAND",
+// "QSOs", "DXCC", then one row per tally with its band, its QSOs and its counted entities
+// (empty when none), the rows sorted by band with the grid's text comparison.
 void FillBandTable(CellTable& table, const std::vector<BandTally>& bands);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 // The commands' own files.
@@ -18,8 +19,17 @@ const CliCommand kCommands[] = {
      "print the log's table as tab-separated values, as the window shows it", RunDump},
     {"check", "FILE", 1, 1, nullptr,
      "check the log's contents as the window does: the marked cells, then the summary", RunCheck},
-    {"stats", "FILE", 1, 1, nullptr,
-     "print the QSOs, the distinct callsigns, and per band the QSOs and DXCC entities",
+    {"stats", "[OPTIONS] FILE", 1, 7,
+     "  --by KEY              what the Charts window counts instead, KEY one of band, mode,\n"
+     "                        year, month and dxcc: the QSOs per band, per mode and submode,\n"
+     "                        per year or per month, or the DXCC entities worked and\n"
+     "                        confirmed per band\n"
+     "  --format text|json    tab-separated lines (the default) or a JSON document\n"
+     "  --confirmed-by LIST   for --by dxcc, the fields whose Y confirms a QSO, LIST a comma-\n"
+     "                        separated choice of qsl (QSL_RCVD), lotw (LOTW_QSL_RCVD) and\n"
+     "                        eqsl (EQSL_QSL_RCVD); without it all three\n",
+     "print the QSOs, the distinct callsigns, and per band the QSOs and DXCC entities; with "
+     "--by, what the Charts window counts",
      RunStats},
     {"validate", "[--format text|json] FILE", 1, 3, nullptr,
      "check every record against the ADIF 3.1.6 standard: one line per finding, then the counts",
@@ -59,7 +69,8 @@ const struct {
     {"check", kCheckWriteError, "the output could not be written"},
     {"stats", kStatsDone, "done"},
     {"stats", kStatsNotEnoughData, "Not enough data for calculation. (no CALL or MODE field, "
-                                   "or neither FREQ nor BAND)"},
+                                   "or neither FREQ nor BAND); with --by, the log lacks the "
+                                   "fields it counts by"},
     {"stats", kStatsReadError, "the file could not be read to its end, or it changed while it "
                                "was read; the statistics cover what was read"},
     {"stats", kStatsWriteError, "the output could not be written"},
@@ -87,6 +98,42 @@ const CliCommand* FindCliCommand(const std::string& name) {
     for (const CliCommand& command : kCommands)
         if (name == command.name) return &command;
     return nullptr;
+}
+
+std::string CliArguments::Option(const std::string& name, const std::string& fallback) const {
+    const auto found = options.find(name);
+    return found == options.end() ? fallback : found->second;
+}
+
+std::optional<CliArguments> SplitCliOptions(const std::vector<std::string>& arguments,
+                                            const std::vector<std::string>& names) {
+    CliArguments split;
+    bool options = true;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& word = arguments[i];
+        if (options && word == "--") {
+            options = false;
+            continue;
+        }
+        const std::size_t equals = word.find('=');
+        const std::string name = word.substr(0, equals);
+        if (!options || std::find(names.begin(), names.end(), name) == names.end()) {
+            split.operands.push_back(word);
+            continue;
+        }
+        if (equals != std::string::npos)
+            split.options[name] = word.substr(equals + 1);
+        else if (i + 1 < arguments.size())
+            split.options[name] = arguments[++i];
+        else
+            return std::nullopt;
+    }
+    return split;
+}
+
+int ReportBadUsage() {
+    std::fputs(CliUsage().c_str(), stderr);
+    return kExitUsage;
 }
 
 std::string CliUsage() {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,3 +68,21 @@ const CliCommand* FindCliCommand(const std::string& name);
 
 // Every command with its operands and summary, the options, and the exit codes.
 std::string CliUsage();
+
+// A command's arguments split into its options and its operands.
+struct CliArguments {
+    std::vector<std::string> operands;
+    std::map<std::string, std::string> options;  // by name, "--by"; the last one given counts
+
+    // The value given for `name`, or `fallback` when none was.
+    std::string Option(const std::string& name, const std::string& fallback) const;
+};
+
+// Options named in `names` before, between or after the operands, as "--name value" or
+// "--name=value"; "--" ends them. A word that names none of them is an operand, as a file
+// called "--help" is. Nothing for an option without its value.
+std::optional<CliArguments> SplitCliOptions(const std::vector<std::string>& arguments,
+                                            const std::vector<std::string>& names);
+
+// The usage on standard error; returns kExitUsage.
+int ReportBadUsage();

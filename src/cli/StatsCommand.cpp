@@ -2,10 +2,12 @@
 // as the program does and prints on standard output "QSOs: N", "Unique Callsigns: U", then
 // one line per band in the dialog's order: the band (with the escapes of dump), tab, its
 // QSOs, tab, its entities (empty when none). A log without the columns the counting needs
-// gives only the program's message, "Not enough data for calculation.".
+// gives only the program's message, "Not enough data for calculation.". With --by, the
+// counts of the Charts window instead (StatsByCommand.cpp).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,6 @@ namespace {
 // The band table as the dialog shows it, without its header row.
 std::string BandLines(const std::vector<BandTally>& tallies) {
     CellTable bands;
-    SetupStatisticsGrid(bands);
     FillBandTable(bands, tallies);
     std::string out;
     for (int row = bands.GetFixedRowCount(); row < bands.GetRowCount(); ++row) {
@@ -38,8 +39,16 @@ std::string BandLines(const std::vector<BandTally>& tallies) {
 
 }  // namespace
 
-int RunStats(const std::vector<std::string>& operands) {
-    const std::string& path = operands.at(0);
+int RunStatsBy(const CliArguments& arguments);  // StatsByCommand.cpp
+
+int RunStats(const std::vector<std::string>& words) {
+    const std::optional<CliArguments> arguments =
+        SplitCliOptions(words, {"--by", "--format", "--confirmed-by"});
+    if (!arguments || arguments->operands.size() != 1)
+        return ReportBadUsage();
+    if (!arguments->options.empty())
+        return RunStatsBy(*arguments);
+    const std::string& path = arguments->operands.at(0);
     LogDocument document;
     const CliLoad load = LoadLogForCli(path, document);
     if (!load.loaded)

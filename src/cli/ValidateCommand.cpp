@@ -3,6 +3,7 @@
 // order, within a row in column order, as they come: in text one line per finding
 // (line, field, severity, rule, value, message, tab-separated with the escapes of dump) and a
 // summary line; in JSON one document with the findings and the counts.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "adif/AdifHeader.h"
 #include "base/DisplayText.h"
 #include "base/JobProgress.h"
+#include "base/OrderedOutput.h"
 #include "cli/CliCommands.h"
 #include "cli/CliLoad.h"
 #include "cli/TsvWriter.h"
@@ -97,6 +99,45 @@ std::string_view LineOf(const CellTable& table, const Finding& finding, std::str
     return scratch;
 }
 
+// One finding as a line of text or an object of the JSON array (after a comma unless it is
+// the first).
+void AppendFinding(std::string& out, Format format, const Validator& validator, const CellTable& table, const Finding& f,
+                   bool first) {
+    std::string scratch;
+    const std::string_view line = LineOf(table, f, scratch);
+    const std::string_view field = validator.Field(table, f);
+    const std::string_view value = validator.Value(table, f);
+    const std::string message = validator.Describe(table, f);
+    if (format == Format::Text) {
+        out.append(line);
+        out.push_back('\t');
+        AppendEscaped(out, field);
+        out.push_back('\t');
+        out.append(SeverityName(f.rule->severity));
+        out.push_back('\t');
+        out.append(f.rule->id);
+        out.push_back('\t');
+        AppendEscaped(out, value);
+        out.push_back('\t');
+        AppendEscaped(out, message);
+        out.push_back('\n');
+        return;
+    }
+    out += first ? "\n  {\"line\": " : ",\n  {\"line\": ";
+    out.append(line);
+    out += ", \"field\": ";
+    AppendJsonString(out, field);
+    out += ", \"severity\": \"";
+    out.append(SeverityName(f.rule->severity));
+    out += "\", \"rule\": \"";
+    out.append(f.rule->id);
+    out += "\", \"value\": ";
+    AppendJsonString(out, value);
+    out += ", \"message\": ";
+    AppendJsonString(out, message);
+    out.push_back('}');
+}
+
 std::string Plural(long long count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -143,43 +184,31 @@ int RunValidate(const std::vector<std::string>& operands) {
         out += ", \"adif_version\": \"" + std::string(AdifTablesVersion()) + "\", \"records\": " + std::to_string(records) +
                ",\n \"findings\": [";
     }
+    // The findings of a batch are formatted in pieces on the pool and written in order.
+    constexpr std::size_t kFindingsPerPiece = 1024;
     bool first = true;
-    std::string scratch;
     const ValidationSummary summary = validator.Run(document.Cells(), output, [&](const CellTable& table, const std::vector<Finding>& findings) {
         if (output.Failed()) return;
-        for (const Finding& f : findings) {
-            const std::string_view line = LineOf(table, f, scratch);
-            const std::string_view field = validator.Field(table, f);
-            const std::string_view value = validator.Value(table, f);
-            const std::string message = validator.Describe(table, f);
-            if (format == Format::Text) {
-                out.append(line);
-                out.push_back('\t');
-                AppendEscaped(out, field);
-                out.push_back('\t');
-                out.append(SeverityName(f.rule->severity));
-                out.push_back('\t');
-                out.append(f.rule->id);
-                out.push_back('\t');
-                AppendEscaped(out, value);
-                out.push_back('\t');
-                AppendEscaped(out, message);
-                out.push_back('\n');
-            } else {
-                out += first ? "\n  {\"line\": " : ",\n  {\"line\": ";
-                out.append(line);
-                out += ", \"field\": ";
-                AppendJsonString(out, field);
-                out += ", \"severity\": \"" + std::string(SeverityName(f.rule->severity)) + "\", \"rule\": \"" +
-                       std::string(f.rule->id) + "\", \"value\": ";
-                AppendJsonString(out, value);
-                out += ", \"message\": ";
-                AppendJsonString(out, message);
-                out.push_back('}');
-            }
-            first = false;
-        }
-        output.FlushIfFull();
+        const std::size_t pieces = (findings.size() + kFindingsPerPiece - 1) / kFindingsPerPiece;
+        const bool firstOfAll = first;
+        WriteBlocksInOrder(
+            pieces,
+            [&](std::size_t piece, TextBuffer& buffer) {
+                std::string text;
+                const std::size_t begin = piece * kFindingsPerPiece;
+                const std::size_t end = std::min(findings.size(), begin + kFindingsPerPiece);
+                for (std::size_t i = begin; i < end; ++i)
+                    AppendFinding(text, format, validator, table, findings[i], firstOfAll && i == 0);
+                buffer.Reserve(0, text.size());
+                std::memcpy(buffer.Data(), text.data(), text.size());
+                return text.size();
+            },
+            [&](const char* data, std::size_t length) {
+                out.append(data, length);
+                output.FlushIfFull();
+                return !output.Failed();
+            });
+        first = first && findings.empty();
     });
 
     if (format == Format::Text) {

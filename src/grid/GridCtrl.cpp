@@ -57,7 +57,6 @@ void CGridCtrl::ApplySystemColours() {
         table->SetDefaultCellTextColour(kind, RefFromQColor(colours.color(QPalette::Text)));
     }
     table->SetSelectionTextColour(RefFromQColor(colours.color(QPalette::HighlightedText)));
-    m_fullRowMode = table->GetFlags().fullRowMode;
     m_scrollMode = table->GetScrollMode();
 }
 
@@ -75,26 +74,23 @@ void CGridCtrl::OnCellStoreChanged(unsigned changes) {
 
 void CGridCtrl::HandleChanges(unsigned changes) {
     if (changes == CHANGE_NONE) return;
-    bool fullRowMode;
     int scrollMode;
     int offset = 0;
     {
         auto table = m_cells.Read();
-        fullRowMode = table->GetFlags().fullRowMode;
+        // Rows taken away, or another number of them: a view of some rows means nothing now.
+        if ((changes & CHANGE_ROWS_REMOVED) || !m_rows.ShowsRowsOf(*table)) m_rows = RowView();
         scrollMode = table->GetScrollMode();
         if (scrollMode != m_scrollMode) {
             // Keep the view where it starts; "by cells" drops the partial offset.
+            const ShownTable shown = Shown(*table);
             offset = scrollMode == GRID_SCROLL_BY_CELLS
-                         ? ColumnStartAtOrBefore(*table, horizontalScrollBar()->value())
-                         : XOffset(*table);
+                         ? ColumnStartAtOrBefore(shown, horizontalScrollBar()->value())
+                         : XOffset(shown);
         }
     }
     // New rows or columns, or rows in a new order: the old selection means nothing now.
     if (changes & CHANGE_SHAPE) DropSelection();
-    if (fullRowMode != m_fullRowMode) {
-        m_fullRowMode = fullRowMode;
-        ClearSelection();
-    }
     const bool modeChanged = scrollMode != m_scrollMode;
     m_scrollMode = scrollMode;
     if (m_allowDraw || modeChanged || (changes & CHANGE_ROWS_REMOVED)) UpdateScrollBars();
@@ -124,8 +120,8 @@ void CGridCtrl::UpdateScrollBars() {
     ScrollPlan plan;
     {
         auto table = m_cells.Read();
-        plan = PlanScrollBars(*table, QSize(m_areaWidth, m_areaHeight), m_barWidth, m_barHeight,
-                              CurrentMinRowHeight(*table));
+        plan = PlanScrollBars(Shown(*table), QSize(m_areaWidth, m_areaHeight), m_barWidth,
+                              m_barHeight, CurrentMinRowHeight(*table));
     }
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, plan.verticalMax);
@@ -144,18 +140,19 @@ void CGridCtrl::OnHorizontalAction(int action) {
         action != QAbstractSlider::SliderSingleStepSub)
         return;
     auto table = m_cells.Read();
-    const int current = XOffset(*table);
+    const ShownTable shown = Shown(*table);
+    const int current = XOffset(shown);
     const int target = action == QAbstractSlider::SliderSingleStepAdd
-                           ? ColumnStartAtOrAfter(*table, current + 1)
-                           : ColumnStartAtOrBefore(*table, current - 1);
+                           ? ColumnStartAtOrAfter(shown, current + 1)
+                           : ColumnStartAtOrBefore(shown, current - 1);
     horizontalScrollBar()->setSliderPosition(target);
 }
 
-int CGridCtrl::TopRow(const CellTable& table) const {
+int CGridCtrl::TopRow(const ShownTable& table) const {
     return std::min(table.GetFixedRowCount(), table.GetRowCount()) + verticalScrollBar()->value();
 }
 
-int CGridCtrl::XOffset(const CellTable& table) const {
+int CGridCtrl::XOffset(const ShownTable& table) const {
     const int value = horizontalScrollBar()->value();
     if (m_scrollMode != GRID_SCROLL_BY_CELLS || value == 0) return value;
     return ColumnStartAtOrAfter(table, value);
@@ -166,18 +163,18 @@ int CGridCtrl::CurrentMinRowHeight(const CellTable& table) const {
     return m_fonts.MinRowHeight();
 }
 
-GridLayout CGridCtrl::CurrentLayout(const CellTable& table) const {
+GridLayout CGridCtrl::CurrentLayout(const ShownTable& table) const {
     return GridLayout(table, viewport()->size(), TopRow(table), XOffset(table),
-                      CurrentMinRowHeight(table));
+                      CurrentMinRowHeight(table.Table()));
 }
 
 void CGridCtrl::scrollContentsBy(int, int) {
-    if (m_editor) EndEdit(true);
     int top, offset;
     {
         auto table = m_cells.Read();
-        top = TopRow(*table);
-        offset = XOffset(*table);
+        const ShownTable shown = Shown(*table);
+        top = TopRow(shown);
+        offset = XOffset(shown);
     }
     // "By cells": moving within one column changes nothing that shows.
     if (top == m_shownTopRow && offset == m_shownXOffset) return;
@@ -223,10 +220,11 @@ void CGridCtrl::paintEvent(QPaintEvent*) {
     state.buttonShadow = colours.color(QPalette::Dark);
 
     auto table = m_cells.Read();
-    const GridLayout layout = CurrentLayout(*table);
-    m_shownTopRow = TopRow(*table);
-    m_shownXOffset = XOffset(*table);
-    PaintGrid(painter, *table, layout, m_fonts, state);
+    const ShownTable shown = Shown(*table);
+    const GridLayout layout = CurrentLayout(shown);
+    m_shownTopRow = TopRow(shown);
+    m_shownXOffset = XOffset(shown);
+    PaintGrid(painter, shown, layout, m_fonts, state);
 }
 
 // ---- IGrid -------------------------------------------------------------------------------------
@@ -301,7 +299,7 @@ void CGridCtrl::FitColumns(bool includeFixedColumns) {
     fonts.Update(*table);
     // Once the columns fill the width no horizontal bar is needed; a vertical one is when the
     // rows overflow the whole height.
-    const bool verticalBar = RowsOverflow(*table, m_areaHeight, fonts.MinRowHeight());
+    const bool verticalBar = RowsOverflow(Shown(*table), m_areaHeight, fonts.MinRowHeight());
     const int clientWidth = m_areaWidth - (verticalBar ? m_barWidth.load() : 0);
     std::vector<int> widths(static_cast<std::size_t>(table->GetColumnCount()));
     for (std::size_t c = 0; c < widths.size(); ++c)
@@ -318,15 +316,57 @@ void CGridCtrl::SetFocus() {
     RunOnGuiThread(this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
+// ---- View options and the row view -------------------------------------------------------------
+
+void CGridCtrl::SetFullRowMode(bool on) {
+    if (on == m_flags.fullRowMode) return;
+    m_flags.fullRowMode = on;
+    ClearSelection();
+    auto table = m_cells.Write();
+    if (table->GetSortColumn() != -1) table->SetSortColumn(-1);
+}
+
+void CGridCtrl::SetRowView(RowView view) {
+    m_rows = std::move(view);
+    DropSelection();
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+int CGridCtrl::TableRowAt(int position) const {
+    auto table = m_cells.Read();
+    const ShownTable shown = Shown(*table);
+    return position >= 0 && position < shown.GetRowCount() ? shown.TableRow(position) : -1;
+}
+
+int CGridCtrl::PositionOfTableRow(int row) const {
+    auto table = m_cells.Read();
+    return row >= 0 && row < table->GetRowCount() ? Shown(*table).PositionOf(row) : -1;
+}
+
+std::vector<int> CGridCtrl::GetSelectedTableRows() const {
+    auto table = m_cells.Read();
+    const ShownTable shown = Shown(*table);
+    const CellRange selected = ClampToTable(m_selection, shown);
+    std::vector<int> rows;
+    if (!selected.IsValid()) return rows;
+    for (int position = selected.minRow; position <= selected.maxRow; ++position)
+        rows.push_back(shown.TableRow(position));
+    return rows;
+}
+
 // ---- Header press ------------------------------------------------------------------------------
 
 void CGridCtrl::OnHeaderCellPress(int row, int column) {
-    {
-        auto table = m_cells.Read();
-        if (!table->GetFlags().headerSort || !table->IsValid(row, column)) return;
-    }
+    if (!m_flags.headerSort || !m_cells.Read()->IsValid(row, column)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool sorted = SortOnHeaderPress(*m_cells.Write(), row, column);
+    bool sorted;
+    {
+        auto table = m_cells.Write();
+        // A view of some rows keeps them, in the table's new order.
+        RowView* view = m_rows.ShowsAllRows() || !m_rows.ShowsRowsOf(*table) ? nullptr : &m_rows;
+        sorted = SortOnHeaderPress(*table, row, column, view);
+    }
     if (sorted) {
         DropSelection();
         viewport()->update();

@@ -1,13 +1,20 @@
 // The grid widget: every table of the program (the QSO grid, the statistics grid, the sample
 // grid) is shown by one. It shows a CellStore that it does not own (the log document's, a
-// dialog's own) and turns clicks and keys into calls on it.
+// dialog's own) through a row view, the ordered rows of the table it shows (all by default),
+// and turns clicks and keys into calls on it.
+//
+// Rows. The grid's rows are positions of its row view: the table's fixed rows, then the rows
+// the view holds. Selection, focus cell, the status text's row number, cell rectangles, hit
+// tests and the signals all count in positions; TableRowAt() and PositionOfTableRow() turn
+// one into the other. While the view shows every row the two are the same.
 //
 // Threads. The widget lives on the GUI thread and only ever paints there; jobs change the cells
 // from their own thread while it paints. Painting reads the store under its read lock; the
 // store tells the widget of every finished write, and the widget takes the news to the GUI
 // thread (queued) before it touches scroll bars or repaints. The IGrid operations and the
-// setters below may be called from any thread: what needs the screen is queued to the GUI
-// thread, the rest works on the store under its lock. Everything else is for the GUI thread.
+// sections marked "any thread" may be called from any thread: what needs the screen is queued
+// to the GUI thread, the rest works on the store under its lock. Everything else, the row view
+// and the view options included, is for the GUI thread.
 //
 // A job must never hold the store's lock while it waits for the GUI thread, which may be
 // waiting for the same lock to paint, and must have ended before its grid is destroyed. The
@@ -15,21 +22,29 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QLineEdit>
-#include <QPointer>
 #include <QString>
 #include <atomic>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "table/CellStore.h"
 #include "grid/GridFonts.h"
 #include "grid/GridLayout.h"
 #include "grid/GridSelection.h"
+#include "table/CellStore.h"
 #include "table/IGrid.h"
+#include "table/RowView.h"
 
-class QMimeData;
 class QThread;
+
+// How a grid answers the mouse and shows its cells' tips: options of the view, not of the table.
+struct GridFlags {
+    bool headerSelection = true;  // pressing a header cell selects its column
+    bool fullRowMode = false;     // selections are whole rows
+    bool singleRowSelection = false;  // in full-row mode: one row at a time
+    bool titleTips = true;  // a clipped cell's whole text as a tooltip
+    bool headerSort = false;  // header presses sort (see FieldSort)
+};
 
 class CGridCtrl : public QAbstractScrollArea, public IGrid, private ICellStoreObserver {
     Q_OBJECT
@@ -55,21 +70,22 @@ public:
     // Recomputes the scroll ranges and repaints, when drawing is allowed.
     void ResetScrollBars();
 
-    // ---- Shape, cells, looks and flags: one change of the store each (any thread) --------
+    // ---- The table's shape and cells: one access to the store each (any thread) -------
+    // Rows and cells here are the table's, not the view's.
     int GetRowCount() const { return m_cells.Read()->GetRowCount(); }
     int GetColumnCount() const { return m_cells.Read()->GetColumnCount(); }
-    int GetFixedRowCount() const { return m_cells.Read()->GetFixedRowCount(); }
     int GetFixedColumnCount() const { return m_cells.Read()->GetFixedColumnCount(); }
     bool SetRowCount(int rows) { return m_cells.Write()->SetRowCount(rows); }
     bool SetColumnCount(int columns) { return m_cells.Write()->SetColumnCount(columns); }
     bool SetFixedRowCount(int rows) { return m_cells.Write()->SetFixedRowCount(rows); }
-    bool SetFixedColumnCount(int columns) { return m_cells.Write()->SetFixedColumnCount(columns); }
     bool SetItemText(int row, int column, std::string_view text) {
         return m_cells.Write()->SetItemText(row, column, text);
     }
     std::string GetItemText(int row, int column) const {
         return m_cells.Read()->GetItemText(row, column);
     }
+
+    // ---- Looks: one change of the store each (any thread) ---------------------------------
 
     void SetDefaultCellFont(DefaultCellKind kind, const LogFont& font) {
         m_cells.Write()->SetDefaultCellFont(kind, font);
@@ -91,23 +107,36 @@ public:
     // Clears the partial scroll offset and recomputes the scroll ranges.
     void SetScrollMode(int mode) { m_cells.Write()->SetScrollMode(mode); }
 
-    void SetEditable(bool on) { m_cells.Write()->SetEditable(on); }
-    void SetHeaderSelection(bool on) { m_cells.Write()->SetHeaderSelection(on); }
-    // Also clears the selection and the sort column.
-    void SetFullRowMode(bool on) { m_cells.Write()->SetFullRowMode(on); }
-    void SetSingleRowSelection(bool on) { m_cells.Write()->SetSingleRowSelection(on); }
-    void SetCellDragAndDrop(bool on) { m_cells.Write()->SetCellDragAndDrop(on); }
-    void SetColumnReordering(bool on) { m_cells.Write()->SetColumnReordering(on); }
-    void SetTitleTips(bool on) { m_cells.Write()->SetTitleTips(on); }
-    void SetHeaderSort(bool on) { m_cells.Write()->SetHeaderSort(on); }
-
     // Gives the grid the keyboard focus (any thread).
     void SetFocus();
     // Whether Enter moves the focus cell down a row (Shift+Enter up) and stays in the grid;
     // off, Enter goes on to the dialog around it, as its default button (GUI thread).
     void SetEnterMovesFocus(bool on) { m_enterMovesFocus = on; }
 
-    // ---- Selection and view (GUI thread) ---------------------------------------------------
+    // ---- View options (GUI thread) ---------------------------------------------------------
+    const GridFlags& GetFlags() const { return m_flags; }
+    void SetHeaderSelection(bool on) { m_flags.headerSelection = on; }
+    // A change also clears the selection and the table's sort column.
+    void SetFullRowMode(bool on);
+    void SetSingleRowSelection(bool on) { m_flags.singleRowSelection = on; }
+    void SetTitleTips(bool on) { m_flags.titleTips = on; }
+    void SetHeaderSort(bool on) { m_flags.headerSort = on; }
+
+    // ---- Row view (GUI thread) -------------------------------------------------------------
+    // Shows the rows of `view` from now on; the selection and the focus cell go. A view that
+    // no longer fits the table (RowView::ShowsRowsOf) gives way to every row, as does any
+    // view once rows are taken from the table (a load); a header-press sort keeps the rows
+    // shown, in their new order.
+    void SetRowView(RowView view);
+    const RowView& GetRowView() const { return m_rows; }
+    // The table row a position shows, -1 for none; the position that shows a table row, -1
+    // for none.
+    int TableRowAt(int position) const;
+    int PositionOfTableRow(int row) const;
+    // The table rows of the selected positions, in the order shown.
+    std::vector<int> GetSelectedTableRows() const;
+
+    // ---- Selection (GUI thread; rows are positions) -----------------------------------------
     // Selects the cells of the range (cut to the grid), or, with selectCells false, leaves no
     // cell selected. The focus cell does not move. forceRepaint paints at once.
     void SetSelectedRange(int minRow, int minColumn, int maxRow, int maxColumn,
@@ -124,17 +153,10 @@ public:
     void EnsureVisible(int row, int column);
     // The selected cells' texts, tab between cells and line feed between rows.
     QString GetSelectedText() const;
-    // Puts GetSelectedText() on the clipboard.
-    void CopySelection() const;
     // Where a cell is in the viewport; a null rectangle when it is out of view.
     QRect GetCellRect(int row, int column) const;
     // The cell under a viewport point; (-1, -1) outside every cell.
     CellId GetCellFromPoint(QPoint point) const;
-
-    // A left press on a cell of a fixed row (not on a column border, which resizes): sorts by
-    // the column when header sorting is on, under the wait cursor, and then clears the
-    // selection and the focus cell.
-    virtual void OnHeaderCellPress(int row, int column);
 
 signals:
     // After a left click (NM_CLICK) and a right click (NM_RCLICK), with the clicked cell;
@@ -166,7 +188,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    enum class MouseMode { None, Selecting, Resizing, DragReady };
+    enum class MouseMode { None, Selecting, Resizing };
 
     // ---- Store news and scrolling (GridCtrl.cpp) ----
     void OnCellStoreChanged(unsigned changes) override;
@@ -175,12 +197,14 @@ private:
     void CacheViewportArea();
     void UpdateScrollBars();
     void OnHorizontalAction(int action);
-    int TopRow(const CellTable& table) const;
-    int XOffset(const CellTable& table) const;
+    // The table as this grid shows it: through the row view.
+    ShownTable Shown(const CellTable& table) const { return ShownTable(table, m_rows); }
+    int TopRow(const ShownTable& table) const;
+    int XOffset(const ShownTable& table) const;
     // The view's layout, with the fonts first brought up to date with the store's default
     // cells: painting and every geometry question (cell rectangles, hit tests, drag targets,
     // scroll ranges) are answered from it, so none sees the rows of an older font.
-    GridLayout CurrentLayout(const CellTable& table) const;
+    GridLayout CurrentLayout(const ShownTable& table) const;
     // The least height of a shown row in the store's current fonts.
     int CurrentMinRowHeight(const CellTable& table) const;
     // Hidden columns stay hidden unless `keepHidden` is false (a double-click on the divider
@@ -189,23 +213,25 @@ private:
     void FitColumns(bool includeFixedColumns);
     void FitIfAsked();
 
-    // ---- Selection, keys, mouse, editing, drops (GridCtrlInput.cpp) ----
+    // A left press on a cell of a fixed row (not on a column border, which resizes): sorts by
+    // the column when header sorting is on, under the wait cursor, and then clears the
+    // selection and the focus cell.
+    void OnHeaderCellPress(int row, int column);
+
+    // ---- Selection, keys, mouse, drops (GridCtrlInput.cpp) ----
     // Repaints and tells the new status text.
     void SelectionChanged();
     void AnnounceSelection();
-    // Ends any editing and forgets the selection, the focus cell and the anchor, telling the
-    // status text when there was one.
+    // Forgets the selection, the focus cell and the anchor, telling the status text when
+    // there was one.
     void DropSelection();
     void StartSelection(CellId cell);
     void ExtendSelection(CellId cell);
-    CellRange RangeFor(CellId anchor, CellId cell, const CellTable& table) const;
+    CellRange RangeFor(CellId anchor, CellId cell, const ShownTable& table) const;
     void MoveFocus(int key, Qt::KeyboardModifiers modifiers);
     CellId DragTarget(QPoint point) const;
-    bool AcceptsDrop(const QMimeData* data, QPoint point) const;
-    void BeginEdit(CellId cell, const QString& typed);
-    void EndEdit(bool commit);
-    void PasteText(const QString& text, CellId at);
-    void ClearSelectedTexts();
+    // Puts GetSelectedText() on the clipboard.
+    void CopySelection() const;
 
     CellStore& m_cells;
     QThread* const m_guiThread;
@@ -220,10 +246,11 @@ private:
 
     // GUI thread only.
     mutable GridFonts m_fonts;  // follows the store's fonts; see CurrentLayout
+    GridFlags m_flags;
+    RowView m_rows;  // what the grid shows of the table
     CellRange m_selection;
     CellId m_focus;
     CellId m_anchor;
-    bool m_fullRowMode = false;
     bool m_enterMovesFocus = false;
     int m_scrollMode = GRID_SCROLL_SMOOTH;
     int m_shownTopRow = -1;
@@ -233,6 +260,4 @@ private:
     CellId m_pressCell;
     int m_resizeColumn = -1;
     int m_resizeStartWidth = 0;
-    QPointer<QLineEdit> m_editor;
-    CellId m_editCell;
 };

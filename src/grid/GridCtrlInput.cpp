@@ -1,16 +1,14 @@
-// The grid's selection, mouse, keyboard, clipboard, in-place editing, drops and title tips.
+// The grid's selection, mouse, keyboard, clipboard, refused drops and title tips. Rows here
+// are positions of the row view.
 #include <QApplication>
 #include <QClipboard>
-#include <QDrag>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolTip>
 #include <climits>
-#include <functional>
 
 #include "base/DisplayText.h"
 #include "grid/GridCtrl.h"
@@ -23,29 +21,8 @@ constexpr int kBorderTolerance = 3;  // pixels either side of a column border th
 // apart from the border before it. Its border then drags it back (GridLayout::ColumnBorderAt).
 constexpr int kMinDraggedWidth = 2 * kBorderTolerance;
 
-// The in-place editor: Escape cancels, Enter and leaving it keep the text.
-class CellEditor : public QLineEdit {
-public:
-    CellEditor(QWidget* parent, std::function<void(bool commit)> done)
-        : QLineEdit(parent), m_done(std::move(done)) {
-        setFrame(false);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape) return m_done(false);
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return m_done(true);
-        QLineEdit::keyPressEvent(event);
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        QLineEdit::focusOutEvent(event);
-        m_done(true);
-    }
-
-private:
-    std::function<void(bool)> m_done;
-};
-
+// Cut and paste are clipboard keys too: a grid that cannot edit takes them and does nothing,
+// so that they never reach the window around it.
 bool IsClipboardKey(const QKeyEvent* event) {
     return event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll) ||
            event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste);
@@ -70,42 +47,40 @@ void CGridCtrl::AnnounceSelection() {
 }
 
 void CGridCtrl::DropSelection() {
-    if (m_editor) EndEdit(false);
     const bool had = m_selection.IsValid() || m_focus.IsValid();
     m_selection = {};
     m_focus = m_anchor = {};
     if (had) AnnounceSelection();
 }
 
-CellRange CGridCtrl::RangeFor(CellId anchor, CellId cell, const CellTable& table) const {
+CellRange CGridCtrl::RangeFor(CellId anchor, CellId cell, const ShownTable& table) const {
     CellRange range = CellRange::Spanning(anchor, cell);
-    const GridFlags& flags = table.GetFlags();
-    if (flags.fullRowMode) {
+    if (m_flags.fullRowMode) {
         range.minColumn = table.GetFixedColumnCount();
         range.maxColumn = table.GetColumnCount() - 1;
-        if (flags.singleRowSelection) range.minRow = range.maxRow = cell.row;
+        if (m_flags.singleRowSelection) range.minRow = range.maxRow = cell.row;
     }
     return ClampToTable(range, table);
 }
 
 void CGridCtrl::StartSelection(CellId cell) {
     m_anchor = m_focus = cell;
-    m_selection = RangeFor(cell, cell, *m_cells.Read());
+    m_selection = RangeFor(cell, cell, Shown(*m_cells.Read()));
     SelectionChanged();
 }
 
 void CGridCtrl::ExtendSelection(CellId cell) {
     if (!m_anchor.IsValid()) return StartSelection(cell);
     m_focus = cell;
-    m_selection = RangeFor(m_anchor, cell, *m_cells.Read());
+    m_selection = RangeFor(m_anchor, cell, Shown(*m_cells.Read()));
     SelectionChanged();
 }
 
 void CGridCtrl::SetSelectedRange(int minRow, int minColumn, int maxRow, int maxColumn,
                                  bool forceRepaint, bool selectCells) {
-    m_selection = selectCells
-                      ? ClampToTable({minRow, minColumn, maxRow, maxColumn}, *m_cells.Read())
-                      : CellRange{};
+    m_selection = selectCells ? ClampToTable({minRow, minColumn, maxRow, maxColumn},
+                                             Shown(*m_cells.Read()))
+                              : CellRange{};
     SelectionChanged();
     if (forceRepaint) viewport()->repaint();
 }
@@ -118,67 +93,71 @@ void CGridCtrl::ClearSelection() {
 void CGridCtrl::SelectAllCells() {
     {
         auto table = m_cells.Read();
-        m_selection = ClampToTable({table->GetFixedRowCount(), table->GetFixedColumnCount(),
-                                    table->GetRowCount() - 1, table->GetColumnCount() - 1},
-                                   *table);
+        const ShownTable shown = Shown(*table);
+        m_selection = ClampToTable({shown.GetFixedRowCount(), shown.GetFixedColumnCount(),
+                                    shown.GetRowCount() - 1, shown.GetColumnCount() - 1},
+                                   shown);
     }
     SelectionChanged();
 }
 
 void CGridCtrl::SetFocusCell(int row, int column) {
-    m_focus = m_cells.Read()->IsValid(row, column) ? CellId{row, column} : CellId{};
+    m_focus = Shown(*m_cells.Read()).IsValid(row, column) ? CellId{row, column} : CellId{};
     m_anchor = m_focus;
     SelectionChanged();  // the status text names the focus cell
 }
 
 void CGridCtrl::EnsureVisible(int row, int column) {
     UpdateScrollBars();
-    int vertical, horizontal;
+    int vertical, horizontal, offset;
     {
         auto table = m_cells.Read();
-        vertical = VerticalValueShowing(*table, row, verticalScrollBar()->value(),
+        const ShownTable shown = Shown(*table);
+        offset = XOffset(shown);
+        vertical = VerticalValueShowing(shown, row, verticalScrollBar()->value(),
                                         viewport()->height(), CurrentMinRowHeight(*table));
-        horizontal = HorizontalValueShowing(*table, column, XOffset(*table), viewport()->width());
+        horizontal = HorizontalValueShowing(shown, column, offset, viewport()->width());
     }
     verticalScrollBar()->setValue(vertical);
-    if (horizontal != XOffset(*m_cells.Read())) horizontalScrollBar()->setValue(horizontal);
+    if (horizontal != offset) horizontalScrollBar()->setValue(horizontal);
 }
 
-QString CGridCtrl::GetSelectedText() const { return RangeText(*m_cells.Read(), m_selection); }
+QString CGridCtrl::GetSelectedText() const {
+    return RangeText(Shown(*m_cells.Read()), m_selection);
+}
 
 void CGridCtrl::CopySelection() const {
     if (m_selection.IsValid()) QGuiApplication::clipboard()->setText(GetSelectedText());
 }
 
 QRect CGridCtrl::GetCellRect(int row, int column) const {
-    return CurrentLayout(*m_cells.Read()).CellRect(row, column);
+    return CurrentLayout(Shown(*m_cells.Read())).CellRect(row, column);
 }
 
 CellId CGridCtrl::GetCellFromPoint(QPoint point) const {
-    return CurrentLayout(*m_cells.Read()).CellAt(point);
+    return CurrentLayout(Shown(*m_cells.Read())).CellAt(point);
 }
 
 // ---- Mouse -------------------------------------------------------------------------------------
 
 void CGridCtrl::mousePressEvent(QMouseEvent* event) {
-    if (m_editor) EndEdit(true);
     setFocus(Qt::MouseFocusReason);
     const QPoint point = event->position().toPoint();
     CellId cell;
     int border, borderWidth, rows, columns, fixedRows, fixedColumns;
-    GridFlags flags;
     {
         auto table = m_cells.Read();
-        const GridLayout layout = CurrentLayout(*table);
+        const ShownTable shown = Shown(*table);
+        const GridLayout layout = CurrentLayout(shown);
         cell = layout.CellAt(point);
         border = layout.ColumnBorderAt(point, kBorderTolerance);
-        borderWidth = table->GetColumnWidth(border);
-        rows = table->GetRowCount();
-        columns = table->GetColumnCount();
-        fixedRows = table->GetFixedRowCount();
-        fixedColumns = table->GetFixedColumnCount();
-        flags = table->GetFlags();
+        borderWidth = shown.GetColumnWidth(border);
+        rows = shown.GetRowCount();
+        columns = shown.GetColumnCount();
+        fixedRows = shown.GetFixedRowCount();
+        fixedColumns = shown.GetFixedColumnCount();
     }
+    const GridFlags& flags = m_flags;
     m_pressPoint = point;
     m_pressCell = cell;
 
@@ -209,10 +188,6 @@ void CGridCtrl::mousePressEvent(QMouseEvent* event) {
         if (flags.headerSelection) SetSelectedRange(cell.row, fixedColumns, cell.row, columns - 1);
         return;
     }
-    if (flags.cellDragAndDrop && m_selection.Contains(cell.row, cell.column)) {
-        m_mouseMode = MouseMode::DragReady;
-        return;
-    }
     if ((event->modifiers() & Qt::ShiftModifier) && m_anchor.IsValid())
         ExtendSelection(cell);
     else
@@ -223,8 +198,9 @@ void CGridCtrl::mousePressEvent(QMouseEvent* event) {
 // The scrollable cell nearest to a point while selecting: past an edge of the view, the row
 // or column beyond it, so that dragging out of the view scrolls.
 CellId CGridCtrl::DragTarget(QPoint point) const {
-    auto table = m_cells.Read();
-    const GridLayout layout = CurrentLayout(*table);
+    auto cells = m_cells.Read();
+    const ShownTable table = Shown(*cells);
+    const GridLayout layout = CurrentLayout(table);
     const auto& rows = layout.ScrollRows();
     const auto& columns = layout.ScrollColumns();
     if (rows.empty() || columns.empty()) return {};
@@ -237,10 +213,10 @@ CellId CGridCtrl::DragTarget(QPoint point) const {
         return spans.back().index;
     };
     const QSize view = layout.Viewport();
-    return {pick(rows, point.y(), layout.FixedHeight(), view.height(), table->GetFixedRowCount(),
-                 table->GetRowCount()),
+    return {pick(rows, point.y(), layout.FixedHeight(), view.height(), table.GetFixedRowCount(),
+                 table.GetRowCount()),
             pick(columns, point.x(), layout.FixedWidth(), view.width(),
-                 table->GetFixedColumnCount(), table->GetColumnCount())};
+                 table.GetFixedColumnCount(), table.GetColumnCount())};
 }
 
 void CGridCtrl::mouseMoveEvent(QMouseEvent* event) {
@@ -259,20 +235,10 @@ void CGridCtrl::mouseMoveEvent(QMouseEvent* event) {
             }
             return;
         }
-        case MouseMode::DragReady:
-            if ((point - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
-                m_mouseMode = MouseMode::None;
-                auto* data = new QMimeData;
-                data->setText(GetSelectedText());
-                auto* drag = new QDrag(this);
-                drag->setMimeData(data);
-                drag->exec(Qt::CopyAction);
-            }
-            return;
         case MouseMode::None: {
             auto table = m_cells.Read();
             const bool onBorder =
-                CurrentLayout(*table).ColumnBorderAt(point, kBorderTolerance) >= 0;
+                CurrentLayout(Shown(*table)).ColumnBorderAt(point, kBorderTolerance) >= 0;
             if (onBorder)
                 viewport()->setCursor(Qt::SplitHCursor);
             else
@@ -288,7 +254,6 @@ void CGridCtrl::mouseReleaseEvent(QMouseEvent* event) {
         const MouseMode mode = m_mouseMode;
         m_mouseMode = MouseMode::None;
         if (mode == MouseMode::Resizing) return;  // a resize is not a click
-        if (mode == MouseMode::DragReady) StartSelection(m_pressCell);
         emit NmClick(cell.row, cell.column);
     } else if (event->button() == Qt::RightButton) {
         emit NmRClick(cell.row, cell.column);
@@ -299,22 +264,15 @@ void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const QPoint point = event->position().toPoint();
         int border, style;
-        CellId cell;
-        bool editable;
         {
             auto table = m_cells.Read();
-            const GridLayout layout = CurrentLayout(*table);
-            border = layout.ColumnBorderAt(point, kBorderTolerance);
-            cell = layout.CellAt(point);
+            border = CurrentLayout(Shown(*table)).ColumnBorderAt(point, kBorderTolerance);
             style = table->GetAutoSizeStyle();
-            editable = table->GetFlags().editable && cell.IsValid() &&
-                       !table->IsCellFixed(cell.row, cell.column);
         }
         if (border >= 0) {
             AutoSize(border, border, style, false);
             return ResetScrollBars();
         }
-        if (editable) return BeginEdit(cell, {});
     }
     mousePressEvent(event);  // the second press of a double click
 }
@@ -332,25 +290,12 @@ bool CGridCtrl::event(QEvent* event) {
 }
 
 void CGridCtrl::keyPressEvent(QKeyEvent* event) {
-    const bool editable = m_cells.Read()->GetFlags().editable;
     if (event->matches(QKeySequence::Copy)) return CopySelection();  // Ctrl+C, Ctrl+Insert
     if (event->matches(QKeySequence::SelectAll)) return SelectAllCells();
-    // Cutting, pasting and deleting are editing: nothing happens while it is off.
-    if (event->matches(QKeySequence::Cut)) {
-        if (!editable) return;
-        CopySelection();
-        return ClearSelectedTexts();
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        if (!editable) return;
-        const CellId at = m_focus.IsValid() ? m_focus
-                                            : CellId{m_selection.minRow, m_selection.minColumn};
-        return PasteText(QGuiApplication::clipboard()->text(), at);
-    }
-    if (event->matches(QKeySequence::Delete)) {
-        if (editable) ClearSelectedTexts();
+    // The grid edits nothing: cutting, pasting and deleting do nothing.
+    if (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste) ||
+        event->matches(QKeySequence::Delete))
         return;
-    }
     switch (event->key()) {
         case Qt::Key_Up:
         case Qt::Key_Down:
@@ -368,39 +313,32 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event) {
             if (!m_enterMovesFocus) break;
             return MoveFocus(event->modifiers() & Qt::ShiftModifier ? Qt::Key_Up : Qt::Key_Down,
                              event->modifiers() & ~Qt::ShiftModifier);
-        case Qt::Key_F2:
-            if (editable && m_focus.IsValid()) BeginEdit(m_focus, {});
-            return;
         default:
             break;
     }
-    const QString typed = event->text();
-    if (editable && m_focus.IsValid() && !typed.isEmpty() && typed.at(0).isPrint() &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return BeginEdit(m_focus, typed);
     QAbstractScrollArea::keyPressEvent(event);
 }
 
 void CGridCtrl::MoveFocus(int key, Qt::KeyboardModifiers modifiers) {
     CellId target;
-    bool singleRow;
+    const bool singleRow = m_flags.fullRowMode && m_flags.singleRowSelection;
     {
-        auto table = m_cells.Read();
-        const int rows = table->GetRowCount();
-        const int columns = table->GetColumnCount();
-        const int fixedRows = table->GetFixedRowCount();
-        const int fixedColumns = table->GetFixedColumnCount();
+        auto cells = m_cells.Read();
+        const ShownTable table = Shown(*cells);
+        const int rows = table.GetRowCount();
+        const int columns = table.GetColumnCount();
+        const int fixedRows = table.GetFixedRowCount();
+        const int fixedColumns = table.GetFixedColumnCount();
         if (rows <= fixedRows || columns <= fixedColumns) return;
-        singleRow = table->GetFlags().fullRowMode && table->GetFlags().singleRowSelection;
         // The next shown row or column from `from` in direction `step`; `from` at the end.
         auto nextRow = [&](int from, int step) {
             for (int r = from + step; r >= fixedRows && r < rows; r += step)
-                if (table->GetRowHeight(r) > 0) return r;
+                if (table.GetRowHeight(r) > 0) return r;
             return from;
         };
         auto nextColumn = [&](int from, int step) {
             for (int c = from + step; c >= fixedColumns && c < columns; c += step)
-                if (table->GetColumnWidth(c) > 0) return c;
+                if (table.GetColumnWidth(c) > 0) return c;
             return from;
         };
         const bool control = modifiers & Qt::ControlModifier;
@@ -446,82 +384,16 @@ void CGridCtrl::focusOutEvent(QFocusEvent* event) {
     viewport()->update();
 }
 
-// ---- Editing -----------------------------------------------------------------------------------
-
-void CGridCtrl::BeginEdit(CellId cell, const QString& typed) {
-    if (m_editor) EndEdit(true);
-    QString text;
-    {
-        auto table = m_cells.Read();
-        if (!table->GetFlags().editable || !table->IsValid(cell.row, cell.column) ||
-            table->IsCellFixed(cell.row, cell.column))
-            return;
-        text = TextFromBytes(table->GetItemTextView(cell.row, cell.column));
-    }
-    EnsureVisible(cell.row, cell.column);
-    const QRect rect = GetCellRect(cell.row, cell.column);
-    if (rect.isNull()) return;
-    m_editCell = cell;
-    auto* editor = new CellEditor(viewport(), [this](bool commit) { EndEdit(commit); });
-    editor->setGeometry(rect.adjusted(0, 0, -1, -1));
-    editor->setFont(m_fonts.Font(DefaultCellKind::Normal));
-    editor->setText(typed.isEmpty() ? text : typed);
-    m_editor = editor;
-    editor->show();
-    editor->setFocus();
-}
-
-void CGridCtrl::EndEdit(bool commit) {
-    QLineEdit* editor = m_editor;
-    if (!editor) return;
-    m_editor = nullptr;  // first: hiding the editor takes its focus and calls here again
-    const CellId cell = m_editCell;
-    m_editCell = {};
-    if (commit) m_cells.Write()->SetItemText(cell.row, cell.column, BytesFromText(editor->text()));
-    editor->hide();
-    editor->deleteLater();
-    setFocus(Qt::OtherFocusReason);
-}
-
-// Rows of the text (line feeds) go to rows from `at` down, cells of a row (tabs) to columns
-// from `at` right; fixed cells and cells past the grid keep their texts.
-void CGridCtrl::PasteText(const QString& text, CellId at) {
-    if (!at.IsValid()) return;
-    QString rows = text;
-    rows.remove(QLatin1Char('\r'));
-    if (rows.endsWith(QLatin1Char('\n'))) rows.chop(1);
-    auto table = m_cells.Write();
-    const QStringList lines = rows.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QStringList cells = lines[i].split(QLatin1Char('\t'));
-        for (int j = 0; j < cells.size(); ++j) {
-            const int row = at.row + i;
-            const int column = at.column + j;
-            if (table->IsValid(row, column) && !table->IsCellFixed(row, column))
-                table->SetItemText(row, column, BytesFromText(cells[j]));
-        }
-    }
-}
-
-void CGridCtrl::ClearSelectedTexts() {
-    auto table = m_cells.Write();
-    const CellRange cells = ClampToTable(m_selection, *table);
-    if (!cells.IsValid()) return;
-    for (int r = cells.minRow; r <= cells.maxRow; ++r)
-        for (int c = cells.minColumn; c <= cells.maxColumn; ++c)
-            if (!table->IsCellFixed(r, c)) table->SetItemText(r, c, {});
-}
-
 // ---- Drops -------------------------------------------------------------------------------------
 
 namespace {
 
 bool IsFileDrag(const QMimeData* data) { return data && data->hasUrls(); }
 
-// Files are never cell text (and Qt offers their names as text too): they are for the window
-// around the grid, which opens them, so a drag of files is ignored here and passes on to it.
-// Anything else the grid does not take is refused here, taken with no action, so that it does
-// not fall through to the widgets around the grid.
+// The grid takes no drop. Files are for the window around it, which opens them (and Qt offers
+// their names as text too), so a drag of files is ignored here and passes on to it. Anything
+// else is refused here, taken with no action, so that it does not fall through to the widgets
+// around the grid.
 void Decline(QDropEvent* event) {
     if (IsFileDrag(event->mimeData())) {
         event->ignore();
@@ -533,37 +405,11 @@ void Decline(QDropEvent* event) {
 
 }  // namespace
 
-// Only with cell drag and drop and editing on, only text, only onto a cell that can take it.
-bool CGridCtrl::AcceptsDrop(const QMimeData* data, QPoint point) const {
-    {
-        auto table = m_cells.Read();
-        if (!table->GetFlags().cellDragAndDrop || !table->GetFlags().editable) return false;
-    }
-    if (!data || !data->hasFormat(QStringLiteral("text/plain")) || IsFileDrag(data)) return false;
-    const CellId cell = GetCellFromPoint(point);
-    return cell.IsValid() && !m_cells.Read()->IsCellFixed(cell.row, cell.column);
-}
+void CGridCtrl::dragEnterEvent(QDragEnterEvent* event) { Decline(event); }
 
-void CGridCtrl::dragEnterEvent(QDragEnterEvent* event) {
-    if (AcceptsDrop(event->mimeData(), event->position().toPoint()))
-        event->acceptProposedAction();
-    else
-        Decline(event);
-}
+void CGridCtrl::dragMoveEvent(QDragMoveEvent* event) { Decline(event); }
 
-void CGridCtrl::dragMoveEvent(QDragMoveEvent* event) {
-    if (AcceptsDrop(event->mimeData(), event->position().toPoint()))
-        event->acceptProposedAction();
-    else
-        Decline(event);
-}
-
-void CGridCtrl::dropEvent(QDropEvent* event) {
-    const QPoint point = event->position().toPoint();
-    if (!AcceptsDrop(event->mimeData(), point)) return Decline(event);
-    PasteText(event->mimeData()->text(), GetCellFromPoint(point));
-    event->acceptProposedAction();
-}
+void CGridCtrl::dropEvent(QDropEvent* event) { Decline(event); }
 
 // ---- Title tips --------------------------------------------------------------------------------
 
@@ -572,16 +418,14 @@ bool CGridCtrl::viewportEvent(QEvent* event) {
     const auto* help = static_cast<QHelpEvent*>(event);
     QString text;
     QRect cellRect;
-    {
-        auto table = m_cells.Read();
-        if (table->GetFlags().titleTips) {
-            const GridLayout layout = CurrentLayout(*table);
-            const CellId cell = layout.CellAt(help->pos());
-            cellRect = layout.CellRect(cell.row, cell.column);
-            if (cell.IsValid() &&
-                IsCellTextClipped(*table, m_fonts, cell.row, cell.column, cellRect))
-                text = TextFromBytes(table->GetItemTextView(cell.row, cell.column));
-        }
+    if (m_flags.titleTips) {
+        auto cells = m_cells.Read();
+        const ShownTable table = Shown(*cells);
+        const GridLayout layout = CurrentLayout(table);
+        const CellId cell = layout.CellAt(help->pos());
+        cellRect = layout.CellRect(cell.row, cell.column);
+        if (cell.IsValid() && IsCellTextClipped(table, m_fonts, cell.row, cell.column, cellRect))
+            text = TextFromBytes(table.GetItemTextView(cell.row, cell.column));
     }
     if (text.isEmpty()) {
         QToolTip::hideText();

@@ -13,8 +13,9 @@
 constexpr int kCellTextMarginX = 3;
 constexpr int kCellTextMarginY = 1;
 
-// Which default cell paints cell (row, column).
-inline DefaultCellKind DefaultCellKindFor(const CellTable& table, int row, int column) {
+// Which default cell paints cell (row, column) of a table, or of a table as a grid shows it.
+template <class Table>
+DefaultCellKind DefaultCellKindFor(const Table& table, int row, int column) {
     const bool fixedRow = row < table.GetFixedRowCount();
     const bool fixedColumn = column < table.GetFixedColumnCount();
     if (fixedRow && fixedColumn) return DefaultCellKind::FixedBoth;

@@ -16,17 +16,17 @@ const GridSpan* SpanAt(const std::vector<GridSpan>& spans, int position) {
     return nullptr;
 }
 
-int FixedRowsOf(const CellTable& table) {
+int FixedRowsOf(const ShownTable& table) {
     return std::min(table.GetFixedRowCount(), table.GetRowCount());
 }
 
-int FixedColumnsOf(const CellTable& table) {
+int FixedColumnsOf(const ShownTable& table) {
     return std::min(table.GetFixedColumnCount(), table.GetColumnCount());
 }
 
 }  // namespace
 
-GridLayout::GridLayout(const CellTable& table, QSize viewport, int topRow, int xOffset,
+GridLayout::GridLayout(const ShownTable& table, QSize viewport, int topRow, int xOffset,
                        int minRowHeight)
     : m_viewport(viewport) {
     const int rows = table.GetRowCount();
@@ -119,26 +119,26 @@ int GridLayout::ColumnBorderAt(QPoint point, int tolerance) const {
 
 // ---- Scroll arithmetic ------------------------------------------------------------------------
 
-int FixedColumnsWidth(const CellTable& table) {
+int FixedColumnsWidth(const ShownTable& table) {
     int width = 0;
     for (int c = 0; c < FixedColumnsOf(table); ++c) width += table.GetColumnWidth(c);
     return width;
 }
 
-int FixedRowsHeight(const CellTable& table, int minRowHeight) {
+int FixedRowsHeight(const ShownTable& table, int minRowHeight) {
     int height = 0;
     for (int r = 0; r < FixedRowsOf(table); ++r) height += ShownRowHeight(table, r, minRowHeight);
     return height;
 }
 
-int ScrollColumnStart(const CellTable& table, int column) {
+int ScrollColumnStart(const ShownTable& table, int column) {
     int start = 0;
     for (int c = FixedColumnsOf(table); c < column && c < table.GetColumnCount(); ++c)
         start += table.GetColumnWidth(c);
     return start;
 }
 
-int ColumnStartAtOrAfter(const CellTable& table, int position) {
+int ColumnStartAtOrAfter(const ShownTable& table, int position) {
     int start = 0;
     int lastStart = 0;
     for (int c = FixedColumnsOf(table); c < table.GetColumnCount(); ++c) {
@@ -152,7 +152,7 @@ int ColumnStartAtOrAfter(const CellTable& table, int position) {
     return lastStart;
 }
 
-int ColumnStartAtOrBefore(const CellTable& table, int position) {
+int ColumnStartAtOrBefore(const ShownTable& table, int position) {
     int start = 0;
     int found = 0;
     for (int c = FixedColumnsOf(table); c < table.GetColumnCount() && start <= position; ++c) {
@@ -163,7 +163,7 @@ int ColumnStartAtOrBefore(const CellTable& table, int position) {
     return found;
 }
 
-bool RowsOverflow(const CellTable& table, int height, int minRowHeight) {
+bool RowsOverflow(const ShownTable& table, int height, int minRowHeight) {
     const long long available = height - FixedRowsHeight(table, minRowHeight);
     long long sum = 0;
     for (int r = FixedRowsOf(table); r < table.GetRowCount(); ++r) {
@@ -173,7 +173,7 @@ bool RowsOverflow(const CellTable& table, int height, int minRowHeight) {
     return false;
 }
 
-ScrollPlan PlanScrollBars(const CellTable& table, QSize area, int barWidth, int barHeight,
+ScrollPlan PlanScrollBars(const ShownTable& table, QSize area, int barWidth, int barHeight,
                           int minRowHeight) {
     const int rows = table.GetRowCount();
     const int fixedRows = FixedRowsOf(table);
@@ -209,7 +209,7 @@ ScrollPlan PlanScrollBars(const CellTable& table, QSize area, int barWidth, int 
     return plan;
 }
 
-int VerticalValueShowing(const CellTable& table, int row, int value, int height, int minRowHeight) {
+int VerticalValueShowing(const ShownTable& table, int row, int value, int height, int minRowHeight) {
     const int fixedRows = FixedRowsOf(table);
     if (row < fixedRows || row >= table.GetRowCount()) return value;
     const int top = fixedRows + value;
@@ -225,7 +225,7 @@ int VerticalValueShowing(const CellTable& table, int row, int value, int height,
     return top >= first ? value : first - fixedRows;
 }
 
-int HorizontalValueShowing(const CellTable& table, int column, int value, int width) {
+int HorizontalValueShowing(const ShownTable& table, int column, int value, int width) {
     if (column < FixedColumnsOf(table) || column >= table.GetColumnCount()) return value;
     const int available = width - FixedColumnsWidth(table);
     const int start = ScrollColumnStart(table, column);

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "table/CellTable.h"
+#include "grid/ShownTable.h"
 
 struct CellId {
     int row = -1;
@@ -31,7 +31,7 @@ struct GridSpan {
 };
 
 // The height a row is drawn with: 0 for a hidden row, else at least `minRowHeight`.
-inline int ShownRowHeight(const CellTable& table, int row, int minRowHeight) {
+inline int ShownRowHeight(const ShownTable& table, int row, int minRowHeight) {
     const int height = table.GetRowHeight(row);
     return height > 0 ? std::max(height, minRowHeight) : 0;
 }
@@ -40,7 +40,7 @@ class GridLayout {
 public:
     // `topRow` is the first scrollable row shown; `xOffset` the pixels of the scrollable
     // columns that are scrolled out at the left.
-    GridLayout(const CellTable& table, QSize viewport, int topRow, int xOffset, int minRowHeight);
+    GridLayout(const ShownTable& table, QSize viewport, int topRow, int xOffset, int minRowHeight);
 
     QSize Viewport() const { return m_viewport; }
     int FixedWidth() const { return m_fixedWidth; }
@@ -84,27 +84,27 @@ struct ScrollPlan {
 
 // Scroll ranges for a viewport of `area` pixels without scroll bars, given the vertical bar's
 // width and the horizontal bar's height. A bar is needed exactly when its maximum is above 0.
-ScrollPlan PlanScrollBars(const CellTable& table, QSize area, int barWidth, int barHeight,
+ScrollPlan PlanScrollBars(const ShownTable& table, QSize area, int barWidth, int barHeight,
                           int minRowHeight);
 
 // True when the scrollable rows do not fit below the fixed rows in a view `height` pixels
 // high. Stops at the first row past the view, so a million rows cost no more than a screenful.
-bool RowsOverflow(const CellTable& table, int height, int minRowHeight);
+bool RowsOverflow(const ShownTable& table, int height, int minRowHeight);
 
 // Width of the fixed columns and height of the fixed rows.
-int FixedColumnsWidth(const CellTable& table);
-int FixedRowsHeight(const CellTable& table, int minRowHeight);
+int FixedColumnsWidth(const ShownTable& table);
+int FixedRowsHeight(const ShownTable& table, int minRowHeight);
 
 // Where a scrollable column starts, in pixels from the first scrollable column.
-int ScrollColumnStart(const CellTable& table, int column);
+int ScrollColumnStart(const ShownTable& table, int column);
 // The start of the first scrollable column at or after `position` (the view of the "by cells"
 // mode); the start of the last column when the position lies inside it.
-int ColumnStartAtOrAfter(const CellTable& table, int position);
+int ColumnStartAtOrAfter(const ShownTable& table, int position);
 // The start of the scrollable column that holds `position`.
-int ColumnStartAtOrBefore(const CellTable& table, int position);
+int ColumnStartAtOrBefore(const ShownTable& table, int position);
 
 // The vertical scroll value that brings `row` into a view `height` pixels high with as
 // little movement as possible from `value`.
-int VerticalValueShowing(const CellTable& table, int row, int value, int height, int minRowHeight);
+int VerticalValueShowing(const ShownTable& table, int row, int value, int height, int minRowHeight);
 // The same for a column and the horizontal value, in a view `width` pixels wide.
-int HorizontalValueShowing(const CellTable& table, int column, int value, int width);
+int HorizontalValueShowing(const ShownTable& table, int column, int value, int width);

@@ -13,10 +13,10 @@ struct CellColours {
     QColor text;
 };
 
-CellColours ColoursOf(const CellTable& table, int row, int column, bool selected) {
+CellColours ColoursOf(const ShownTable& table, int row, int column, bool selected) {
     if (selected)
-        return {QColorFromRef(table.GetSelectionBackColour()),
-                QColorFromRef(table.GetSelectionTextColour())};
+        return {QColorFromRef(table.Table().GetSelectionBackColour()),
+                QColorFromRef(table.Table().GetSelectionTextColour())};
     const DefaultCellStyle& style = table.GetDefaultCellFor(row, column);
     COLORREF back = table.GetItemBkColour(row, column);
     COLORREF text = table.GetItemFgColour(row, column);
@@ -41,9 +41,10 @@ int LeastTextWidth(const QFontMetrics& metrics, const QStringList& lines) {
 // Where the sort mark goes in the sorted column's header: at the right, inside the cell's
 // margins, with the header's text (at least its first character and an ellipsis) left of it.
 // A null rectangle where there is no such room, or for any other cell: the text comes first.
-QRect SortMarkRect(const CellTable& table, const GridFonts& fonts, int row, int column,
+QRect SortMarkRect(const ShownTable& table, const GridFonts& fonts, int row, int column,
                    const QRect& cell) {
-    if (row != 0 || row >= table.GetFixedRowCount() || column != table.GetSortColumn()) return {};
+    if (row != 0 || row >= table.GetFixedRowCount() || column != table.Table().GetSortColumn())
+        return {};
     const int half = SortMarkHalf(cell.height());
     const int right = cell.right() - kCellTextMarginX - 1;
     const int left = right - 2 * half;
@@ -72,7 +73,7 @@ void FillLine(QPainter& painter, int x, int y, int width, int height, const QCol
 
 class CellPainter {
 public:
-    CellPainter(QPainter& painter, const CellTable& table, const GridFonts& fonts,
+    CellPainter(QPainter& painter, const ShownTable& table, const GridFonts& fonts,
                 const GridPaintState& state)
         : m_painter(painter), m_table(table), m_fonts(fonts), m_state(state) {}
 
@@ -130,7 +131,7 @@ private:
     // The triangle, filling `mark` and pointing up when the sort is ascending.
     void DrawSortMark(const QRect& mark, const QColor& colour) {
         const int half = mark.height() - 1;
-        const bool ascending = m_table.GetSortAscending();
+        const bool ascending = m_table.Table().GetSortAscending();
         for (int i = 0; i <= half; ++i) {
             const int inset = ascending ? half - i : i;
             FillLine(m_painter, mark.left() + inset, mark.top() + i, 2 * (half - inset) + 1, 1,
@@ -198,7 +199,7 @@ private:
     }
 
     QPainter& m_painter;
-    const CellTable& m_table;
+    const ShownTable& m_table;
     const GridFonts& m_fonts;
     const GridPaintState& m_state;
     const QFontMetrics* m_metrics = nullptr;
@@ -208,13 +209,13 @@ private:
 };
 
 // The lines between the scrollable cells, after the cells.
-void PaintLines(QPainter& painter, const CellTable& table, const GridLayout& layout,
+void PaintLines(QPainter& painter, const ShownTable& table, const GridLayout& layout,
                 const GridPaintState& state) {
     QColor onLastPixel;   // the cell's last pixel row or column
     QColor onBoundary;    // the first pixel after the cell
-    switch (table.GetLineStyle()) {
+    switch (table.Table().GetLineStyle()) {
         case GRID_LINES_FLAT:
-            onLastPixel = QColorFromRef(table.GetGridLineColour());
+            onLastPixel = QColorFromRef(table.Table().GetGridLineColour());
             break;
         case GRID_LINES_INSET:
             onLastPixel = state.buttonHighlight;
@@ -232,13 +233,13 @@ void PaintLines(QPainter& painter, const CellTable& table, const GridLayout& lay
     const int left = layout.FixedWidth();
     const int height = layout.GridBottom() + extra - top;
     const int width = layout.GridRight() + extra - left;
-    if (table.GetLineDirections() & GRID_LINES_VERT) {
+    if (table.Table().GetLineDirections() & GRID_LINES_VERT) {
         for (const GridSpan& column : layout.ScrollColumns()) {
             FillLine(painter, column.End() - 1, top, 1, height, onLastPixel);
             if (extra) FillLine(painter, column.End(), top, 1, height, onBoundary);
         }
     }
-    if (table.GetLineDirections() & GRID_LINES_HORZ) {
+    if (table.Table().GetLineDirections() & GRID_LINES_HORZ) {
         for (const GridSpan& row : layout.ScrollRows()) {
             FillLine(painter, left, row.End() - 1, width, 1, onLastPixel);
             if (extra) FillLine(painter, left, row.End(), width, 1, onBoundary);
@@ -248,7 +249,7 @@ void PaintLines(QPainter& painter, const CellTable& table, const GridLayout& lay
 
 }  // namespace
 
-void PaintGrid(QPainter& painter, const CellTable& table, const GridLayout& layout,
+void PaintGrid(QPainter& painter, const ShownTable& table, const GridLayout& layout,
                const GridFonts& fonts, const GridPaintState& state) {
     const QSize size = layout.Viewport();
     const int fixedWidth = std::min(layout.FixedWidth(), size.width());
@@ -291,7 +292,7 @@ void PaintGrid(QPainter& painter, const CellTable& table, const GridLayout& layo
     painter.setClipping(false);
 }
 
-bool IsCellTextClipped(const CellTable& table, const GridFonts& fonts, int row, int column,
+bool IsCellTextClipped(const ShownTable& table, const GridFonts& fonts, int row, int column,
                        const QRect& cell) {
     const std::string_view bytes = table.GetItemTextView(row, column);
     if (bytes.empty()) return false;

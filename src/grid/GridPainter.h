@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QPainter>
 
-#include "table/CellTable.h"
+#include "grid/ShownTable.h"
 #include "grid/GridFonts.h"
 #include "grid/GridLayout.h"
 #include "grid/GridSelection.h"
@@ -22,9 +22,9 @@ struct GridPaintState {
 };
 
 // Draws with the fonts' current state: bring them up to date with the table first.
-void PaintGrid(QPainter& painter, const CellTable& table, const GridLayout& layout,
+void PaintGrid(QPainter& painter, const ShownTable& table, const GridLayout& layout,
                const GridFonts& fonts, const GridPaintState& state);
 
 // True when the cell's text does not fit its text area in the view (for title tips).
-bool IsCellTextClipped(const CellTable& table, const GridFonts& fonts, int row, int column,
+bool IsCellTextClipped(const ShownTable& table, const GridFonts& fonts, int row, int column,
                        const QRect& cell);

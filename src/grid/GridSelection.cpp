@@ -2,7 +2,7 @@
 
 #include "base/DisplayText.h"
 
-CellRange ClampToTable(const CellRange& range, const CellTable& table) {
+CellRange ClampToTable(const CellRange& range, const ShownTable& table) {
     if (range.minRow > range.maxRow || range.minColumn > range.maxColumn) return {};
     CellRange clamped = range;
     clamped.minRow = std::max(range.minRow, 0);
@@ -12,7 +12,7 @@ CellRange ClampToTable(const CellRange& range, const CellTable& table) {
     return clamped.IsValid() ? clamped : CellRange{};
 }
 
-QString RangeText(const CellTable& table, const CellRange& range) {
+QString RangeText(const ShownTable& table, const CellRange& range) {
     QString text;
     const CellRange cells = ClampToTable(range, table);
     if (!cells.IsValid()) return text;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "table/CellTable.h"
+#include "grid/ShownTable.h"
 #include "grid/GridLayout.h"
 
 struct CellRange {
@@ -34,7 +34,7 @@ struct CellRange {
 };
 
 // The part of `range` inside the table; an invalid range when nothing is left.
-CellRange ClampToTable(const CellRange& range, const CellTable& table);
+CellRange ClampToTable(const CellRange& range, const ShownTable& table);
 
 // The texts of the range's cells: a tab between the cells of a row, a line feed between rows.
-QString RangeText(const CellTable& table, const CellRange& range);
+QString RangeText(const ShownTable& table, const CellRange& range);

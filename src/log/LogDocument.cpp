@@ -42,7 +42,8 @@ ContentCheckReport LogDocument::Check(const std::string& programDir, const std::
         const std::size_t first = m_findings.size();
         for (int i = 0; i < findings.cellCount; ++i) {
             const RowFindings::Cell& cell = findings.cells[i];
-            if (cell.marked) m_findings.push_back({LineOfRow(table, row), cell.column, cell.reason});
+            if (!cell.marked) continue;
+            m_findings.push_back({LineOfRow(table, row), cell.column, cell.reason});
         }
         std::sort(m_findings.begin() + static_cast<std::ptrdiff_t>(first), m_findings.end(),
                   [](const CheckFinding& a, const CheckFinding& b) { return a.column < b.column; });
@@ -62,7 +63,11 @@ std::optional<LogStatistics> LogDocument::CountStatistics(IJobProgress& progress
     return ::CountStatistics(m_cells, progress);
 }
 
-std::optional<FoundCell> LogDocument::Find(const FindRequest& request) {
+std::optional<LogCounts> LogDocument::CountLog(IJobProgress& progress) const {
+    return ::CountLog(m_cells, progress);
+}
+
+std::optional<FoundCell> LogDocument::Find(const FindRequest& request, const RowView& rows) {
     m_findFlags = request.flags;
-    return FindNext(*m_cells.Read(), request, m_strFindText, m_nFindRow);
+    return FindNext(*m_cells.Read(), rows, request, m_strFindText, m_nFindRow);
 }

@@ -1,15 +1,16 @@
 // The loaded log apart from every view of it: its table, the file it came from, whether a log
 // is loaded, the find state, the reference lists and what the last check found. The window
 // (CMainDlg) and tallyscope-cli each own one and run the same operations on it (load, check,
-// statistics, find), so that the two cannot drift apart. Grids show its table (CGridCtrl);
-// the document knows none of them.
+// statistics, find), so that the two cannot drift apart. Grids show its table through a row
+// view of their own (CGridCtrl); the document knows none of them, and finds in the rows of
+// the view it is given.
 //
 // Threads. The document belongs to the thread that made it (the owner: the window's GUI
 // thread, the command-line program's main thread).
 //  - Cells(): any thread, under the store's lock. A grid paints from it on the GUI thread
 //    while a job writes it.
 //  - IsLogLoaded(): any thread.
-//  - Load(), Check(), LoadReferenceLists() and CountStatistics(): one at a time, on any one
+//  - Load(), Check(), LoadReferenceLists(), CountStatistics() and CountLog(): one at a time, on any one
 //    thread (a job's worker). Each takes the store's lock itself, a batch of rows at a time,
 //    and holds none while it tells `progress` (which may wait for the GUI thread) or the
 //    screen anything. Load() writes the loaded flag and the file's identity, Check() and
@@ -27,6 +28,7 @@
 
 #include "adif/LoadLog.h"
 #include "check/ContentCheck.h"
+#include "check/LogCounts.h"
 #include "check/ReferenceLists.h"
 #include "check/Statistics.h"
 #include "table/CellStore.h"
@@ -89,12 +91,15 @@ public:
 
     // ---- Statistics -------------------------------------------------------------------------
     std::optional<LogStatistics> CountStatistics(IJobProgress& progress) const;
+    // The counts of the charts and the DXCC matrix (check/LogCounts.h); nothing when stopped.
+    std::optional<LogCounts> CountLog(IJobProgress& progress) const;
 
     // ---- Find -------------------------------------------------------------------------------
-    // One find request (FindNext) from the find row on; the first match becomes the find row.
-    std::optional<FoundCell> Find(const FindRequest& request);
-    // The row after which the next downward search goes on: a click moves it, a Find dialog
-    // opened again sets it to 0.
+    // One find request (FindNext) over the rows `rows` shows, from the find row on; the first
+    // match becomes the find row. Rows here are positions of the view.
+    std::optional<FoundCell> Find(const FindRequest& request, const RowView& rows = RowView());
+    // The position after which the next downward search goes on: a click moves it, a Find
+    // dialog opened again sets it to 0.
     std::int32_t FindRow() const { return m_nFindRow; }
     void SetFindRow(std::int32_t row) { m_nFindRow = row; }
     // The last search text and the flags of the last request, for F3.

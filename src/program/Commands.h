@@ -13,7 +13,7 @@ struct CommandInfo {
 };
 
 // In toolbar order.
-extern const CommandInfo kCommands[7];
+extern const CommandInfo kCommands[8];
 
 // The string resource of a command id; null for an id without one.
 const char* CommandString(int id);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "standard/AdifTablesData.h"
 
@@ -54,6 +55,8 @@ const AdifEnumeration& Enumeration(std::string_view name) {
 }
 
 }  // namespace
+
+bool AdifSame(std::string_view a, std::string_view b) { return EqualFolded(a, b); }
 
 std::string_view AdifTablesVersion() { return kVersion; }
 std::string_view AdifTablesReleased() { return kReleased; }
@@ -109,9 +112,18 @@ bool AdifScopeIsListed(const AdifEnumeration& enumeration, std::string_view scop
 AdifSpan<AdifBand> AdifBands() { return {kBands, kBandCount}; }
 
 const AdifBand* FindAdifBand(std::string_view name) {
-    for (const AdifBand& band : AdifBands())
-        if (EqualFolded(band.name, name)) return &band;
-    return nullptr;
+    // The bands by name, for a lookup per QSO.
+    static const std::vector<const AdifBand*> byName = [] {
+        std::vector<const AdifBand*> bands;
+        for (const AdifBand& band : AdifBands()) bands.push_back(&band);
+        std::sort(bands.begin(), bands.end(),
+                  [](const AdifBand* a, const AdifBand* b) { return CompareFolded(a->name, b->name) < 0; });
+        return bands;
+    }();
+    const auto found = std::lower_bound(byName.begin(), byName.end(), name, [](const AdifBand* band, std::string_view wanted) {
+        return CompareFolded(band->name, wanted) < 0;
+    });
+    return found != byName.end() && EqualFolded((*found)->name, name) ? *found : nullptr;
 }
 
 const AdifBand* AdifBandForFrequency(double mhz) {

@@ -120,6 +120,9 @@ struct AdifEntity {
     bool deleted;           // the entity no longer counts
 };
 
+// Whether two names or values are the same to ADIF: equal but for the case of ASCII letters.
+bool AdifSame(std::string_view a, std::string_view b);
+
 // The release the tables come from: "3.1.6", released "2025-09-15".
 std::string_view AdifTablesVersion();
 std::string_view AdifTablesReleased();

@@ -386,47 +386,6 @@ void CellTable::SetScrollMode(int mode) {
     Touch(CHANGE_LOOK);
 }
 
-void CellTable::SetEditable(bool on) {
-    m_flags.editable = on;
-    Touch(CHANGE_LOOK);
-}
-
-void CellTable::SetHeaderSelection(bool on) {
-    m_flags.headerSelection = on;
-    Touch(CHANGE_LOOK);
-}
-
-void CellTable::SetFullRowMode(bool on) {
-    m_flags.fullRowMode = on;
-    ResetSortColumn();
-    Touch(CHANGE_LOOK);
-}
-
-void CellTable::SetSingleRowSelection(bool on) {
-    m_flags.singleRowSelection = on;
-    Touch(CHANGE_LOOK);
-}
-
-void CellTable::SetCellDragAndDrop(bool on) {
-    m_flags.cellDragAndDrop = on;
-    Touch(CHANGE_LOOK);
-}
-
-void CellTable::SetColumnReordering(bool on) {
-    m_flags.columnReordering = on;
-    Touch(CHANGE_LOOK);
-}
-
-void CellTable::SetTitleTips(bool on) {
-    m_flags.titleTips = on;
-    Touch(CHANGE_LOOK);
-}
-
-void CellTable::SetHeaderSort(bool on) {
-    m_flags.headerSort = on;
-    Touch(CHANGE_LOOK);
-}
-
 // ---- Sort state and row order -----------------------------------------------------------------
 
 void CellTable::SetSortColumn(int column) {

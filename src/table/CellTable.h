@@ -1,8 +1,9 @@
-// The data of one grid: shape, cell texts and colours, default cells, grid-wide values,
-// flags and sort state. Not thread-safe by itself: CellStore wraps it with a lock.
+// The data of one grid: shape, cell texts and colours, default cells, grid-wide values and
+// sort state. Not thread-safe by itself: CellStore wraps it with a lock.
 //
 // Storage is laid out for logs of a million rows:
-//  - texts live in large shared blocks (TextArena); a cell is one 8-byte reference;
+//  - texts live in large shared blocks (TextArena); a cell is one 4-byte reference (CellRef),
+//    which holds a text of up to 3 bytes itself;
 //  - cells are kept per column, so inserting a column never touches the other columns;
 //  - rows are reached through an order index, so sorting moves indexes, not texts;
 //  - own colours are kept per column, one array each for back and text colours, allocated
@@ -23,21 +24,10 @@ enum CellStoreChange : unsigned {
     CHANGE_NONE = 0,
     CHANGE_SHAPE = 1u << 0,   // row/column counts, fixed counts, row order
     CHANGE_CELLS = 1u << 1,   // texts or colours of cells
-    CHANGE_LOOK = 1u << 2,    // default cells, grid-wide colours, line style, scroll mode, flags
+    CHANGE_LOOK = 1u << 2,    // default cells, grid-wide colours, line style, scroll mode
     CHANGE_SORT = 1u << 3,    // sort column or direction
     CHANGE_SIZES = 1u << 4,   // column widths or row heights
     CHANGE_ROWS_REMOVED = 1u << 5,  // rows were taken away: a view starts again from the top
-};
-
-struct GridFlags {
-    bool editable = true;
-    bool headerSelection = true;  // pressing a header cell selects its column
-    bool fullRowMode = false;
-    bool singleRowSelection = false;
-    bool cellDragAndDrop = false;
-    bool columnReordering = false;
-    bool titleTips = true;
-    bool headerSort = false;  // header presses sort (see FieldSort)
 };
 
 class CellTable {
@@ -88,7 +78,8 @@ public:
     // the `rows` references of column `column + c`, and they are every reference the writer
     // gave since its last placement. The way a load fills its rows quickly.
     bool SetItemRefs(int row, int column, int rows, int columns, CellRef* const* refs, TextArena::Writer& writer);
-    // A writer of this table's texts; the table keeps its text blocks while one is open.
+    // A writer of this table's texts, opened under the write lock; the table keeps its text
+    // blocks where they are while one is open (see TextArena::Writer).
     std::unique_ptr<TextArena::Writer> NewTextWriter() { return std::make_unique<TextArena::Writer>(m_texts); }
     // The texts of every column of a valid row into `texts` (GetColumnCount() of them), as
     // GetItemTextView gives them.
@@ -181,17 +172,6 @@ public:
     int GetAutoSizeStyle() const { return m_autoSizeStyle; }
     void SetAutoSizeStyle(int style) { m_autoSizeStyle = style; }
 
-    const GridFlags& GetFlags() const { return m_flags; }
-    void SetEditable(bool on);
-    void SetHeaderSelection(bool on);
-    // Also resets the sort column (the view clears its selection when told of the change).
-    void SetFullRowMode(bool on);
-    void SetSingleRowSelection(bool on);
-    void SetCellDragAndDrop(bool on);
-    void SetColumnReordering(bool on);
-    void SetTitleTips(bool on);
-    void SetHeaderSort(bool on);
-
     // ---- Sort state and row order -----------------------------------------------------------
     int GetSortColumn() const { return m_sortColumn; }
     bool GetSortAscending() const { return m_sortAscending; }
@@ -255,7 +235,6 @@ private:
     int m_lineDirections = GRID_LINES_BOTH;
     int m_scrollMode = GRID_SCROLL_SMOOTH;
     int m_autoSizeStyle = GVS_BOTH;
-    GridFlags m_flags;
 
     int m_sortColumn = -1;
     bool m_sortAscending = true;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/CellNumbers.h"
+#include "table/RowView.h"
 #include "table/TextCase.h"
 
 namespace {
@@ -168,9 +169,9 @@ std::vector<int> SortedRows(const CellTable& table, FieldSortKind kind, int colu
 }
 
 // The direction rule of a sort: only the current sort column keeps the direction asked for.
-bool SortColumn(CellTable& table, FieldSortKind kind, int column, bool ascending) {
+bool SortColumn(CellTable& table, FieldSortKind kind, int column, bool ascending, RowView* view) {
     if (column != table.GetSortColumn()) ascending = true;
-    return SortRows(table, kind, column, ascending);
+    return SortRows(table, kind, column, ascending, view);
 }
 
 }  // namespace
@@ -223,27 +224,28 @@ std::optional<long long> ReadValidDate(std::string_view text) {
     return date.day;
 }
 
-bool SortRows(CellTable& table, FieldSortKind kind, int column, bool ascending) {
+bool SortRows(CellTable& table, FieldSortKind kind, int column, bool ascending, RowView* view) {
     if (column < 0 || column >= table.GetColumnCount()) return false;
     table.SetSortColumn(column);
     table.SetSortAscending(ascending);
     const int firstRow = std::min(table.GetFixedRowCount(), table.GetRowCount());
     if (table.GetRowCount() - firstRow < 2) return true;
-    return table.ReorderRows(SortedRows(table, kind, column, firstRow, ascending));
+    const std::vector<int> order = SortedRows(table, kind, column, firstRow, ascending);
+    if (!table.ReorderRows(order)) return false;
+    if (view) view->Reordered(order);
+    return true;
 }
 
-bool SortByField(CellTable& table, int column, bool ascending) {
+bool SortByField(CellTable& table, int column, bool ascending, RowView* view) {
     const std::string header =
         table.GetFixedRowCount() > 0 ? LowerCaseText(table.GetItemTextView(0, column)) : "";
-    return SortColumn(table, ClassifySortField(header), column, ascending);
+    return SortColumn(table, ClassifySortField(header), column, ascending, view);
 }
 
-bool SortOnHeaderPress(CellTable& table, int row, int column) {
-    if (!table.GetFlags().headerSort || !table.IsValid(row, column) ||
-        row >= table.GetFixedRowCount())
-        return false;
+bool SortOnHeaderPress(CellTable& table, int row, int column, RowView* view) {
+    if (!table.IsValid(row, column) || row >= table.GetFixedRowCount()) return false;
     const std::string header = LowerCaseText(table.GetItemTextView(row, column));
     const bool ascending =
         column == table.GetSortColumn() ? !table.GetSortAscending() : true;
-    return SortColumn(table, ClassifySortField(header), column, ascending);
+    return SortColumn(table, ClassifySortField(header), column, ascending, view);
 }

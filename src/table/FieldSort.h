@@ -11,6 +11,8 @@
 
 #include "table/CellTable.h"
 
+class RowView;
+
 enum class FieldSortKind { Text, Numeric, Date };
 
 // Lower-case names of the fields that sort as numbers, each with a blank on either side.
@@ -48,18 +50,20 @@ std::optional<long long> ReadValidDate(std::string_view text);
 // rows stood in the opposite order (a second press), which is simply reversed. Date texts
 // shorter than 8 characters, equal to every cell, go first (last when descending), so the
 // other rows stay in order among themselves. False (nothing changes) for an invalid column.
-bool SortRows(CellTable& table, FieldSortKind kind, int column, bool ascending);
+// A row view of the table, when given, shows the same rows afterwards, in their new order.
+bool SortRows(CellTable& table, FieldSortKind kind, int column, bool ascending,
+              RowView* view = nullptr);
 
 // Sorts `column` with the comparison its header (row 0) asks for. The direction is
 // `ascending` when the column is the current sort column, otherwise ascending.
-bool SortByField(CellTable& table, int column, bool ascending);
+bool SortByField(CellTable& table, int column, bool ascending, RowView* view = nullptr);
 
-// What a press on header cell (row, column) does to the table, when the table's header-sort
-// flag is on and the cell is a valid cell of a fixed row: the header text, lower-cased,
+// What a press on header cell (row, column) of a grid that sorts on header presses does to
+// its table, when the cell is a valid cell of a fixed row: the header text, lower-cased,
 // chooses the comparison; the same column again reverses the direction, another column
-// sorts ascending. True when it sorted; the view then clears its selection and focus cell
-// and repaints.
-bool SortOnHeaderPress(CellTable& table, int row, int column);
+// sorts ascending; `view`, when given, keeps showing the same rows. True when it sorted; the
+// grid then clears its selection and focus cell and repaints.
+bool SortOnHeaderPress(CellTable& table, int row, int column, RowView* view = nullptr);
 
 // A merge sort that is safe whatever `before` answers: it always ends, stays within the
 // items and leaves a permutation of them. When `before` is a strict weak order the result is

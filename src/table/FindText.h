@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "table/CellTable.h"
+#include "table/RowView.h"
 #include "table/TextMatcher.h"
 
 // The option flags of a find request. Value 1 is never set; all other bits are 0.
@@ -49,3 +50,8 @@ std::optional<FoundCell> FindInRows(const CellTable& table, TextMatcher& matcher
 //    rules left.
 std::optional<FoundCell> FindNext(const CellTable& table, const FindRequest& request,
                                   std::string& findText, std::int32_t& findRow);
+// The same over the rows a view shows (a view that does not fit the table shows every row):
+// rows here, `findRow` and the row found included, are positions of the view.
+std::optional<FoundCell> FindNext(const CellTable& table, const RowView& view,
+                                  const FindRequest& request, std::string& findText,
+                                  std::int32_t& findRow);

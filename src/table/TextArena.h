@@ -119,9 +119,11 @@ private:
     std::size_t m_heldBytes = 0;
 };
 
-// Stores texts into an arena from a thread of its own (see above). Opened and closed under
-// the table's lock; Store needs no lock. A text it cannot place in a block (a long one, or
-// when the arena has no blocks left) it keeps until Adopt.
+// Stores texts into an arena from a thread of its own (see above). Opened under the table's
+// lock (CellTable::NewTextWriter), as it joins the arena's writers; Store needs no lock; closed
+// (destroyed) on its own thread without the lock, once every reference it gave has been
+// placed: closing only tells the arena that it may be compacted again. A text it cannot place
+// in a block (a long one, or when the arena has no blocks left) it keeps until Adopt.
 class TextArena::Writer {
 public:
     explicit Writer(TextArena& arena);

@@ -13,7 +13,7 @@
 
 #include "grid/GridFonts.h"
 #include "grid/QtConversions.h"
-#include "settings/SampleGrid.h"
+#include "ui/SampleGrid.h"
 #include "ui/DialogUnits.h"
 #include "ui/ExFontDialog.h"
 #include "ui/OkCancelButtons.h"
@@ -81,6 +81,11 @@ void CVisualSettingsDlg::CreateControls() {
     m_gridSample.setMinimumWidth(units(249, 55).width());
     m_gridSample.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_gridSample.setFocusPolicy(Qt::NoFocus);  // it only shows the settings
+    m_gridSample.SetHeaderSelection(false);
+    m_gridSample.SetFullRowMode(true);
+    m_gridSample.SetSingleRowSelection(true);
+    m_gridSample.SetTitleTips(false);
+    m_gridSample.SetHeaderSort(false);
 
     // Labels on the left, their controls aligned beside them.
     auto* form = new QGridLayout;
@@ -232,13 +237,6 @@ void CVisualSettingsDlg::RefreshSample() {
         table->SetRowCount(kSampleGridRows);
         table->SetFixedRowCount(1);
         table->SetFixedColumnCount(0);
-        table->SetEditable(false);
-        table->SetHeaderSelection(false);
-        table->SetFullRowMode(true);
-        table->SetSingleRowSelection(true);
-        table->SetCellDragAndDrop(false);
-        table->SetTitleTips(false);
-        table->SetHeaderSort(false);
 
         table->SetDefaultCellTextColour(DefaultCellKind::Normal, m_swatchText.GetColor());
         table->SetDefaultCellBackColour(DefaultCellKind::Normal, m_swatchBack.GetColor());

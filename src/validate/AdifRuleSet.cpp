@@ -7,14 +7,13 @@
 
 namespace {
 
-constexpr char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-bool EqualFolded(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+bool StartsFolded(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && AdifSame(text.substr(0, prefix.size()), prefix);
 }
 
-bool StartsFolded(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualFolded(text.substr(0, prefix.size()), prefix);
+// "USERDEF" and a number: a declaration of the header.
+bool IsUserDefName(std::string_view name) {
+    return name.size() > 7 && StartsFolded(name, "USERDEF") && name.find_first_not_of("0123456789", 7) == std::string_view::npos;
 }
 
 // A DXCC entity code as a record writes it: digits only, leading zeros allowed; -1 otherwise.
@@ -54,11 +53,46 @@ std::string ListedValues(const AdifEnumeration& e) {
 
 // A mode that names a family of modes as different as FT4, JS8 and Q65: the submode names the
 // mode.
-bool IsModeFamily(std::string_view mode) { return EqualFolded(mode, "MFSK"); }
+bool IsModeFamily(std::string_view mode) { return AdifSame(mode, "MFSK"); }
 
 bool IsIntl(AdifType type) {
     return type == AdifType::IntlCharacter || type == AdifType::IntlString || type == AdifType::IntlMultilineString;
 }
+
+// The values of a column found right (with the text of the other column they depend on), so
+// that a value a log repeats is judged once: views into the table, which does not change
+// meanwhile, in slots by their hash, a later one taking an earlier one's slot.
+class RightValues {
+public:
+    static constexpr std::size_t kSlots = 128;
+    static constexpr std::size_t kLongest = 32;  // longer values are seldom repeated
+
+    static std::size_t SlotOf(std::string_view value, std::string_view beside) {
+        if (value.size() + beside.size() > kLongest) return kSlots;
+        std::size_t hash = value.size() * 0x9E3779B1u;
+        for (char c : value) hash = hash * 31 + static_cast<unsigned char>(c);
+        for (char c : beside) hash = hash * 37 + static_cast<unsigned char>(c);
+        return (hash ^ (hash >> 7)) % kSlots;
+    }
+    bool Knows(std::size_t slot, std::string_view value, std::string_view beside) const {
+        if (slot == kSlots) return false;
+        const Slot& s = m_slots[slot];
+        return s.stamp == m_stamp && s.value == value && s.beside == beside;
+    }
+    void Learn(std::size_t slot, std::string_view value, std::string_view beside) {
+        if (slot < kSlots) m_slots[slot] = {value, beside, m_stamp};
+    }
+    // For the next column: every slot empty.
+    void Forget() { ++m_stamp; }
+
+private:
+    struct Slot {
+        std::string_view value, beside;
+        unsigned stamp = 0;
+    };
+    Slot m_slots[kSlots];
+    unsigned m_stamp = 0;
+};
 
 // A value of blanks only is no value: a writer's placeholder for a field it has not.
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
@@ -141,7 +175,7 @@ void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
         const std::string_view name = table.GetItemTextView(0, c);
         if (name.empty()) continue;
         column.name = name;
-        if ((column.field = FindAdifField(name))) {
+        if ((column.field = FindAdifField(IsUserDefName(name) ? "USERDEFn" : name))) {
             column.kind = Column::Kind::Adif;
             column.judgedAs = column.field;
             if (!column.field->replacement.empty())
@@ -190,6 +224,25 @@ void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
 
     for (int c : m_judged) {
         Column& column = m_columns[static_cast<std::size_t>(c)];
+        if (const AdifField* field = column.judgedAs) {
+            using Values = Column::Values;
+            // The list types judge their items against their tables with their form.
+            const bool valued = field->enumeration && (field->type == AdifType::Enumeration || field->type == AdifType::String);
+            column.values = !valued                                    ? Values::None
+                            : field->scopeField == "MODE"              ? Values::Submode
+                            : !field->scopeField.empty()               ? Values::Subdivision
+                            : field->name == "MODE"                    ? Values::Mode
+                            : field->enumeration->name == "DXCC_Entity_Code" ? Values::Entity
+                                                                       : Values::Listed;
+            column.latitude = field->type == AdifType::Location && (field->name == "LAT" || field->name == "MY_LAT");
+            column.longitude = field->type == AdifType::Location && (field->name == "LON" || field->name == "MY_LON");
+        }
+        const bool crossed = c == m_roles.freq || c == m_roles.freqRx || c == m_roles.qsoDateOff || c == m_roles.timeOff;
+        if (column.kind == Column::Kind::Adif && !crossed && column.values == Column::Values::None &&
+            !column.judgedAs->hasMinimum && !column.judgedAs->hasMaximum && !column.latitude && !column.longitude)
+            column.formOnly = column.judgedAs->type;
+        if (column.kind == Column::Kind::User && column.user->values.empty() && !column.user->range.hasMinimum)
+            column.formOnly = column.user->type;
         if (c == m_roles.mode) column.dependsOn = m_roles.submode;
         if (c == m_roles.freq) column.dependsOn = m_roles.band;
         if (c == m_roles.freqRx) column.dependsOn = m_roles.bandRx;
@@ -219,27 +272,34 @@ void AdifRuleSet::CheckRows(const CellTable& table, int first, int end, unsigned
     RowTexts row(table);
     Verdicts verdicts(out);
     const std::size_t before = out.size();
+    RightValues right;
     // Column after column: the cells of a column lie side by side, those of a row do not.
     for (int c : m_judged) {
         const Column& column = m_columns[static_cast<std::size_t>(c)];
-        // The last value (and the text it depends on) that was found right: views into the
-        // table, which does not change meanwhile.
-        bool haveRight = false;
-        std::string_view right, rightBeside;
+        right.Forget();
+        // Values are remembered only while they repeat often enough (bands, modes, zones) to
+        // pay for the looking up, not for calls or times.
+        int tries = 0, hits = 0;
+        bool remembering = column.dependsOn != kNoRepeat;
         for (int r = first; r < end; ++r) {
             row.SetRow(r);
             if (row.IsEmpty(c)) continue;
             const std::string_view value = row.Text(c);
-            if (haveRight && value == right && r != column.firstRow && row.Text(column.dependsOn) == rightBeside) continue;
+            if (SurelyRight(column.formOnly, value) && r != column.firstRow) continue;
+            const std::string_view beside = row.Text(column.dependsOn);
+            std::size_t slot = 0;
+            if (remembering) {
+                slot = RightValues::SlotOf(value, beside);
+                const bool known = right.Knows(slot, value, beside);
+                hits += known;
+                if (++tries == 128) remembering = hits * 4 >= tries;
+                if (known && r != column.firstRow) continue;
+            }
             if (IsBlank(value)) continue;
             const std::size_t found = out.size();
             verdicts.At(r, c);
             JudgeCell(row, c, verdicts);
-            if (out.size() == found && column.dependsOn != kNoRepeat) {
-                haveRight = true;
-                right = value;
-                rightBeside = row.Text(column.dependsOn);
-            }
+            if (remembering && out.size() == found) right.Learn(slot, value, beside);
         }
     }
     // Then in row order; a cell's findings keep their order.
@@ -303,7 +363,7 @@ void AdifRuleSet::JudgeField(const Column& column, Verdicts& verdicts) const {
     const AdifField& field = *column.field;
     if (field.headerField)
         verdicts.Add(AdifRule::HeaderField, [&] {
-            return std::string(field.name) + " belongs in the header, not in a record (" + Records(column.records) + ")";
+            return column.name + " belongs in the header, not in a record (" + Records(column.records) + ")";
         });
     if (field.importOnly)
         verdicts.Add(AdifRule::ImportOnlyField, [&] {
@@ -335,16 +395,11 @@ void AdifRuleSet::JudgeAdifValue(const RowTexts& row, int c, std::string_view va
         verdicts.Add(flaw, [&] { return Subject(name, value) + verdicts.Reason(); });
         return;
     }
-    if (field.type == AdifType::Location) {
-        const bool latitude = field.name == "LAT" || field.name == "MY_LAT";
-        if (latitude || field.name == "LON" || field.name == "MY_LON") {
-            const AdifRule axis = JudgeLocationAxis(value, latitude, verdicts.Why());
-            if (axis != kNoFlaw) verdicts.Add(axis, [&] { return Subject(name, value) + verdicts.Reason(); });
-        }
+    if (column.latitude || column.longitude) {
+        const AdifRule axis = JudgeLocationAxis(value, column.latitude, verdicts.Why());
+        if (axis != kNoFlaw) verdicts.Add(axis, [&] { return Subject(name, value) + verdicts.Reason(); });
     }
-    // The list types judged their items against their tables already.
-    if (field.enumeration && (field.type == AdifType::Enumeration || field.type == AdifType::String))
-        JudgeEnumeration(row, c, value, verdicts);
+    if (column.values != Column::Values::None) JudgeEnumeration(row, c, value, verdicts);
     if (c == m_roles.freq || c == m_roles.freqRx) JudgeFrequency(row, c, value, verdicts);
     if (c == m_roles.qsoDateOff || c == m_roles.timeOff) JudgeQsoEnd(row, c, verdicts);
 }
@@ -354,10 +409,15 @@ void AdifRuleSet::JudgeEnumeration(const RowTexts& row, int c, std::string_view 
     const AdifField& field = *column.judgedAs;
     const AdifEnumeration& e = *field.enumeration;
     const std::string_view name = column.field->name;
-    if (field.scopeField == "MODE") return JudgeSubmode(row, value, verdicts);
-    if (!field.scopeField.empty()) return JudgeScoped(row, c, value, verdicts);
-    if (field.name == "MODE") return JudgeMode(row, value, verdicts);
-    if (e.name == "DXCC_Entity_Code") {
+    switch (column.values) {
+        case Column::Values::None: return;
+        case Column::Values::Submode: return JudgeSubmode(row, value, verdicts);
+        case Column::Values::Subdivision: return JudgeScoped(row, c, value, verdicts);
+        case Column::Values::Mode: return JudgeMode(row, value, verdicts);
+        case Column::Values::Entity:
+        case Column::Values::Listed: break;
+    }
+    if (column.values == Column::Values::Entity) {
         const int code = EntityCode(value);
         const AdifEntity* entity = code < 0 ? nullptr : FindAdifEntity(code);
         if (!entity)
@@ -389,9 +449,9 @@ void AdifRuleSet::JudgeEnumeration(const RowTexts& row, int c, std::string_view 
 
 void AdifRuleSet::JudgeMode(const RowTexts& row, std::string_view value, Verdicts& verdicts) const {
     const AdifEnumValue* mode = FindAdifMode(value);
-    const AdifEnumValue* asSubmode = FindAdifSubmode(value);
     if (!mode) {
         verdicts.Add(AdifRule::Enumeration, [&] {
+            const AdifEnumValue* asSubmode = FindAdifSubmode(value);
             if (!asSubmode) return Subject("MODE", value) + " is not in ADIF's list of modes";
             return Subject("MODE", value) + " is not an ADIF mode: it is a SUBMODE of MODE " + std::string(asSubmode->scope) +
                    " (MODE " + std::string(asSubmode->scope) + ", SUBMODE " + std::string(asSubmode->value) + ")";
@@ -400,6 +460,7 @@ void AdifRuleSet::JudgeMode(const RowTexts& row, std::string_view value, Verdict
     }
     if (mode->importOnly)
         verdicts.Add(AdifRule::ImportOnlyValue, [&] {
+            const AdifEnumValue* asSubmode = FindAdifSubmode(value);
             if (!asSubmode) return Subject("MODE", value) + " is import-only: ADIF keeps it for reading old logs";
             return Subject("MODE", value) + " is import-only: write MODE " + std::string(asSubmode->scope) + ", SUBMODE " +
                    std::string(asSubmode->value);
@@ -415,7 +476,7 @@ void AdifRuleSet::JudgeMode(const RowTexts& row, std::string_view value, Verdict
 }
 
 void AdifRuleSet::JudgeSubmode(const RowTexts& row, std::string_view value, Verdicts& verdicts) const {
-    const AdifEnumeration& e = *FindAdifField("SUBMODE")->enumeration;
+    const AdifEnumeration& e = *m_columns[static_cast<std::size_t>(m_roles.submode)].judgedAs->enumeration;
     const std::string_view mode = row.Text(m_roles.mode);
     if (!mode.empty() && FindAdifValue(e, value, mode)) return;
     const AdifEnumValue* submode = FindAdifSubmode(value);
@@ -525,7 +586,7 @@ void AdifRuleSet::JudgeUserValue(const UserField& user, std::string_view name, s
         return;
     }
     if (!user.values.empty() &&
-        std::none_of(user.values.begin(), user.values.end(), [&](const std::string& v) { return EqualFolded(v, value); })) {
+        std::none_of(user.values.begin(), user.values.end(), [&](const std::string& v) { return AdifSame(v, value); })) {
         verdicts.Add(AdifRule::UserdefValue, [&] {
             std::string list;
             for (const std::string& v : user.values) {

@@ -42,6 +42,9 @@ private:
         const AdifField* field = nullptr;   // the ADIF field of that name
         const AdifField* judgedAs = nullptr;  // whose value rules apply (VE_PROV: STATE's)
         const UserField* user = nullptr;
+        // How its enumeration is judged.
+        enum class Values { None, Listed, Entity, Mode, Submode, Subdivision };
+        Values values = Values::None;
         int scopeColumn = -1;  // the column that scopes its enumeration (MODE, DXCC), -1: none
         std::vector<bool> listedScopes;  // DXCC codes whose subdivisions the tables list
         // A rule about the field itself (unknown, import-only, ...) is told once, at the first
@@ -53,6 +56,10 @@ private:
         // kNoRepeat when there are several. A log repeats its values (bands, modes, flags):
         // a value found right once is right again beside the same other text.
         int dependsOn = -1;
+        bool latitude = false, longitude = false;  // LAT, MY_LAT; LON, MY_LON
+        // A column judged by its form alone (no range, enumeration or other field): the type
+        // whose SurelyRight values need no judging; None for the others.
+        AdifType formOnly = AdifType::None;
     };
     static constexpr int kNoRepeat = -2;
     // The columns of the fields that other fields are judged against; -1 when absent.

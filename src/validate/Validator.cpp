@@ -64,6 +64,7 @@ ValidationSummary Validator::Run(const CellStore& cells, IJobProgress& progress,
     PercentProgress percent(progress, static_cast<std::uint64_t>(summary.records), kLabel);
     std::vector<std::vector<Finding>> blocks((kRowsPerBatch + kRowsPerBlock - 1) / kRowsPerBlock);
     std::vector<unsigned char> done(blocks.size());
+    std::vector<Finding> batch;
     int row = firstRow;
     while (row < rows) {
         if (progress.StopRequested()) {
@@ -94,10 +95,15 @@ ValidationSummary Validator::Run(const CellStore& cells, IJobProgress& progress,
             }
             done[block] = 1;
         });
-        // Only the blocks before the first one a stop skipped count, so what was handed on is
-        // every row up to a point.
+        // Only the blocks before the first one a stop skipped count, so what is handed on is
+        // every row up to a point; the batch's findings go on together.
         std::size_t checked = 0;
-        while (checked < count && done[checked]) deliver(*table, blocks[checked++]);
+        batch.clear();
+        while (checked < count && done[checked]) {
+            batch.insert(batch.end(), blocks[checked].begin(), blocks[checked].end());
+            ++checked;
+        }
+        deliver(*table, batch);
         if (checked < count) {
             summary.stopped = true;
             break;

@@ -41,8 +41,9 @@ struct ValidationSummary {
     std::vector<std::pair<const RuleInfo*, long long>> byRule;
 };
 
-// Receives a batch of findings in order, on the thread that runs the validation, while it reads
-// the table (which is the one validated).
+// Receives a batch of findings in order (those of up to 16384 rows), on the thread that runs
+// the validation, while it reads the table (which is the one validated). It may spread its work
+// over the pool (ParallelFor): Describe, Value and Field may be called from several threads.
 using FindingSink = std::function<void(const CellTable& table, const std::vector<Finding>& findings)>;
 
 class Validator {

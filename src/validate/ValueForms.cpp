@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/DisplayText.h"
@@ -342,9 +343,13 @@ AdifRule JudgeText(AdifType type, std::string_view v, std::string* why) {
                       type == AdifType::IntlMultilineString;
     const bool multiline = type == AdifType::MultilineString || type == AdifType::IntlMultilineString;
     if (intl && !IsUtf8(v)) return Flaw(AdifRule::Utf8, why, " is not valid UTF-8");
+    // Most values are printable ASCII throughout.
+    std::size_t printable = 0;
+    while (printable < v.size() && static_cast<unsigned char>(v[printable] - 0x20) < 0x5F) ++printable;
+    if (printable == v.size() && type != AdifType::Character && type != AdifType::IntlCharacter) return kNoFlaw;
     std::size_t bareBreak = std::string_view::npos;
     std::size_t wide = std::string_view::npos;
-    for (std::size_t i = 0; i < v.size(); ++i) {
+    for (std::size_t i = printable; i < v.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(v[i]);
         if (c >= 0x20 && c != 0x7F) {
             if (c >= 0x80 && wide == std::string_view::npos) wide = i;
@@ -378,14 +383,33 @@ AdifRule JudgeText(AdifType type, std::string_view v, std::string* why) {
 }  // namespace
 
 bool ReadAdifNumber(std::string_view text, double& value) {
-    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
-    bool digits = false, point = false;
-    for (std::size_t k = i; k < text.size(); ++k) {
-        if (IsDigit(text[k])) digits = true;
-        else if (text[k] == '.' && !point) point = true;
-        else return false;
+    const bool negative = !text.empty() && text[0] == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    bool point = false, any = false;
+    for (std::size_t k = negative ? 1 : 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (IsDigit(c)) {
+            any = true;
+            if (digits < 19) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+            ++digits;
+            fraction += point;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
     }
-    if (!digits) return false;
+    if (!any) return false;
+    // Up to 15 digits and 22 decimals both the digits and the power of ten are exact doubles,
+    // and their quotient is the correctly rounded value, as from_chars would give it.
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits <= 15 && fraction <= 22) {
+        value = static_cast<double>(mantissa) / kTens[fraction];
+        if (negative) value = -value;
+        return true;
+    }
     // from_chars reads the C locale's form, which this is, whatever the user's locale.
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() || result.ec == std::errc::result_out_of_range;

@@ -45,3 +45,39 @@ bool ReadAdifTime(std::string_view text, long& seconds);
 
 // A value as a message quotes it: up to 40 characters, then "...".
 std::string Quoted(std::string_view value);
+
+// Whether the value surely has the form of `type`, decided quickly for the types most values
+// of a log have (texts, dates, times); false says nothing (JudgeForm then decides).
+inline bool SurelyRight(AdifType type, std::string_view value) {
+    switch (type) {
+        case AdifType::String:
+        case AdifType::MultilineString:
+        case AdifType::IntlString:
+        case AdifType::IntlMultilineString:
+            for (char c : value)
+                if (static_cast<unsigned char>(c - 0x20) >= 0x5F) return false;  // printable ASCII only
+            return true;
+        case AdifType::Date: {
+            long days = 0;
+            return ReadAdifDate(value, days);
+        }
+        case AdifType::Time: {
+            long seconds = 0;
+            return ReadAdifTime(value, seconds);
+        }
+        case AdifType::GridSquare: {
+            // Letters A-R, digits, letters A-X, digits, in pairs.
+            const std::size_t n = value.size();
+            if (n != 2 && n != 4 && n != 6 && n != 8) return false;
+            for (std::size_t i = 0; i < n; ++i) {
+                const char c = value[i];
+                const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+                const bool right = i % 4 >= 2 ? (c >= '0' && c <= '9')
+                                              : (upper >= 'A' && upper <= (i < 2 ? 'R' : 'X'));
+                if (!right) return false;
+            }
+            return true;
+        }
+        default: return false;
+    }
+}

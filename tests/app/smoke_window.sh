@@ -16,7 +16,9 @@ if [[ "${SMOKE_INNER:-}" != 1 ]]; then
     fi
   done
   rm -rf "$work" && mkdir -p "$work"
-  SMOKE_INNER=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  # -a looks for a free display from -n on: from a number of its own, so that the runs that
+  # others start at the same moment on a shared machine do not race for the same one.
+  SMOKE_INNER=1 exec xvfb-run -a -n $((100 + RANDOM % 9000)) -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
 # Settings and data of this run only.

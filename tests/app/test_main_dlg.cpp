@@ -167,13 +167,10 @@ TEST_F(MainDlgTest, SetsTheMainGridUp) {
     EXPECT_EQ(cells->GetRowCount(), 26);
     EXPECT_EQ(cells->GetFixedRowCount(), 1);
     EXPECT_EQ(cells->GetFixedColumnCount(), 0);
-    const GridFlags& flags = cells->GetFlags();
-    EXPECT_FALSE(flags.editable);
+    const GridFlags& flags = dlg.Grid().GetFlags();
     EXPECT_FALSE(flags.headerSelection);
     EXPECT_FALSE(flags.fullRowMode);
     EXPECT_FALSE(flags.singleRowSelection);
-    EXPECT_FALSE(flags.cellDragAndDrop);
-    EXPECT_FALSE(flags.columnReordering);
     EXPECT_TRUE(flags.titleTips);
     EXPECT_TRUE(flags.headerSort);
 }

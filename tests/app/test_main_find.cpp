@@ -197,6 +197,35 @@ TEST_F(MainFindTest, TabFollowsTheOrderOfTheDialog) {
               "IDC_FIND_WHAT");
 }
 
+// With the grid showing some rows only (as a filter will), the search walks the rows shown,
+// in their order: it selects the position of the match and never a row that is not shown; a
+// click moves the search position to the clicked position.
+TEST_F(MainFindTest, FindWalksTheRowsTheGridShows) {
+    {
+        const auto table = Grid().Cells().Read();
+        Grid().SetRowView(RowView(*table, {20, 7, 10, 30, 3}));  // DL1ABC in rows 7 and 3
+    }
+    ASSERT_TRUE(OpenFind());
+    FindNext("dl1abc");
+    EXPECT_EQ(SelectedRow(), 2);
+    EXPECT_EQ(Grid().GetSelectedTableRows(), std::vector<int>{7});
+    QTest::keyClick(Text(), Qt::Key_Return);
+    EXPECT_EQ(SelectedRow(), 5);
+    EXPECT_EQ(Grid().GetSelectedTableRows(), std::vector<int>{3});
+    QTest::keyClick(Text(), Qt::Key_Return);  // after the last position: from the top again
+    EXPECT_EQ(SelectedRow(), 2);
+
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().GetCellRect(3, kCall).center());
+    EXPECT_EQ(m_dlg->FindRow(), 3);
+    ASSERT_TRUE(Activate(FindDlg()));
+    QTest::keyClick(Text(), Qt::Key_Return);
+    EXPECT_EQ(SelectedRow(), 5);
+
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    FindNext("DL1ABC/P");  // row 5, not shown
+    EXPECT_EQ(Messages(), std::vector<QString>{"Can't find the string 'DL1ABC/P'"});
+}
+
 TEST_F(MainFindTest, FindNextSelectsTheRowOfEachMatchThenSaysThereIsNoMore) {
     ASSERT_TRUE(OpenFind());
     Grid().SetFocusCell(2, 2);

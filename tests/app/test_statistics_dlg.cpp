@@ -96,13 +96,11 @@ TEST(StatisticsDlg, ShowsTheCountsAndTheBandsInTextOrder) {
                                             {"ABCDEFGHIJKLMNOPQRST", "1", ""}}));
         EXPECT_EQ(table->GetFixedRowCount(), 1);
         EXPECT_EQ(table->GetFixedColumnCount(), 0);
-        const GridFlags& flags = table->GetFlags();
+        const GridFlags& flags = grid.GetFlags();
         EXPECT_TRUE(flags.fullRowMode);
         EXPECT_TRUE(flags.singleRowSelection);
-        EXPECT_FALSE(flags.editable);
         EXPECT_FALSE(flags.headerSelection);
         EXPECT_FALSE(flags.titleTips);
-        EXPECT_FALSE(flags.cellDragAndDrop);
         EXPECT_FALSE(flags.headerSort);
 
         // Every text fits its column, and the columns fill the grid's width exactly.

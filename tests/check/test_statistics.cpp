@@ -49,7 +49,6 @@ std::vector<std::string> Tallies(const LogStatistics& statistics) {
 // The rows of the band table after the header, cells joined by '|'.
 std::vector<std::string> BandTableRows(const std::vector<BandTally>& bands) {
     CellTable table;
-    SetupStatisticsGrid(table);
     FillBandTable(table, bands);
     std::vector<std::string> rows;
     for (int r = 1; r < table.GetRowCount(); ++r)
@@ -201,7 +200,6 @@ TEST(Statistics, BandTableWithoutEntitiesLeavesTheDxccCellsEmpty) {
     EXPECT_EQ(BandTableRows(statistics->bands), (std::vector<std::string>{"20M|1|", "40M|1|"}));
 
     CellTable table;
-    SetupStatisticsGrid(table);
     FillBandTable(table, statistics->bands);
     EXPECT_EQ(table.GetItemText(0, 0), "BAND");
     EXPECT_EQ(table.GetItemText(0, 1), "QSOs");

@@ -5,33 +5,20 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <string>
 
+#include "support/ProgramRun.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct Outcome {
-    int exit = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = ProgramOutcome;
 
-// Runs `program` (tallyscope-cli unless told) with `arguments`; its standard output goes to
-// `outputFile` when one is given.
 Outcome RunCli(const QStringList& arguments, const QString& program = TALLYSCOPE_CLI,
                const QString& outputFile = {}) {
-    QProcess process;
-    if (!outputFile.isEmpty())
-        process.setStandardOutputFile(outputFile);
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
+    return RunProgram(program, arguments, outputFile);
 }
 
 // A log of one QSO per entry, each the fields given, in ADIF.

@@ -1,10 +1,9 @@
 // What the grid does with the mouse and the keyboard: click signals, the focus cell, header
 // presses and column resizing, selection modes and the status text, the clipboard, editing
-// keys, refused drops and title tips.
+// keys that do nothing, refused drops and title tips.
 #include <QClipboard>
 #include <QDropEvent>
 #include <QHelpEvent>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QToolTip>
@@ -146,8 +145,10 @@ TEST_F(GridWidgetTest, ClickDragAndShiftClickSelectRangesAndTheStatusTextFollows
 TEST_F(GridWidgetTest, FullRowModeSelectsRowsAndSingleRowSelectionKeepsOne) {
     MakeGrid(8, 5, 1, 1);
     grid->SetSelectedRange(2, 2, 3, 3);
+    grid->Cells().Write()->SetSortColumn(2);
     grid->SetFullRowMode(true);
     EXPECT_FALSE(grid->GetSelectedRange().IsValid()) << "switching the mode clears the selection";
+    EXPECT_EQ(grid->Cells().Read()->GetSortColumn(), -1) << "and the sort column";
     QWidget* view = grid->viewport();
     QTest::mouseClick(view, Qt::LeftButton, {}, CentreOf(*grid, 2, 3));
     EXPECT_EQ(grid->GetSelectedRange(), (CellRange{2, 1, 2, 4}));
@@ -216,7 +217,9 @@ TEST_F(GridWidgetTest, CtrlACtrlCAndCtrlInsertCopyTheSelectedCells) {
     EXPECT_EQ(clipboard->text(), "2.0\t2.1\t2.2");
 }
 
-TEST_F(GridWidgetTest, CuttingPastingAndTypingDoNothingWhileEditingIsOff) {
+// The grid edits nothing: cutting, pasting, deleting and typing change no cell, open no
+// editor, and leave the clipboard as it was.
+TEST_F(GridWidgetTest, CuttingPastingAndTypingChangeNothing) {
     MakeGrid(4, 3, 1, 1);
     FillTexts(*grid);
     grid->SetFocus();
@@ -230,52 +233,15 @@ TEST_F(GridWidgetTest, CuttingPastingAndTypingDoNothingWhileEditingIsOff) {
     const Case keys[] = {{Qt::Key_X, Qt::ControlModifier},   {Qt::Key_V, Qt::ControlModifier},
                          {Qt::Key_Insert, Qt::ShiftModifier}, {Qt::Key_Delete, {}},
                          {Qt::Key_Z, {}},                     {Qt::Key_F2, {}}};
-    for (bool editable : {false, true}) {
-        grid->SetEditable(editable);
-        for (const Case& c : keys) {
-            if (editable && c.key != Qt::Key_V) continue;
-            clipboard->setText("pasted");
-            QTest::keyClick(grid.get(), c.key, c.modifiers);
-            EXPECT_EQ(clipboard->text(), "pasted");
-        }
-        QApplication::processEvents();
-        if (!editable) {
-            EXPECT_EQ(grid->GetItemText(1, 1), "1.1");
-            EXPECT_EQ(grid->GetItemText(2, 2), "2.2");
-            EXPECT_EQ(QApplication::focusWidget(), grid.get()) << "no editor opened";
-        }
+    for (const Case& c : keys) {
+        clipboard->setText("pasted");
+        QTest::keyClick(grid.get(), c.key, c.modifiers);
+        EXPECT_EQ(clipboard->text(), "pasted");
     }
-    EXPECT_EQ(grid->GetItemText(1, 1), "pasted") << "with editing on, Ctrl+V pastes";
-}
-
-TEST_F(GridWidgetTest, EditingOnTypesIntoTheFocusCellAndPastesTabbedText) {
-    MakeGrid(4, 4, 1, 1);
-    FillTexts(*grid);
-    grid->SetEditable(true);
-    grid->SetFocus();
-    grid->SetFocusCell(1, 1);
-    QTest::keyClick(grid.get(), 'K');  // typing starts the editor with the key typed
-    QLineEdit* editor = grid->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, "1ABC");
-    QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(grid->GetItemText(1, 1), "K1ABC");
-
-    grid->SetFocusCell(2, 2);
-    QTest::keyClick(grid.get(), Qt::Key_F2);
-    editor = grid->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, "zz");
-    QTest::keyClick(editor, Qt::Key_Escape);
-    EXPECT_EQ(grid->GetItemText(2, 2), "2.2") << "Escape keeps the old text";
-
-    QGuiApplication::clipboard()->setText("a\tb\r\nc\td\te\n");
-    QTest::keyClick(grid.get(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(grid->GetItemText(2, 2), "a");
-    EXPECT_EQ(grid->GetItemText(2, 3), "b");
-    EXPECT_EQ(grid->GetItemText(3, 2), "c");
-    EXPECT_EQ(grid->GetItemText(3, 3), "d");
-    EXPECT_EQ(grid->GetColumnCount(), 4) << "what does not fit is dropped";
+    QApplication::processEvents();
+    EXPECT_EQ(grid->GetItemText(1, 1), "1.1");
+    EXPECT_EQ(grid->GetItemText(2, 2), "2.2");
+    EXPECT_EQ(QApplication::focusWidget(), grid.get()) << "no editor opened";
 }
 
 // Records what reaches the window behind the grid.
@@ -294,7 +260,7 @@ struct DropWindow : QWidget {
     }
 };
 
-TEST(GridDrops, TextNeedsCellDragAndDropAndFilesPassOnToTheWindow) {
+TEST(GridDrops, TextIsRefusedAndFilesPassOnToTheWindow) {
     DropWindow window;
     auto* grid = new CGridCtrl(window.cells, &window);
     grid->SetColumnCount(3);
@@ -315,31 +281,24 @@ TEST(GridDrops, TextNeedsCellDragAndDropAndFilesPassOnToTheWindow) {
     QMimeData text;
     text.setText("dropped");
     const QPoint point = grid->GetCellRect(2, 1).center();
-    for (bool dragAndDrop : {false, true}) {
-        SCOPED_TRACE(dragAndDrop ? "cell drag and drop on" : "off");
-        grid->SetCellDragAndDrop(dragAndDrop);
-        grid->SetEditable(true);
-        window.enters = window.drops = 0;
-        for (const QMimeData* data : {&files, &text}) {
-            // Text: taken for the cell, or refused with no action so that it goes no further.
-            // Files: taken by the window behind the grid.
-            const Qt::DropAction action =
-                data == &files || dragAndDrop ? Qt::CopyAction : Qt::IgnoreAction;
-            QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, {});
-            QApplication::sendEvent(grid->viewport(), &enter);
-            EXPECT_TRUE(enter.isAccepted());
-            EXPECT_EQ(enter.dropAction(), action);
-            QDragMoveEvent move(point, Qt::CopyAction, data, Qt::LeftButton, {});
-            QApplication::sendEvent(grid->viewport(), &move);
-            EXPECT_EQ(move.dropAction(), action);
-            QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, {});
-            QApplication::sendEvent(grid->viewport(), &drop);
-            EXPECT_EQ(drop.dropAction(), action);
-        }
-        EXPECT_EQ(grid->GetItemText(2, 1), dragAndDrop ? "dropped" : "old");
-        EXPECT_EQ(window.enters, 1);  // the files only
-        EXPECT_EQ(window.drops, 1);
+    for (const QMimeData* data : {&files, &text}) {
+        // Text: refused with no action, so that it goes no further. Files: taken by the
+        // window behind the grid.
+        const Qt::DropAction action = data == &files ? Qt::CopyAction : Qt::IgnoreAction;
+        QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(grid->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        EXPECT_EQ(enter.dropAction(), action);
+        QDragMoveEvent move(point, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(grid->viewport(), &move);
+        EXPECT_EQ(move.dropAction(), action);
+        QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(grid->viewport(), &drop);
+        EXPECT_EQ(drop.dropAction(), action);
     }
+    EXPECT_EQ(grid->GetItemText(2, 1), "old");
+    EXPECT_EQ(window.enters, 1);  // the files only
+    EXPECT_EQ(window.drops, 1);
 }
 
 TEST_F(GridWidgetTest, TitleTipsShowTheWholeTextOfClippedCells) {

@@ -85,9 +85,10 @@ TEST(GridThreads, PaintsWhileAJobWritesAndShowsWhatTheJobLeft) {
             QPainter painter(&canvas);
             auto table = grid.Cells().Read();
             fonts.Update(*table);
-            const GridLayout layout(*table, canvas.size(), 1 + frame % 50, frame % 40,
+            const ShownTable shown(*table);
+            const GridLayout layout(shown, canvas.size(), 1 + frame % 50, frame % 40,
                                     fonts.MinRowHeight());
-            PaintGrid(painter, *table, layout, fonts, state);
+            PaintGrid(painter, shown, layout, fonts, state);
         }
         grid.SetSelectedRange(1, 0, 3, 2);  // rows 1 to 3, as far as they exist now
         EXPECT_LE(grid.GetSelectedText().count(QLatin1Char('\n')), 2);

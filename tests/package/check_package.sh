@@ -32,8 +32,8 @@ echo "package: $deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=" $(sed 's/ *([^)]*)//g; s/,/ /g' <<<"$depends") "
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libpng16-16 \
-               qt6-qpa-plugins; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 \
+               libqt6svg6 libpng16-16 qt6-qpa-plugins; do
   [[ $names == *" $package "* ]] || fail "Depends lacks $package"
 done
 
@@ -46,7 +46,7 @@ files=(
   usr/share/mime/packages/tallyscope.xml
   usr/share/icons/hicolor/scalable/apps/tallyscope.svg
   usr/share/man/man1/tallyscope.1.gz usr/share/man/man1/tallyscope-cli.1.gz
-  usr/share/doc/tallyscope/README.md
+  usr/share/doc/tallyscope/README.md usr/share/doc/tallyscope/copyright
 )
 for size in 16 24 32 48 64 128 256; do
   files+=("usr/share/icons/hicolor/${size}x${size}/apps/tallyscope.png")
@@ -122,6 +122,10 @@ if optional identify "the screenshot's size"; then
   grep -q "<image type=\"source\" $size>[^<]*/screenshots/main-window.png</image>" "$metainfo" ||
     fail "the metainfo's screenshot is not main-window.png, $size"
 fi
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+  fail "the metainfo does not name the licence"
+grep -q '^License: GPL-3.0-or-later$' "$root/usr/share/doc/tallyscope/copyright" ||
+  fail "the copyright file does not name the licence"
 grep -q '<launchable type="desktop-id">tallyscope.desktop</launchable>' "$metainfo" ||
   fail "the metainfo does not launch tallyscope.desktop"
 

@@ -12,7 +12,6 @@
 #include "support/TempDir.h"
 #include "settings/GridSettings.h"
 #include "settings/RegistryKey.h"
-#include "settings/SampleGrid.h"
 
 namespace {
 
@@ -117,26 +116,6 @@ TEST(FontSizes, HeightsAndPointsConvertWithRounding) {
             EXPECT_EQ(PointsFromHeight(HeightFromSizeText(std::to_string(points), dpi), dpi),
                       points)
                 << points << " at " << dpi;
-}
-
-TEST(SampleGrid, HeaderAQsoDatedNowAndANumberedRow) {
-    std::tm now{};
-    now.tm_year = 2024 - 1900;
-    now.tm_mon = 2;  // March
-    now.tm_mday = 5;
-    now.tm_hour = 7;
-    now.tm_min = 9;
-    const char* const expected[3][7] = {
-        {"QSO", "Frequency", "Mode", "Date", "Time", "Operator", "RST"},
-        {"001", "14002", "CW", "2024-03-05", "0709", "TEST", "599"},
-        {"002", "", "", "", "", "", ""},
-    };
-    for (int row = 0; row < kSampleGridRows; ++row)
-        for (int column = -1; column <= kSampleGridColumns; ++column) {
-            const bool filled = row < 3 && column >= 0 && column < kSampleGridColumns;
-            EXPECT_EQ(SampleGridText(row, column, now), filled ? expected[row][column] : "")
-                << row << "," << column;
-        }
 }
 
 TEST(GridSettings, MarkedCellColour) {

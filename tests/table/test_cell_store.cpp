@@ -119,7 +119,6 @@ TEST(CellTable, SortColumnResets) {
         {"column count", [](CellTable& t) { t.SetColumnCount(3); }, true},
         {"delete all", [](CellTable& t) { t.DeleteAllItems(); }, true},
         {"delete rows", [](CellTable& t) { t.DeleteNonFixedRows(); }, true},
-        {"full-row mode", [](CellTable& t) { t.SetFullRowMode(true); }, true},
         {"text in sort column", [](CellTable& t) { t.SetItemText(2, 1, "x"); }, true},
         {"text elsewhere", [](CellTable& t) { t.SetItemText(2, 0, "x"); }, false},
         {"colour in sort column", [](CellTable& t) { t.SetItemBkColour(2, 1, 0); }, false},

@@ -143,7 +143,6 @@ CellTable LoadedLog() {
     t.SetRowCount(static_cast<int>(kRecords.size()) + 1);
     t.SetFixedRowCount(1);
     t.SetFixedColumnCount(1);
-    t.SetHeaderSort(true);
     for (int c = 0; c < t.GetColumnCount(); ++c) t.SetItemText(0, c, kHeader[c]);
     for (int r = 1; r < t.GetRowCount(); ++r) {
         t.SetItemText(r, 0, std::to_string(r));
@@ -251,13 +250,8 @@ TEST(FieldSort, FewerThanTwoRowsChangeOnlyTheSortState) {
     }
 }
 
+// Whether a grid sorts on header presses at all is the grid's (CGridCtrl::SetHeaderSort).
 TEST(FieldSort, PressesThatDoNotSort) {
-    CellTable off = LoadedLog();
-    off.SetHeaderSort(false);  // the statistics and sample grids
-    EXPECT_FALSE(SortOnHeaderPress(off, 0, kFreq));
-    EXPECT_EQ(off.GetSortColumn(), -1);
-    EXPECT_EQ(Column(off, kFreq), (Texts{"14.074", "1.8", "144.3", "14,2"}));
-
     CellTable t = LoadedLog();
     const std::vector<std::pair<int, int>> notHeaders = {{1, kFreq}, {-1, kFreq}, {0, 6}, {0, -1}};
     for (auto [row, column] : notHeaders)
@@ -307,7 +301,6 @@ TEST(FieldSort, RandomTextsStayAPermutationInTheComparisonsOrder) {
         t.SetColumnCount(2);
         t.SetRowCount(rows + 1);
         t.SetFixedRowCount(1);
-        t.SetHeaderSort(true);
         for (int r = 1; r <= rows; ++r) {
             t.SetItemText(r, 0, std::to_string(r));
             t.SetItemText(r, 1, RandomCellText(random));

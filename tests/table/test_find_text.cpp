@@ -195,6 +195,48 @@ TEST(FindNext, ALongWalkFindsTheFirstMatchOfTheWalkWhereverItLies) {
     }
 }
 
+// Through a view the walk meets the rows in the view's order, positions count as rows, and a
+// row the view does not show is never found: a long view (parts searched side by side) of
+// every row but each third, turned round, against a walk over its positions one by one.
+TEST(FindNext, ThroughAViewWalksTheRowsItShowsInItsOrder) {
+    const int rows = 60001;
+    CellTable t;
+    t.SetColumnCount(2);
+    t.SetRowCount(rows);
+    t.SetFixedRowCount(1);
+    std::vector<int> shown;
+    for (int r = rows - 1; r >= 1; --r)
+        if (r % 3 != 0) shown.push_back(r);
+    const RowView view(t, shown);
+    const int positions = view.Count(t);
+    for (const int r : {3, 30000, 9, 40001, 2, 59999, 1})  // shown unless a multiple of 3
+        t.SetItemText(r, r % 2, "call DL1ABC");
+    const auto walk = [&](int first, int last, bool upward) -> std::optional<FoundCell> {
+        TextMatcher matcher("dl1abc", false, false);
+        for (int p = upward ? last : first; upward ? p >= first : p <= last; p += upward ? -1 : 1)
+            for (int c = 0; c < 2; ++c)
+                if (matcher.Matches(t.GetItemTextView(view.TableRow(p), c))) return FoundCell{p, c};
+        return std::nullopt;
+    };
+    for (const bool upward : {false, true}) {
+        for (const int from : {0, 1, 12000, positions - 2, positions - 1}) {
+            const int downFrom = from >= positions - 1 ? 1 : from + 1;
+            const auto expected =
+                upward ? walk(1, from - 1, true) : walk(downFrom, positions - 1, false);
+            std::string findText = "dl1abc";
+            std::int32_t findRow = from;
+            const auto found =
+                FindNext(t, view, {upward ? SearchUp : 0, "dl1abc"}, findText, findRow);
+            ASSERT_EQ(found.has_value(), expected.has_value()) << from;
+            if (!found) continue;
+            EXPECT_EQ(found->row, expected->row) << from << (upward ? " up" : " down");
+            EXPECT_EQ(found->column, expected->column) << from;
+            EXPECT_EQ(findRow, found->row);
+            EXPECT_NE(view.TableRow(found->row) % 3, 0) << "a row the view does not show";
+        }
+    }
+}
+
 // ---- Search steps ---------------------------------------------------------------------------
 
 // A log table as a load leaves it: the header row, the "Line" column and a CALL column.

@@ -28,6 +28,7 @@
 #include "settings/RegistryKey.h"
 #include "ui/ExFontDialog.h"
 #include "ui/ListCombo.h"
+#include "ui/SampleGrid.h"
 #include "ui/SystemLook.h"
 #include "ui/VisualSettingsDlg.h"
 
@@ -202,8 +203,7 @@ TEST_F(VisualSettingsDlgTest, TheSampleShowsTheStoredLookAndRebuildsOnAStyleChan
                         EXPECT_EQ(table->GetItemText(row, column), expected[row][column]);
                     }
 
-            const GridFlags& flags = table->GetFlags();
-            EXPECT_FALSE(flags.editable);
+            const GridFlags& flags = sample.GetFlags();
             EXPECT_TRUE(flags.fullRowMode);
             EXPECT_TRUE(flags.singleRowSelection);
             EXPECT_FALSE(flags.titleTips);
@@ -532,6 +532,26 @@ TEST(DialogLayout, TheDialogsFitTheirTextsAtTheDefaultAndALargeFont) {
         fonts.exec();
     }
     QApplication::setFont(original);
+}
+
+TEST(SampleGrid, HeaderAQsoDatedNowAndANumberedRow) {
+    std::tm now{};
+    now.tm_year = 2024 - 1900;
+    now.tm_mon = 2;  // March
+    now.tm_mday = 5;
+    now.tm_hour = 7;
+    now.tm_min = 9;
+    const char* const expected[3][7] = {
+        {"QSO", "Frequency", "Mode", "Date", "Time", "Operator", "RST"},
+        {"001", "14002", "CW", "2024-03-05", "0709", "TEST", "599"},
+        {"002", "", "", "", "", "", ""},
+    };
+    for (int row = 0; row < kSampleGridRows; ++row)
+        for (int column = -1; column <= kSampleGridColumns; ++column) {
+            const bool filled = row < 3 && column >= 0 && column < kSampleGridColumns;
+            EXPECT_EQ(SampleGridText(row, column, now), filled ? expected[row][column] : "")
+                << row << "," << column;
+        }
 }
 
 }  // namespace

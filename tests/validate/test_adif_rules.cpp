@@ -166,12 +166,13 @@ TEST(AdifRules, FieldsThemselvesAreToldOnceWithTheirCount) {
     const std::vector<Record> records = {
         {{"CALL", "K1ABC"}, {"APP_N1MM_ID", "x"}},
         {{"CALL", "K1ABD"}, {"SWR", "1.5"}, {"GUEST_OP", "K1XYZ"}},
-        {{"CALL", "K1ABE"}, {"SWR", "1.2"}, {"ADIF_VER", "3.1.6"}},
+        {{"CALL", "K1ABE"}, {"SWR", "1.2"}, {"ADIF_VER", "3.1.6"}, {"USERDEF1", "SWR"}},
     };
     EXPECT_EQ(FindingLines(records),
               (Lines{"2 SWR unknown-field: SWR is not an ADIF field, no APP_ field and no USERDEF of the header (2 records have it)",
                      "2 GUEST_OP import-only-field: GUEST_OP is import-only: ADIF keeps it for reading old logs; write OPERATOR instead (1 record has it)",
-                     "3 ADIF_VER header-field: ADIF_VER belongs in the header, not in a record (1 record has it)"}));
+                     "3 ADIF_VER header-field: ADIF_VER belongs in the header, not in a record (1 record has it)",
+                     "3 USERDEF1 header-field: USERDEF1 belongs in the header, not in a record (1 record has it)"}));
 }
 
 TEST(AdifRules, FindingsComeInRowOrderAndColumnOrder) {

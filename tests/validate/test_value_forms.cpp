@@ -22,8 +22,12 @@ void ExpectForms(const std::vector<FormCase>& cases, const ValueBounds& bounds =
         const AdifRule flaw = JudgeForm(c.type, c.value, bounds, &why);
         EXPECT_EQ(flaw == kNoFlaw ? "" : InfoOf(flaw).id, c.rule);
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
-        // Judged without a reason, the verdict is the same.
+        // Judged without a reason, the verdict is the same; a value the quick look passes has
+        // the form.
         EXPECT_EQ(JudgeForm(c.type, c.value, bounds, nullptr), flaw);
+        if (SurelyRight(c.type, c.value)) {
+            EXPECT_EQ(flaw, kNoFlaw);
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-#include "settings/SampleGrid.h"
+#include "ui/SampleGrid.h"
 
 namespace {
 
