@@ -14,7 +14,7 @@
 #include "check/CountFilters.h"
 #include "check/LogCounts.h"
 #include "FuzzedTable.h"
-#include "table/HeadlessGrid.h"
+#include "table/CellStore.h"
 #include "table/RowFilter.h"
 
 namespace {
@@ -24,12 +24,12 @@ constexpr const char* kHeaders[] = {"BAND", "FREQ", "MODE", "SUBMODE", "QSO_DATE
 constexpr const char* kLastHeaders[] = {"EQSL_QSL_RCVD", "band", "DXCC", "CALL"};
 constexpr int kMaxRows = 24;
 
-void Fill(HeadlessGrid& grid, const std::uint8_t* data, std::size_t size) {
+void Fill(CellStore& cells, const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
     const FuzzedTable fuzzed = ReadFuzzedTable(
         text, data[0], {std::begin(kHeaders), std::end(kHeaders)},
         kLastHeaders[data[1] % std::size(kLastHeaders)], kMaxRows);
-    FillFuzzedTable(*grid.Cells().Write(), fuzzed, data[1] >> 4 & 1, 1 + (data[1] >> 2 & 3) * 100);
+    FillFuzzedTable(*cells.Write(), fuzzed, data[1] >> 4 & 1, 1 + (data[1] >> 2 & 3) * 100);
 }
 
 // The QSOs `filter` lets through; aborts when it does not parse.
@@ -59,12 +59,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2)
         return 0;
-    HeadlessGrid grid;
-    Fill(grid, data, size);
+    CellStore cells;
+    Fill(cells, data, size);
     NoJobProgress progress;
-    const std::optional<LogCounts> counts = CountLog(grid.Cells(), progress);
+    const std::optional<LogCounts> counts = CountLog(cells, progress);
     Expect(counts.has_value());
-    const auto table = grid.Cells().Read();
+    const auto table = cells.Read();
     const std::vector<FilterForm> forms = CountFilterForms(*table);
     const LogCountColumns& columns = counts->columns;
     Expect(counts->qsos == table->GetRowCount() - 1);

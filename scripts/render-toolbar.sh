@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Renders the toolbar's images from their sources, res/images/toolbar/<index>-<command>.svg
-# (32 x 32 each, in image-index order), to the two strips the program uses:
-#   res/images/toolbar.png  PNG 148: 224 x 32, 8-bit RGBA, the seven images side by side
+# (32 x 32 each, in image-index order, the index counting from 0 without a gap), to the two
+# strips the program uses:
+#   res/images/toolbar.png  PNG 148: 32 pixels a source wide and 32 high, 8-bit RGBA, the
+#                           images side by side
 #   res/images/toolbar.bmp  bitmap 151: the same strip in 16 colours, magenta (#FF00FF) where
 #                           the strip is more than half transparent; the fallback when the PNG
 #                           cannot be decoded
@@ -15,8 +17,13 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-sources=("$images"/toolbar/[0-9]-*.svg)
-[[ ${#sources[@]} -eq 7 ]] || { echo "expected 7 sources, found ${#sources[@]}" >&2; exit 1; }
+sources=()
+while [[ -f $(compgen -G "$images/toolbar/${#sources[@]}-*.svg" | head -1) ]]; do
+  sources+=("$(compgen -G "$images/toolbar/${#sources[@]}-*.svg" | head -1)")
+done
+all=$(compgen -G "$images/toolbar/*.svg" | wc -l)
+[[ ${#sources[@]} -eq $all && $all -gt 0 ]] ||
+  { echo "the sources are not numbered 0 to $((all - 1)), one each" >&2; exit 1; }
 pieces=()
 for svg in "${sources[@]}"; do
   piece=$work/$(basename "$svg" .svg).png
@@ -33,7 +40,7 @@ convert "$images/toolbar.png" -channel A -threshold 50% +channel \
   "BMP3:$images/toolbar.bmp"
 
 size=$(identify -format '%wx%h' "$images/toolbar.png")
-[[ "$size" == 224x32 ]] || { echo "the strip is $size, not 224x32" >&2; exit 1; }
+[[ "$size" == $((32 * ${#sources[@]}))x32 ]] || { echo "the strip is $size" >&2; exit 1; }
 colours=$(convert "$images/toolbar.bmp" -format '%k' info:)
 (( colours <= 16 )) || { echo "the bitmap has $colours colours" >&2; exit 1; }
 convert "$images/toolbar.bmp" -unique-colors txt:- | grep -qi '#FF00FF' ||

@@ -118,7 +118,7 @@ protected:
     std::vector<std::string> filters;
 };
 
-TEST_F(MainChartsTest, CtrlHCountsOnTheWorkerAndShowsTheChartsBesideTheWindow) {
+TEST_F(MainChartsTest, CtrlHAndTheButtonCountAndShowTheChartsBesideTheWindow) {
     Start(kLog);
     Progress progress(*m_dlg);
     ShowCounter shown(progress.dialog);
@@ -151,12 +151,13 @@ TEST_F(MainChartsTest, CtrlHCountsOnTheWorkerAndShowsTheChartsBesideTheWindow) {
                                         "Worked", "Confirmed", "Deleted worked",
                                         "Deleted confirmed"}));
 
-    // Ctrl+H again counts again and raises the same window.
+    // The toolbar's Charts button counts again and shows the same window.
     CChartsDlg* first = &charts;
     charts.hide();
-    m_dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_dlg.get(); }));
-    PressCtrlH();
+    QAction* button = Button(*m_dlg, ID_ADIF_CHARTS);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isEnabled());
+    button->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return first->isVisible() && !m_dlg->IsJobRunning(); }));
     EXPECT_EQ(m_dlg->ChartsWindow(), first);
 }

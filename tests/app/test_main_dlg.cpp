@@ -93,6 +93,8 @@ TEST_F(MainDlgTest, ToolbarHoldsTheSevenCommandsWithTheLogOnesDisabled) {
         {"ID_ADIF_FIND", 37703, "Find QSO details", false},
         {"ID_ADIF_CHECK", 37704, "Check the opened ADIF file", false},
         {"ID_ADIF_STATISTICS", 37705, "Statistics", false},
+        {"ID_ADIF_CHARTS", 37710,
+         "Charts of the log: QSOs per band, mode, year and month, and DXCC per band", false},
         {"ID_VISUAL_SETTINGS", 32000, "Settings", true},
         {"ID_ADIF_RECASTER", 37706, "Open the current ADIF file in Recaster", false},
     };
@@ -103,9 +105,9 @@ TEST_F(MainDlgTest, ToolbarHoldsTheSevenCommandsWithTheLogOnesDisabled) {
         if (!action->isSeparator())
             buttons.append(action);
     }
-    EXPECT_EQ(layout, "BB|B|BB|B|B");
-    ASSERT_EQ(buttons.size(), 7);
-    for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(layout, "BB|B|BBB|B|B");
+    ASSERT_EQ(buttons.size(), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < buttons.size(); ++i) {
         EXPECT_EQ(buttons[i]->objectName(), expected[i].name);
         EXPECT_EQ(buttons[i]->data().toInt(), expected[i].id);
         EXPECT_EQ(buttons[i]->toolTip(), expected[i].toolTip);
@@ -120,13 +122,13 @@ TEST_F(MainDlgTest, LogButtonsShowGreyImagesUntilALoadAndTheOthersSendTheirComma
         QWidget* button = dlg.ToolBar().widgetForAction(dlg.ToolBar().Buttons()[index]);
         return ShowsImage(*button, dlg.ToolBar().Images().GetList(list)[index]);
     };
-    const bool needsLog[] = {false, true, true, true, true, false, true};
+    const bool needsLog[] = {false, true, true, true, true, true, false, true};
     {
         RecordingMainDlg dlg(m_noFile);
         ASSERT_TRUE(dlg.Create());
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < static_cast<int>(std::size(needsLog)); ++i) {
             const int list = needsLog[i] ? ToolBarImageSet::DisabledList
                                          : ToolBarImageSet::NormalList;
             EXPECT_TRUE(showsList(dlg, i, list)) << i;
@@ -134,7 +136,7 @@ TEST_F(MainDlgTest, LogButtonsShowGreyImagesUntilALoadAndTheOthersSendTheirComma
         const struct {
             int index;
             int id;
-        } clicks[] = {{0, ID_ADIF_OPEN}, {5, ID_VISUAL_SETTINGS}};
+        } clicks[] = {{0, ID_ADIF_OPEN}, {6, ID_VISUAL_SETTINGS}};
         for (const auto& click : clicks) {
             dlg.ids.clear();
             QTest::mouseClick(dlg.ToolBar().widgetForAction(dlg.ToolBar().Buttons()[click.index]),
@@ -147,7 +149,7 @@ TEST_F(MainDlgTest, LogButtonsShowGreyImagesUntilALoadAndTheOthersSendTheirComma
     ASSERT_TRUE(dlg.IsLogLoaded());
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < static_cast<int>(std::size(needsLog)); ++i)
         EXPECT_TRUE(showsList(dlg, i, ToolBarImageSet::NormalList)) << i;
 }
 

@@ -22,6 +22,10 @@
 
 namespace {
 
+// The main toolbar's buttons, and its image strips: a 32-pixel image per button.
+constexpr int kButtons = 8;
+constexpr int kStripWidth = 32 * kButtons;
+
 // Paints the tool-button panel in one flat colour per state, so that the colour behind every
 // pixel of a look is known.
 class FlatPanelStyle : public QProxyStyle {
@@ -106,12 +110,13 @@ TEST_F(ThemedToolBarTest, ButtonsFollowTheResourceWithTheirIdsAndSizes) {
         if (!action->isSeparator())
             ids.push_back(action->data().toInt());
     }
-    EXPECT_EQ(layout, "BB|B|BB|B|B");
+    EXPECT_EQ(layout, "BB|B|BBB|B|B");
     EXPECT_EQ(ids, (std::vector<int>{ID_ADIF_OPEN, ID_ADIF_RELOAD, ID_ADIF_FIND, ID_ADIF_CHECK,
-                                     ID_ADIF_STATISTICS, ID_VISUAL_SETTINGS, ID_ADIF_RECASTER}));
-    ASSERT_EQ(m_toolBar.Buttons().size(), 7u);
+                                     ID_ADIF_STATISTICS, ID_ADIF_CHARTS, ID_VISUAL_SETTINGS,
+                                     ID_ADIF_RECASTER}));
+    ASSERT_EQ(m_toolBar.Buttons().size(), std::size_t{kButtons});
     EXPECT_EQ(m_toolBar.iconSize(), QSize(32, 32));
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < kButtons; ++i) {
         EXPECT_EQ(Button(i)->size(), QSize(40, 39)) << i;
         // Each button shows image i of the lists in the matching icon mode.
         const QIcon icon = m_toolBar.Buttons()[i]->icon();
@@ -123,7 +128,7 @@ TEST_F(ThemedToolBarTest, ButtonsFollowTheResourceWithTheirIdsAndSizes) {
     // Loading again replaces the buttons.
     const auto ownActions = m_toolBar.findChildren<QAction*>().size();
     ASSERT_TRUE(m_toolBar.LoadThemedToolBar(IDR_TOOLBAR));
-    EXPECT_EQ(m_toolBar.actions().size(), 11);
+    EXPECT_EQ(m_toolBar.actions().size(), kButtons + 4);
     EXPECT_EQ(m_toolBar.findChildren<QAction*>().size(), ownActions);
 
     CThemedToolBar missing;
@@ -135,7 +140,7 @@ TEST_F(ThemedToolBarTest, LooksAreTheStripsVariantsOverThePanelOfTheirState) {
     const std::optional<PngImage> dimmed = LoadPngResource(IDB_TOOLBAR_PNG, PNG_DIMMED);
     const std::optional<PngImage> grey = LoadPngResource(IDB_TOOLBAR_PNG, PNG_GREY);
     ASSERT_TRUE(normal && dimmed && grey);
-    ASSERT_EQ(normal->Width(), 224);
+    ASSERT_EQ(normal->Width(), kStripWidth);
     ASSERT_EQ(normal->Height(), 32);
     const struct {
         int list;
@@ -148,7 +153,7 @@ TEST_F(ThemedToolBarTest, LooksAreTheStripsVariantsOverThePanelOfTheirState) {
         {ToolBarImageSet::DisabledList, *grey, kFace},
     };
     for (const auto& look : looks) {
-        ASSERT_EQ(m_toolBar.Images().GetList(look.list).size(), 7u);
+        ASSERT_EQ(m_toolBar.Images().GetList(look.list).size(), std::size_t{kButtons});
         for (const QPoint& p : SamplePixels(*normal)) {
             const QImage& image = Image(look.list, p.x() / 32);
             EXPECT_EQ(image.pixel(p.x() % 32, p.y()),
@@ -192,12 +197,12 @@ TEST(ThemedToolBar, AnUnusablePngFallsBackToTheBitmap) {
     ASSERT_TRUE(toolBar.LoadThemedToolBar(IDR_TOOLBAR));
     QImage bitmap;
     ASSERT_TRUE(bitmap.loadFromData(ImageResourceBytes("bmp", IDR_TOOLBAR), "BMP"));
-    ASSERT_EQ(bitmap.size(), QSize(224, 32));
+    ASSERT_EQ(bitmap.size(), QSize(kStripWidth, 32));
     const ToolBarImageSet& images = toolBar.Images();
     int transparent = 0;
     for (int list = 0; list < 4; ++list) {
-        ASSERT_EQ(images.GetList(list).size(), 7u) << list;
-        for (int x = 0; x < 224; ++x)
+        ASSERT_EQ(images.GetList(list).size(), std::size_t{kButtons}) << list;
+        for (int x = 0; x < kStripWidth; ++x)
             for (int y = 0; y < 32; ++y) {
                 const QRgb source = bitmap.pixel(x, y);
                 const QRgb look = images.GetList(list)[x / 32].pixel(x % 32, y);
@@ -216,8 +221,8 @@ TEST(ThemedToolBar, AnUnusablePngFallsBackToTheBitmap) {
                                 qBlue(look) <= qBlue(source));
             }
     }
-    EXPECT_GT(transparent, 224 * 32 / 4);  // the background around the pictures
-    EXPECT_LT(transparent, 224 * 32 * 3 / 4);
+    EXPECT_GT(transparent, kStripWidth * 32 / 4);  // the background around the pictures
+    EXPECT_LT(transparent, kStripWidth * 32 * 3 / 4);
 }
 
 // The fallback is rendered from the strip: 16 colours at most, magenta exactly where the
@@ -251,16 +256,16 @@ TEST(ToolBarImageSet, FailedLoadsLeaveTheListsAsTheySay) {
     const QImage first = images.GetList(ToolBarImageSet::NormalList)[0];
 
     EXPECT_FALSE(images.LoadPngStrip(9999));  // the lists stay as they were
-    ASSERT_EQ(images.GetList(ToolBarImageSet::NormalList).size(), 7u);
+    ASSERT_EQ(images.GetList(ToolBarImageSet::NormalList).size(), std::size_t{kButtons});
     EXPECT_EQ(images.GetList(ToolBarImageSet::NormalList)[0], first);
     ASSERT_TRUE(images.LoadPngStrip(IDB_TOOLBAR_PNG));  // again: seven images, not fourteen
-    EXPECT_EQ(images.GetList(ToolBarImageSet::HotList).size(), 7u);
+    EXPECT_EQ(images.GetList(ToolBarImageSet::HotList).size(), std::size_t{kButtons});
 
     EXPECT_FALSE(images.LoadBitmapStrip(9999));  // what was made is gone
     for (int list = 0; list < 4; ++list)
         EXPECT_TRUE(images.GetList(list).empty()) << list;
     EXPECT_TRUE(images.LoadBitmapStrip(IDR_TOOLBAR));
-    EXPECT_EQ(images.GetList(ToolBarImageSet::PressedList).size(), 7u);
+    EXPECT_EQ(images.GetList(ToolBarImageSet::PressedList).size(), std::size_t{kButtons});
 }
 
 TEST_F(ThemedToolBarTest, AHeldButtonShowsThePressedLookUntilReleasedOrLeft) {
