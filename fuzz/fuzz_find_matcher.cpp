@@ -40,13 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view pattern = rest.substr(0, zero);
     const std::string_view cell = zero == std::string_view::npos ? "" : rest.substr(zero + 1);
 
-    TextMatcher matcher(pattern, matchCase, wholeText);
     const std::string p = matchCase ? std::string(pattern) : LowerCaseText(pattern);
-    std::string shown;
-    ShownUtf8(cell, shown);
-    const std::string c = matchCase ? shown : LowerCaseText(shown);
-    const bool expected = wholeText ? c == p : c.find(p) != std::string::npos;
-    if (matcher.Matches(cell) != expected)
-        std::abort();
+    for (const auto cells : {TextMatcher::Cells::AsStored, TextMatcher::Cells::AsShown}) {
+        TextMatcher matcher(pattern, matchCase, wholeText, cells);
+        std::string shown(cell);
+        if (cells == TextMatcher::Cells::AsShown)
+            ShownUtf8(cell, shown);
+        const std::string c = matchCase ? shown : LowerCaseText(shown);
+        const bool expected = wholeText ? c == p : c.find(p) != std::string::npos;
+        if (matcher.Matches(cell) != expected)
+            std::abort();
+    }
     return 0;
 }

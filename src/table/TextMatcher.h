@@ -1,9 +1,10 @@
 // Whether a cell's text holds a search text: as its whole text or anywhere in it, with or
 // without regard to case.
 //
-// The search text is what a person typed (UTF-8); a cell is compared as the grid shows it: its
+// A cell is compared as it is stored (its bytes), or, for Find, as the grid shows it: its
 // bytes when they are valid UTF-8, else their Windows-1252 reading in UTF-8 (ShownUtf8), so
-// "Müller" finds the cell of a log written on Windows that shows "Müller".
+// that "Müller" as a person types it finds the cell of a log written on Windows that shows
+// "Müller".
 //
 // Without regard to case both texts are lower-cased as LowerCaseText does it under the
 // current locale, and their bytes compared. The answers are always those of lower-casing
@@ -22,9 +23,12 @@
 
 class TextMatcher {
 public:
+    enum class Cells { AsStored, AsShown };
+
     // `pattern` is the search text as typed. The locale's rules are read here: a matcher
     // made before a change of LC_CTYPE keeps the old rules.
-    TextMatcher(std::string_view pattern, bool matchCase, bool wholeText);
+    TextMatcher(std::string_view pattern, bool matchCase, bool wholeText,
+                Cells cells = Cells::AsStored);
 
     // Not thread-safe (the lower-casing buffer): one matcher per thread; copies are cheap.
     // Inline, for walks over millions of cells.
@@ -32,13 +36,13 @@ public:
         if (m_matchCase) {
             // The bytes of an ASCII search text lie in a cell's bytes exactly where they lie
             // in what it shows: only other search texts need the shown form.
-            if (!m_patternAscii && !IsShownAsIs(cell))
+            if (m_asShown && !m_patternAscii && !IsShownAsIs(cell))
                 cell = Shown(cell);
             return m_wholeText ? cell == m_pattern : cell.find(m_pattern) != std::string_view::npos;
         }
         // Table texts are ASCII (multibyte locales) and so shown as they are, except in a
         // single-byte locale, where every byte is a table byte.
-        if (m_check == ByteCheck::None && !IsShownAsIs(cell))
+        if (m_asShown && m_check == ByteCheck::None && !IsShownAsIs(cell))
             cell = Shown(cell);
         if (!IsTableText(cell))
             return MatchesLowerCased(cell);
@@ -76,6 +80,7 @@ private:
 
     std::string m_pattern;
     bool m_patternAscii;
+    bool m_asShown;
     bool m_matchCase;
     bool m_wholeText;
     ByteCheck m_check = ByteCheck::None;

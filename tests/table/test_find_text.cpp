@@ -30,12 +30,13 @@ private:
 
 // ---- The matcher ----------------------------------------------------------------------------
 
-// What the matcher must answer: the cell taken as the grid shows it (Windows-1252 read as
-// such when it is no UTF-8), both texts lower-cased as LowerCaseText does, then compared.
+// What the matcher must answer: the cell as stored, or as the grid shows it (Windows-1252 read
+// as such when it is no UTF-8), both texts lower-cased as LowerCaseText does, then compared.
 bool ReferenceMatch(const std::string& cell, const std::string& pattern, bool matchCase,
-                    bool wholeText) {
-    std::string shown;
-    ShownUtf8(cell, shown);
+                    bool wholeText, TextMatcher::Cells cells) {
+    std::string shown = cell;
+    if (cells == TextMatcher::Cells::AsShown)
+        ShownUtf8(cell, shown);
     const std::string c = matchCase ? shown : LowerCaseText(shown);
     const std::string p = matchCase ? pattern : LowerCaseText(pattern);
     return wholeText ? c == p : c.find(p) != std::string::npos;
@@ -66,15 +67,18 @@ TEST(TextMatcher, AgreesWithLowerCasingBothTextsInEveryLocale) {
         if (!ctype.Use(locale))
             continue;
         ++locales;
-        for (const bool matchCase : {false, true}) {
-            for (const bool wholeText : {false, true}) {
-                for (const std::string& pattern : kTexts) {
-                    TextMatcher matcher(pattern, matchCase, wholeText);
-                    for (const std::string& cell : kTexts)
-                        EXPECT_EQ(matcher.Matches(cell),
-                                  ReferenceMatch(cell, pattern, matchCase, wholeText))
-                            << locale << ": '" << pattern << "' in '" << cell << "', case "
-                            << matchCase << ", whole " << wholeText;
+        for (const auto cells : {TextMatcher::Cells::AsStored, TextMatcher::Cells::AsShown}) {
+            for (const bool matchCase : {false, true}) {
+                for (const bool wholeText : {false, true}) {
+                    for (const std::string& pattern : kTexts) {
+                        TextMatcher matcher(pattern, matchCase, wholeText, cells);
+                        for (const std::string& cell : kTexts)
+                            EXPECT_EQ(matcher.Matches(cell),
+                                      ReferenceMatch(cell, pattern, matchCase, wholeText, cells))
+                                << locale << ": '" << pattern << "' in '" << cell << "', case "
+                                << matchCase << ", whole " << wholeText << ", as shown "
+                                << (cells == TextMatcher::Cells::AsShown);
+                    }
                 }
             }
         }
