@@ -1,6 +1,7 @@
 // The Charts window's work on a loaded million-QSO log, beside its load: the counting behind
 // every chart and the matrix (on the pool), each chart made and drawn at the window's size,
-// the DXCC matrix laid out and drawn, and the filter a click sets found over every row.
+// the DXCC matrix laid out and drawn, the filter a click sets found over every row, and the
+// QSO grid showing and painting what a click found.
 //
 //   bench_charts [LOG] [benchmark options]   (LoadedLog.h; the offscreen platform)
 #include <benchmark/benchmark.h>
@@ -20,7 +21,9 @@
 #include "app/DxccMatrixModel.h"
 #include "check/CountFilters.h"
 #include "check/LogCounts.h"
+#include "grid/GridCtrl.h"
 #include "table/RowFilter.h"
+#include "table/RowView.h"
 
 namespace {
 
@@ -138,6 +141,34 @@ void BM_ClickOnAMatrixCell(benchmark::State& state) {
             return FindClicked(state, DxccFilterText(*counts.dxcc.rows.front().entity, &band));
 }
 BENCHMARK(BM_ClickOnABand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole answer to a click on the 20M bar: its rows found, shown by the QSO grid, painted.
+void BM_ClickShowsTheBandsQsos(benchmark::State& state) {
+    LogDocument& log = LoadedBenchLog();
+    std::string filter;
+    for (const BandCount& band : Counts().bands)
+        if (band.band == "20M")
+            filter = BandFilterText(band);
+    CGridCtrl grid(log.Cells());
+    grid.resize(kShown);
+    QImage image(kShown, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        RowView view;
+        {
+            const auto table = log.Cells().Read();
+            FilterOptions options;
+            options.forms = CountFilterForms(*table);
+            std::string error;
+            const std::optional<RowFilter> parsed = RowFilter::Parse(filter, *table, options, error);
+            view = RowView(*table, MatchingRows(*table, *parsed, 1, table->GetRowCount()));
+        }
+        grid.SetRowView(std::move(view));
+        QPainter painter(&image);
+        grid.render(&painter);
+        state.counters["rows"] = static_cast<double>(grid.GetRowView().Rows().size());
+    }
+}
+BENCHMARK(BM_ClickShowsTheBandsQsos)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClickOnAMonth)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClickOnAMatrixCell)->Unit(benchmark::kMillisecond)->UseRealTime();
 

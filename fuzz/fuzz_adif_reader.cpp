@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the ADIF reader, once in one go and once in parts on several
-// threads: neither may crash, and both must give the same table.
+// threads with lines cut into pieces of a few bytes: neither may crash, both must give the
+// same table, and the two passes of each must find the same records.
 #include <unistd.h>
 
 #include <cstdint>
@@ -36,6 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     one.SetParallelism(1, 1);
     many.Attach(&inParts, nullptr);
     many.SetParallelism(4, 32);
-    if (one.Load(path, true) != many.Load(path, true) || Cells(whole) != Cells(inParts)) std::abort();
+    // The piece size comes from the input, so that every size is tried.
+    many.SetReadBufferBytes(2 + (size > 0 ? data[size / 2] % 16 : 0));
+    const LoadOutcome outcome = one.Load(path, true);
+    if (outcome == LoadOutcome::PassesDisagree || outcome != many.Load(path, true) ||
+        Cells(whole) != Cells(inParts))
+        std::abort();
     return 0;
 }

@@ -55,7 +55,7 @@ std::vector<Seen> Validate(CellStore& grid, const AdifHeader& header) {
                             std::string(validator.Field(table, f))});
         }
     });
-    if (summary.stopped || summary.errors + summary.warnings != static_cast<long long>(seen.size())) std::abort();
+    if (summary.stopped || summary.errors + summary.warnings + summary.notes != static_cast<long long>(seen.size())) std::abort();
     long long byRule = 0;
     for (const auto& [rule, count] : summary.byRule) byRule += count;
     if (byRule != static_cast<long long>(seen.size())) std::abort();

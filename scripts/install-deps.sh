@@ -17,12 +17,13 @@ run_packages=(
 )
 # The rest of scripts/test.sh: clang and its runtime build the fuzz targets; xvfb and the X
 # tools run the real-window test and the screenshot; locales-all gives the tests their
-# locales, time measures the benchmarks; the last two lines check the Debian package.
+# locales, time measures the benchmarks; trustedqsl gives LoTW's profile TQSL's configuration
+# (/usr/share/TrustedQSL/config.xml); the last two lines check the Debian package.
 test_packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick
-  locales-all time
+  locales-all time trustedqsl
   dpkg-dev file desktop-file-utils libxml2-utils appstream shared-mime-info libglib2.0-bin
   groff-base
 )

@@ -13,11 +13,14 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+# A test that hangs fails after this many seconds instead of holding CI for ever; the longest
+# (the stop loops under ThreadSanitizer) take about a minute and a half on 15 cores.
+test_timeout=${TALLYSCOPE_TEST_TIMEOUT:-1200}
 fuzz_seconds=${TALLYSCOPE_FUZZ_SECONDS:-8}
 "$top/scripts/install-deps.sh"
 
 "$top/scripts/build.sh" "$top/build"
-ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
+ctest --test-dir "$top/build" --output-on-failure --timeout "$test_timeout" -j "$jobs"
 
 no_benchmarks=-DTALLYSCOPE_BUILD_BENCHMARKS=OFF
 "$top/scripts/build.sh" "$top/build-asan" "$no_benchmarks" \
@@ -43,9 +46,9 @@ run "AddressSanitizer and UndefinedBehaviorSanitizer" "$top/build-asan/test.log"
   env ASAN_OPTIONS="$asan_options" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   LSAN_OPTIONS="suppressions=$top/tests/lsan_suppressions.txt:print_suppressions=0" \
-  ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs"
+  ctest --test-dir "$top/build-asan" --output-on-failure --timeout "$test_timeout" -j "$jobs"
 run "ThreadSanitizer" "$top/build-tsan/test.log" \
-  "$top/scripts/tsan-tests.sh" "$top/build-tsan" -j "$jobs"
+  "$top/scripts/tsan-tests.sh" "$top/build-tsan" --timeout "$test_timeout" -j "$jobs"
 run "fuzz targets, $fuzz_seconds s each" "$top/build-fuzz/test.log" \
   "$top/scripts/fuzz.sh" "$fuzz_seconds"
 

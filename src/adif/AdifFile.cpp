@@ -1,5 +1,6 @@
 #include "adif/AdifFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,7 +13,16 @@ namespace {
 constexpr std::size_t kBufferSize = 256u << 10;
 }
 
+AdifFile::AdifFile() : m_bufferSize(kBufferSize) {}
+
 AdifFile::~AdifFile() { Close(); }
+
+void AdifFile::SetBufferSize(std::size_t bytes) {
+    // Two bytes at least: a CR is held back until the byte after it is seen.
+    m_bufferSize = bytes == 0 ? kBufferSize : std::max<std::size_t>(bytes, 2);
+    m_buffer.reset(new char[m_bufferSize]);
+    Rewind();
+}
 
 AdifFile::OpenResult AdifFile::Open(const std::string& path) {
     Close();
@@ -56,6 +66,7 @@ std::unique_ptr<AdifFile> AdifFile::Part(std::uint64_t begin, std::uint64_t end)
     part->m_length = m_length;
     part->m_begin = begin;
     part->m_end = end;
+    part->m_bufferSize = m_bufferSize;
     part->Rewind();
     return part;
 }
@@ -85,7 +96,7 @@ bool AdifFile::Rewind() {
     m_delivered = 0;
     m_bufferBegin = m_bufferEnd = 0;
     m_atEnd = false;
-    if (!m_buffer) m_buffer.reset(new char[kBufferSize]);
+    if (!m_buffer) m_buffer.reset(new char[m_bufferSize]);
     return m_fd >= 0;
 }
 
@@ -112,7 +123,7 @@ bool AdifFile::Fill() {
         m_bufferBegin = 0;
     }
     const std::uint64_t left = m_end - m_offset;
-    const std::size_t room = kBufferSize - m_bufferEnd;
+    const std::size_t room = m_bufferSize - m_bufferEnd;
     const std::size_t want = left < room ? static_cast<std::size_t>(left) : room;
     for (;;) {
         const ssize_t n =
@@ -132,16 +143,15 @@ bool AdifFile::Fill() {
 }
 
 bool AdifFile::AppendLine(std::string& out) {
-    bool any = false;
     m_lastLineEnd = {};
     for (;;) {
-        if (m_bufferBegin == m_bufferEnd && !Fill()) break;
+        if (m_bufferBegin == m_bufferEnd && !Fill()) return false;
         const char* start = m_buffer.get() + m_bufferBegin;
         const std::size_t available = m_bufferEnd - m_bufferBegin;
         const char* lf = static_cast<const char*>(std::memchr(start, '\n', available));
         if (!lf) {
-            // The line goes on past the buffer: keep all but a final CR, which may turn out
-            // to belong to a CR LF line end.
+            // The line goes on past the buffer: hand out what it holds, all but a final CR,
+            // which may turn out to belong to a CR LF line end.
             std::size_t take = available;
             if (start[take - 1] == '\r') --take;
             if (take == 0) {
@@ -150,16 +160,14 @@ bool AdifFile::AppendLine(std::string& out) {
                     out.push_back('\r');  // a CR at the very end stays in the text
                     m_delivered += 1;
                     m_bufferBegin = m_bufferEnd;
-                    any = true;
-                    break;
+                    return true;
                 }
                 continue;
             }
             out.append(start, take);
             m_bufferBegin += take;
             m_delivered += take;
-            any = true;
-            continue;
+            return true;
         }
         std::size_t length = static_cast<std::size_t>(lf - start);
         const std::size_t consumed = length + 1;
@@ -173,5 +181,4 @@ bool AdifFile::AppendLine(std::string& out) {
         m_delivered += consumed;
         return true;
     }
-    return any;
 }

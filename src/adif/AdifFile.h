@@ -8,6 +8,9 @@
 //
 // A part of an opened file (Part()) reads a byte range of it on its own, so that several
 // threads can read one file at once.
+//
+// Lines are handed out in pieces of at most one buffer (256 KB): a file without line ends (a
+// log with CR alone between its records, or a disk image) is never held whole.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +36,7 @@ class AdifFile {
 public:
     enum class OpenResult { Opened, CannotOpen, Empty };
 
-    AdifFile() = default;
+    AdifFile();
     ~AdifFile();
     AdifFile(const AdifFile&) = delete;
     AdifFile& operator=(const AdifFile&) = delete;
@@ -65,12 +68,17 @@ public:
     // The file as it was when it was opened.
     const FileIdentity& OpenedIdentity() const { return m_opened; }
 
-    // Appends the next line, without its line end, to `out`. False at the end of the file
-    // (nothing appended).
+    // Appends the next line, without its line end, to `out`, or as much of it as the buffer
+    // holds: the rest of a longer line comes with the next calls. False at the end of the
+    // file (nothing appended).
     bool AppendLine(std::string& out);
-    // The line end that the last AppendLine removed: "\n", "\r\n", or "" for a last line
-    // that has none.
+    // The line end that the last AppendLine removed: "\n", "\r\n", or "" for a piece of a
+    // longer line and for a last line that has none.
     std::string_view LastLineEnd() const { return m_lastLineEnd; }
+
+    // The size of the buffer (and so of the longest piece of a line) of this file and the
+    // parts made of it from now on; before the first read. 0: the default.
+    void SetBufferSize(std::size_t bytes);
 
 private:
     static FileIdentity IdentityOf(const struct stat& info);
@@ -90,6 +98,7 @@ private:
     bool m_readError = false;
     bool m_atEnd = false;
     std::string_view m_lastLineEnd;
+    std::size_t m_bufferSize;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_bufferBegin = 0;  // unread bytes are m_buffer[m_bufferBegin, m_bufferEnd)
     std::size_t m_bufferEnd = 0;

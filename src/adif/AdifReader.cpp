@@ -3,8 +3,10 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -38,11 +40,33 @@ constexpr std::uint64_t kMinimumPartBytes = 4u << 20;
 struct Part {
     std::unique_ptr<AdifFile> file;
     std::atomic<std::uint64_t> bytesRead{0};
+    bool insideLine = false;  // begins inside a line (FileSegment::insideLine)
     bool stopped = false;
+    bool outOfMemory = false;
     FieldNames names;      // first pass
     long long records = 0;
+    std::size_t longestChunk = 0;
+    bool chunkTooLong = false;
     int firstRow = 1;      // second pass
+    long long filled = 0;  // rows filled from firstRow on
+    bool moreRecords = false;  // a record beyond those the first pass counted
 };
+
+// What a part's reading takes beside the table, as it grows with the file: the chunk being
+// put together (a string that may have doubled), its copy with the line ends put back and
+// those line ends; the read buffer; a batch of cell references; the tags of a record.
+std::uint64_t ReadingBytes(std::uint64_t longestChunk, std::uint64_t columns, std::uint64_t batchRows,
+                           std::uint64_t buffer) {
+    return 4 * longestChunk + buffer + columns * (batchRows * sizeof(CellRef) + sizeof(TagLocator::Tag));
+}
+
+constexpr std::uint64_t kDefaultBufferBytes = 256u << 10;
+
+// Saturating arithmetic for estimates that may pass any real size.
+std::uint64_t Add(std::uint64_t a, std::uint64_t b) { return a > ~std::uint64_t{0} - b ? ~std::uint64_t{0} : a + b; }
+std::uint64_t Times(std::uint64_t a, std::uint64_t b) {
+    return b != 0 && a > ~std::uint64_t{0} / b ? ~std::uint64_t{0} : a * b;
+}
 
 // Runs work(part, atChunk) for every part; `atChunk` must be called at the top of each
 // chunk. One part runs on this thread and reports its progress at every chunk; several run
@@ -113,15 +137,18 @@ namespace {
 
 // One load of one file, step by step: Open, CollectFieldNames (the first pass), FitsInMemory,
 // ShapeTable, FillCells (the second pass), then Ending. Nothing in the table changes before
-// ShapeTable.
+// ShapeTable. Memory that runs out in a pass ends the load as TooLarge.
 class ReadRun {
 public:
-    ReadRun(CellStore& cells, IJobProgress& progress, bool stripBrackets)
-        : m_cells(cells), m_progress(progress), m_bStripBrackets(stripBrackets) {}
+    ReadRun(CellStore& cells, IJobProgress& progress, bool stripBrackets, TableSize& table)
+        : m_cells(cells), m_progress(progress), m_bStripBrackets(stripBrackets), m_table(table) {}
 
-    // CannotOpen or Empty when the file gives nothing to read; else cuts it into parts.
+    // CannotOpen or Empty when the file gives nothing to read; else cuts it into parts. The
+    // memory a load may take is `limit`, and a part reads `bufferBytes` at once (0 for both:
+    // the defaults).
     std::optional<LoadOutcome> Open(const std::string& path, unsigned threads,
-                                    std::uint64_t minimumPartBytes) {
+                                    std::uint64_t minimumPartBytes, std::uint64_t limit,
+                                    std::size_t bufferBytes) {
         const AdifFile::OpenResult opened = m_file.Open(path);
         switch (opened) {
             case AdifFile::OpenResult::CannotOpen:
@@ -132,42 +159,74 @@ public:
                 return LoadOutcome::Empty;
             case AdifFile::OpenResult::Opened: break;
         }
+        if (bufferBytes) m_file.SetBufferSize(bufferBytes);
+        m_bufferBytes = bufferBytes ? bufferBytes : kDefaultBufferBytes;
         m_clock.start();
+        const MemoryLimit memory = limit ? MemoryLimit{limit, "the limit set for it"} : MemoryLimitForTables();
+        m_table.limit = memory.bytes;
+        m_table.limitSource = memory.source;
         const auto segments = SplitAtRecordEnds(m_file, std::max(threads, 1u), minimumPartBytes);
         std::vector<Part> parts(segments.size());
-        for (std::size_t k = 0; k < segments.size(); ++k)
+        for (std::size_t k = 0; k < segments.size(); ++k) {
             parts[k].file = m_file.Part(segments[k].begin, segments[k].end);
+            parts[k].insideLine = segments[k].insideLine;
+        }
         m_parts.swap(parts);
+        // A chunk of one record may take a share of the memory (ReadingBytes), no more; a
+        // record of a megabyte is always let through (when even that does not fit, the memory
+        // runs out).
+        const std::uint64_t chunkLimit =
+            memory.bytes ? std::max<std::uint64_t>(memory.bytes / 4 / m_parts.size(), 1u << 20) : ~std::uint64_t{0};
+        m_maxChunkBytes =
+            static_cast<std::size_t>(std::min<std::uint64_t>(chunkLimit, std::numeric_limits<std::size_t>::max()));
         qCInfo(AdifLog, "%s: %llu bytes, read in %zu part(s)", path.c_str(),
                static_cast<unsigned long long>(m_file.Length()), m_parts.size());
         return std::nullopt;
     }
     const AdifFile& File() const { return m_file; }
 
-    // The first pass: the field names and the record count. False when it was stopped, which
-    // cancels the load.
-    bool CollectFieldNames() {
+    // The first pass: the field names, the record count and the longest record. Stopped
+    // when it was stopped, which cancels the load; TooLarge when a record is too long for its
+    // share of the memory, or the memory ran out.
+    std::optional<LoadOutcome> CollectFieldNames() {
         PercentProgress collecting(m_progress, m_file.Length(), "Collecting tags ...");
         RunParts(m_parts, collecting, [&](Part& part, const auto& atChunk) {
-            RecordChunker chunker(*part.file, /*firstPass=*/true);
-            std::string_view chunk;
-            for (;;) {
-                if (m_progress.StopRequested()) {
-                    part.stopped = true;
-                    return;
+            try {
+                RecordChunker chunker(*part.file, /*firstPass=*/true, StopRequested(), m_maxChunkBytes);
+                if (part.insideLine) chunker.StartInsideALine();
+                std::string_view chunk;
+                for (;;) {
+                    if (m_progress.StopRequested()) {
+                        part.stopped = true;
+                        return;
+                    }
+                    atChunk();
+                    if (!chunker.Next(chunk)) break;
+                    if (!chunker.IsRecord()) continue;
+                    part.names.CollectFrom(chunk);
+                    part.longestChunk = std::max(part.longestChunk, chunker.ChunkFileBytes());
+                    ++part.records;
                 }
-                atChunk();
-                if (!chunker.Next(chunk)) return;
-                if (!chunker.IsRecord()) continue;
-                part.names.CollectFrom(chunk);
-                ++part.records;
+                part.stopped = chunker.Halted() == RecordChunker::Halt::Stopped;
+                part.chunkTooLong = chunker.Halted() == RecordChunker::Halt::TooLong;
+            } catch (const std::bad_alloc&) {
+                part.outOfMemory = true;
             }
         });
         for (Part& part : m_parts) {
             if (part.stopped) {
                 qCInfo(AdifLog, "first pass stopped after %lld ms", m_clock.elapsed());
-                return false;
+                return LoadOutcome::Stopped;
             }
+            if (part.outOfMemory || part.chunkTooLong) {
+                qCInfo(AdifLog, "%s in the first pass",
+                       part.outOfMemory ? "out of memory" : "a record too long for the memory");
+                m_table.outOfMemory = part.outOfMemory;
+                m_table.recordTooLong = part.chunkTooLong;
+                m_table.bytes = m_maxChunkBytes;
+                return LoadOutcome::TooLarge;
+            }
+            m_longestChunk = std::max<std::uint64_t>(m_longestChunk, part.longestChunk);
             // The parts in file order: a name keeps the spelling of its first appearance.
             for (std::size_t i = 0; i < part.names.Count(); ++i) m_names.Add(part.names.Spelling(i));
             part.firstRow = static_cast<int>(m_records + 1);
@@ -176,19 +235,27 @@ public:
         }
         qCInfo(AdifLog, "first pass: %lld records, %zu field names, %lld ms", m_records,
                m_names.Count(), m_clock.restart());
-        return true;
+        return std::nullopt;
     }
 
     // The table's memory, before any of it is taken: a few kilobytes that name a field in
     // every record would otherwise ask for a table of gigabytes. Texts take no more than the
-    // file; the "Line" column comes with the load.
-    bool FitsInMemory(std::uint64_t memoryLimit, TableSize& table) const {
+    // file; the "Line" column comes with the load. So do the parts' readings, which all run
+    // at once.
+    bool FitsInMemory() const {
+        TableSize& table = m_table;
         table.rows = m_records + 1;
         table.columns = static_cast<long long>(m_names.Count()) + 1;
+        table.records = m_records;
         table.bytes = CellTable::EstimatedBytes(static_cast<std::uint64_t>(table.rows),
                                                 static_cast<std::uint64_t>(table.columns));
-        table.bytes += std::min(m_file.Length(), ~std::uint64_t{0} - table.bytes);
-        table.limit = memoryLimit ? memoryLimit : PhysicalMemoryBytes() / 2;
+        table.bytes = Add(table.bytes, m_file.Length());
+        std::uint64_t mostRecords = 0;
+        for (const Part& part : m_parts) mostRecords = std::max<std::uint64_t>(mostRecords, part.records);
+        table.bytes = Add(table.bytes,
+                          Times(m_parts.size(),
+                                ReadingBytes(m_longestChunk, m_names.Count(),
+                                             std::min<std::uint64_t>(mostRecords, kRowsPerBatch), m_bufferBytes)));
         if (table.limit == 0 || table.bytes <= table.limit) return true;
         qCInfo(AdifLog, "a table of %lld x %lld needs %llu bytes, more than %llu", table.rows,
                table.columns, static_cast<unsigned long long>(table.bytes),
@@ -197,6 +264,7 @@ public:
     }
 
     // A header row of the field names and an empty row for every record, in one write access.
+    // Memory that runs out may throw.
     void ShapeTable() {
         m_progress.SetLabel("Reading file ...");
         m_progress.SetPosition(0);
@@ -209,54 +277,89 @@ public:
             table->SetItemText(0, i, m_names.Name(static_cast<std::size_t>(i)));
     }
 
-    // The second pass. A stop keeps the rows filled so far; each part fills no more rows than
-    // the first pass counted in it.
+    // The second pass. Each part fills no more rows than the first pass counted in it, and
+    // then looks whether another record follows.
     void FillCells() {
-        if (Columns() == 0) return;
+        if (m_records == 0 || Columns() == 0) {
+            for (Part& part : m_parts) part.filled = part.records;
+            return;
+        }
         PercentProgress reading(m_progress, m_file.Length());
-        RunParts(m_parts, reading, [&](Part& part, const auto& atChunk) { FillPart(part, atChunk); });
+        RunParts(m_parts, reading, [&](Part& part, const auto& atChunk) {
+            try {
+                FillPart(part, atChunk);
+            } catch (const std::bad_alloc&) {
+                part.outOfMemory = true;
+            }
+        });
     }
 
-    // What the load ends with: the outcome once the file is closed.
+    // What the load ends with: the outcome once the file is closed. The table keeps the rows
+    // up to the first one the second pass did not fill: so it never shows a row that was not
+    // read, and its rows are the file's first records.
     LoadOutcome Ending() {
+        long long read = 0;
+        bool disagree = false;
+        bool outOfMemory = false;
+        for (const Part& part : m_parts) outOfMemory = outOfMemory || part.outOfMemory;
+        for (const Part& part : m_parts) {
+            disagree = disagree || part.moreRecords;
+            read += part.filled;
+            if (part.filled < part.records) break;
+        }
+        const bool stopped = read < m_records && m_progress.StopRequested();
         bool hadReadError = false;
         for (const Part& part : m_parts) hadReadError = hadReadError || part.file->HadReadError();
         const bool changed = m_file.ChangedSinceOpen();
-        qCInfo(AdifLog, "second pass: %d rows of %d columns%s%s, %lld ms",
-               static_cast<int>(m_records), Columns(), m_progress.StopRequested() ? ", stopped" : "",
-               hadReadError ? ", read error" : "", m_clock.restart());
+        disagree = disagree || (read < m_records && !stopped && !hadReadError && !changed);
+        m_table.recordsRead = read;
+        qCInfo(AdifLog, "second pass: %lld of %lld rows of %d columns%s%s%s, %lld ms", read, m_records,
+               Columns(), stopped ? ", stopped" : "", hadReadError ? ", read error" : "",
+               disagree ? ", the passes disagree" : "", m_clock.restart());
         m_parts.clear();
         m_file.Close();
+        if (outOfMemory) throw std::bad_alloc();
+        if (read < m_records) m_cells.Write()->SetRowCount(static_cast<int>(read) + 1);
+        if (m_records == 0) return LoadOutcome::NoRecords;
         if (hadReadError) return LoadOutcome::ReadError;
-        return changed ? LoadOutcome::Changed : LoadOutcome::Loaded;
+        if (changed) return LoadOutcome::Changed;
+        if (stopped) return LoadOutcome::StoppedPartway;
+        return disagree ? LoadOutcome::PassesDisagree : LoadOutcome::Loaded;
     }
 
     long long Records() const { return m_records; }
+    long long RecordsRead() const { return m_table.recordsRead; }
     const FieldNames& Names() const { return m_names; }
 
 private:
     int Columns() const { return static_cast<int>(m_names.Count()); }
+    std::function<bool()> StopRequested() const {
+        return [this] { return m_progress.StopRequested(); };
+    }
 
     // One part's records: each batch of rows has its values stored outside the lock and is
     // placed under one write access.
     template <class AtChunk>
     void FillPart(Part& part, const AtChunk& atChunk) {
         const int columns = Columns();
-        RecordChunker chunker(*part.file, /*firstPass=*/false);
+        RecordChunker chunker(*part.file, /*firstPass=*/false, StopRequested());
+        if (part.insideLine) chunker.StartInsideALine();
         TagLocator locator(m_names);
         std::string scratch;
         const std::unique_ptr<TextArena::Writer> writer = m_cells.Write()->NewTextWriter();
-        // A batch's references, column after column.
-        std::vector<CellRef> refs(static_cast<std::size_t>(columns) * kRowsPerBatch);
+        // A batch's references, column after column; a part of few records takes few.
+        const int batchRows = static_cast<int>(std::min<long long>(kRowsPerBatch, part.records));
+        std::vector<CellRef> refs(static_cast<std::size_t>(columns) * static_cast<std::size_t>(batchRows));
         std::vector<CellRef*> columnRefs(static_cast<std::size_t>(columns));
         for (int i = 0; i < columns; ++i)
-            columnRefs[static_cast<std::size_t>(i)] = refs.data() + static_cast<std::size_t>(i) * kRowsPerBatch;
+            columnRefs[static_cast<std::size_t>(i)] =
+                refs.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(batchRows);
         std::string_view chunk;
         long long done = 0;
         bool more = true;
         while (more && done < part.records) {
             int rows = 0;
-            while (rows < kRowsPerBatch && done + rows < part.records) {
+            while (rows < batchRows && done + rows < part.records) {
                 if (m_progress.StopRequested()) {
                     more = false;
                     break;
@@ -279,7 +382,14 @@ private:
             m_cells.Write()->SetItemRefs(part.firstRow + static_cast<int>(done), 0, rows, columns,
                                          columnRefs.data(), *writer);
             done += rows;
+            part.filled = done;
         }
+        // The rest of the part must hold no record: the first pass saw none there.
+        while (done == part.records && !m_progress.StopRequested() && chunker.Next(chunk))
+            if (chunker.IsRecord()) {
+                part.moreRecords = true;
+                break;
+            }
     }
 
     CellStore& m_cells;
@@ -287,8 +397,12 @@ private:
     const bool m_bStripBrackets;
     AdifFile m_file;
     std::vector<Part> m_parts;
+    TableSize& m_table;
     FieldNames m_names;
     long long m_records = 0;
+    std::uint64_t m_longestChunk = 0;
+    std::size_t m_maxChunkBytes = std::numeric_limits<std::size_t>::max();
+    std::uint64_t m_bufferBytes = kDefaultBufferBytes;
     QElapsedTimer m_clock;
 };
 
@@ -300,23 +414,32 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     m_file = {};
     m_spellings.Clear();
     NoJobProgress unwatched;
-    ReadRun run(*m_pCells, m_pProgress ? *m_pProgress : unwatched, m_bStripBrackets);
+    ReadRun run(*m_pCells, m_pProgress ? *m_pProgress : unwatched, m_bStripBrackets, m_table);
     const std::optional<LoadOutcome> unopened =
         run.Open(path, m_maxThreads ? m_maxThreads : ParallelThreadLimit(),
-                 m_minimumPartBytes ? m_minimumPartBytes : kMinimumPartBytes);
+                 m_minimumPartBytes ? m_minimumPartBytes : kMinimumPartBytes, m_memoryLimit, m_readBufferBytes);
     m_openError = run.File().OpenError();
     if (unopened) return *unopened;
     m_file = run.File().OpenedIdentity();
-    if (!run.CollectFieldNames()) return LoadOutcome::Stopped;
+    if (const std::optional<LoadOutcome> ended = run.CollectFieldNames()) return *ended;
     // A file without a record is no log: the table shown stays.
     if (run.Records() == 0) return LoadOutcome::NoRecords;
     for (std::size_t i = 0; i < run.Names().Count(); ++i)
         m_spellings.Add(run.Names().Name(i), run.Names().Spelling(i));
-    if (!run.FitsInMemory(m_memoryLimit, m_table)) return LoadOutcome::TooLarge;
-    run.ShapeTable();
-    run.FillCells();
-    const LoadOutcome outcome = run.Ending();
-    // The table was shaped: its count is told.
-    ReportQsoCount(static_cast<int>(run.Records()));
-    return outcome;
+    if (!run.FitsInMemory()) return LoadOutcome::TooLarge;
+    try {
+        run.ShapeTable();
+        run.FillCells();
+        const LoadOutcome outcome = run.Ending();
+        // The table was shaped: its count is told.
+        ReportQsoCount(static_cast<int>(run.RecordsRead()));
+        return outcome;
+    } catch (const std::bad_alloc&) {
+        // Whatever the table holds now is half a table: it goes, and frees what it took.
+        qCInfo(AdifLog, "%s: out of memory after the table was shaped", path.c_str());
+        m_pCells->Write()->DeleteNonFixedRows();
+        m_table.outOfMemory = true;
+        m_table.tableKept = false;
+        return LoadOutcome::TooLarge;
+    }
 }

@@ -40,34 +40,47 @@ class CellStore;
 class IJobProgress;
 class IStatusText;
 
-// How a load ended: with a log in the table (Loaded, ReadError, Changed) or without one, and
-// why.
+// How a load ended: with a log in the table (Loaded, ReadError, Changed, StoppedPartway,
+// PassesDisagree) or without one, and why. A table that holds a log holds no row that was not
+// read: when the second pass ends early, the rows after the first one it did not fill are
+// dropped (TableSize says how many were counted and how many read).
 enum class LoadOutcome {
-    Loaded,      // at least one record was read; the table holds the log
-    ReadError,   // as Loaded, but the file could not be read to its end (or it shrank while
-                 // it was read): the table holds the records read up to there
-    Changed,     // as Loaded, but another program wrote or replaced the file while it was
-                 // read: the table may mix the file as it was with the file as it is
-    CannotOpen,  // the path cannot be opened or is no regular file; the table is untouched
-    Empty,       // the file is empty; the table is untouched
-    NoRecords,   // the file holds no record; the table is untouched
-    Stopped,     // stopped before the table was shaped; the table is untouched
-    TooLarge,    // the table would take more memory than the load may use (TableSize); the
-                 // table is untouched
+    Loaded,          // at least one record was read; the table holds the log
+    ReadError,       // as Loaded, but the file could not be read to its end (or it shrank
+                     // while it was read): the table holds the records read up to there
+    Changed,         // as Loaded, but another program wrote or replaced the file while it
+                     // was read: the table may mix the file as it was with the file as it is
+    StoppedPartway,  // stopped in the second pass: the table holds the records read before
+    PassesDisagree,  // the two passes found different records in an unchanged file (a fault
+                     // of the reader): the table holds the records up to the first difference
+    CannotOpen,      // the path cannot be opened or is no regular file; the table is untouched
+    Empty,           // the file is empty; the table is untouched
+    NoRecords,       // the file holds no record; the table is untouched
+    Stopped,         // stopped before the table was shaped; the table is untouched
+    TooLarge,        // the table would take more memory than the load may use (TableSize),
+                     // or memory ran out: the table is untouched, or (memory that ran out
+                     // after it was shaped) empty
 };
 
-// Loaded, ReadError or Changed: the table holds a log.
+// The table holds a log.
 inline bool IsLoaded(LoadOutcome outcome) {
     return outcome == LoadOutcome::Loaded || outcome == LoadOutcome::ReadError ||
-           outcome == LoadOutcome::Changed;
+           outcome == LoadOutcome::Changed || outcome == LoadOutcome::StoppedPartway ||
+           outcome == LoadOutcome::PassesDisagree;
 }
 
 // The table a load would make, and the memory it may take.
 struct TableSize {
     long long rows = 0;     // the header row included
     long long columns = 0;  // the "Line" column included
-    std::uint64_t bytes = 0;  // estimated: the cells, the rows, the texts
+    std::uint64_t bytes = 0;  // estimated: the cells, the rows, the texts, the reading
     std::uint64_t limit = 0;
+    const char* limitSource = "";  // what sets the limit (MemoryLimit::source)
+    bool outOfMemory = false;      // memory ran out although the estimate fitted
+    bool recordTooLong = false;    // one record alone would take more than its share (`bytes`)
+    bool tableKept = true;         // TooLarge: the table still holds the previous log
+    long long records = 0;         // counted by the first pass
+    long long recordsRead = 0;     // in the table after the second pass
 };
 
 // Finds the first occurrence of the field `name` (upper case) in `chunk` and stores its
@@ -94,9 +107,12 @@ public:
     // Sends "   QSOs: %i" to the status text; a load does so whenever it has shaped the table.
     void ReportQsoCount(int count);
 
-    // The memory a table may take (0: the default, half of the physical memory). A log whose
+    // The memory a table may take (0: the default, MemoryLimitForTables()). A log whose
     // table would take more is refused before the table changes.
     void SetMemoryLimit(std::uint64_t bytes) { m_memoryLimit = bytes; }
+    // The read buffer of each part, which is also the longest piece of a line held at once
+    // (0: the default, 256 KB); small ones let tests cut lines anywhere.
+    void SetReadBufferBytes(std::size_t bytes) { m_readBufferBytes = bytes; }
 
     // Why the last load gave CannotOpen, as AdifFile::OpenError() tells it.
     int OpenError() const { return m_openError; }
@@ -116,6 +132,7 @@ private:
     unsigned m_maxThreads = 0;
     std::uint64_t m_minimumPartBytes = 0;
     std::uint64_t m_memoryLimit = 0;
+    std::size_t m_readBufferBytes = 0;
     TableSize m_table;
     FileIdentity m_file;
     FieldSpellings m_spellings;

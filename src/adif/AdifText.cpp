@@ -198,12 +198,20 @@ bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, 
                                    ? available
                                    : static_cast<std::size_t>(declared));
 
-    // What the bytes hold decides which checks they need; most values need none.
+    // What the bytes hold decides which checks they need; most values need none. A tag inside
+    // them ends the value (the writer's length was too long), and the scan with it: a length
+    // far beyond the record costs no more than the bytes up to the next tag.
     unsigned marks = 0;
-    for (std::size_t i = start; i < end; ++i) marks |= kMarks.of[static_cast<unsigned char>(chunk[i])];
+    std::size_t tag = std::string_view::npos;
+    for (std::size_t i = start; i < end; ++i) {
+        const unsigned mark = kMarks.of[static_cast<unsigned char>(chunk[i])];
+        if ((mark & kOpens) && StartsTag(chunk, i)) {
+            tag = i;
+            break;
+        }
+        marks |= mark;
+    }
     bool brackets = marks & kBracket;
-    // A tag inside the value's bytes ends the value: the writer's length was too long.
-    const std::size_t tag = (marks & kOpens) ? FirstTagIn(chunk, start, end) : std::string_view::npos;
     if (tag != std::string_view::npos) {
         end = tag;
         while (end > start && IsWhite(chunk[end - 1])) --end;

@@ -9,7 +9,9 @@ std::string LoadFailureReason(LoadOutcome outcome, int openError, const TableSiz
     switch (outcome) {
         case LoadOutcome::Loaded:
         case LoadOutcome::ReadError:
-        case LoadOutcome::Changed: return {};
+        case LoadOutcome::Changed:
+        case LoadOutcome::StoppedPartway:
+        case LoadOutcome::PassesDisagree: return {};
         case LoadOutcome::CannotOpen:
             if (openError == EISDIR) return "Is a directory";
             if (openError == 0) return "Not a regular file";
@@ -23,8 +25,16 @@ std::string LoadFailureReason(LoadOutcome outcome, int openError, const TableSiz
 }
 
 std::string TableTooLargeText(const TableSize& table) {
+    const std::string limit = " that a table may take on this computer (" +
+                              std::string(table.limitSource) + ")";
+    if (table.recordTooLong)
+        return "one of its records is longer than the " + MemoryText(table.bytes) +
+               " a record may take of the " + MemoryText(table.limit) + limit;
+    if (table.outOfMemory)
+        return "it would not fit in the memory: the memory ran out while it was read, although "
+               "its table was estimated at " + MemoryText(table.bytes) + " of the " +
+               MemoryText(table.limit) + limit;
     return "its table of " + std::to_string(table.rows) + " rows and " +
            std::to_string(table.columns) + " columns would take about " + MemoryText(table.bytes) +
-           " of memory, more than the " + MemoryText(table.limit) +
-           " that a table may take on this computer (half of its memory)";
+           " of memory, more than the " + MemoryText(table.limit) + limit;
 }

@@ -14,5 +14,7 @@
 std::string LoadFailureReason(LoadOutcome outcome, int openError, const TableSize& table = {});
 
 // "its table of 20001 rows and 20001 columns would take about 1.5 GB of memory, more than the
-// 7.8 GB that a table may take on this computer (half of its memory)".
+// 7.8 GB that a table may take on this computer (half of its memory)", or what else made the
+// load not fit: a record too long for its share, memory that ran out although the estimate
+// fitted. The limit is named as MemoryLimitForTables() names it.
 std::string TableTooLargeText(const TableSize& table);

@@ -1,6 +1,7 @@
 #include "adif/LoadLog.h"
 
 #include <QElapsedTimer>
+#include <new>
 
 #include "adif/AdifLog.h"
 #include "adif/LoadFailure.h"
@@ -56,16 +57,30 @@ LoadLogResult LoadLog(CellStore& cells, const std::string& path, IJobProgress& p
     if (screen) screen->SetRedraw(false, false);
     CAdifReader reader;
     reader.Attach(&cells, &progress, statusText);
-    const LoadOutcome outcome = reader.Load(path, /*stripBrackets=*/true);
-    if (IsLoaded(outcome)) CompleteLoadedTable(cells, progress, screen);
+    LoadOutcome outcome = LoadOutcome::TooLarge;
+    TableSize table;
+    try {
+        outcome = reader.Load(path, /*stripBrackets=*/true);
+        table = reader.Table();
+        if (IsLoaded(outcome)) CompleteLoadedTable(cells, progress, screen);
+    } catch (const std::bad_alloc&) {
+        // Memory that runs out anywhere in a load ends it as a table that would not fit; what
+        // the table holds by then is half a table, and goes.
+        outcome = LoadOutcome::TooLarge;
+        table = reader.Table();
+        table.outOfMemory = true;
+        table.tableKept = false;
+        cells.Write()->DeleteNonFixedRows();
+    }
     if (screen) screen->SetRedraw(true, true);
-    const LoadLogResult result{outcome, reader.OpenError(), reader.Table(), reader.File(),
-                               reader.Spellings()};
+    const LoadLogResult result{outcome, reader.OpenError(), table, reader.File(), reader.Spellings()};
     if (IsLoaded(outcome))
         qCInfo(AdifLog, "%s: loaded%s", path.c_str(),
-               outcome == LoadOutcome::ReadError ? " up to a read error"
-               : outcome == LoadOutcome::Changed ? ", changed while it was read"
-                                                 : "");
+               outcome == LoadOutcome::ReadError        ? " up to a read error"
+               : outcome == LoadOutcome::Changed        ? ", changed while it was read"
+               : outcome == LoadOutcome::StoppedPartway ? " up to a stop"
+               : outcome == LoadOutcome::PassesDisagree ? " up to where its passes disagree"
+                                                        : "");
     else
         qCInfo(AdifLog, "%s: not loaded: %s", path.c_str(),
                LoadFailureReason(outcome, result.openError, result.table).c_str());

@@ -19,36 +19,62 @@ std::size_t ResumePoint(std::size_t size, std::size_t begin) {
     return size > begin + overlap ? size - overlap : begin;
 }
 
+// How many pieces of lines are appended between two questions whether to stop: empty lines
+// cost next to nothing each, and a piece is at most one buffer.
+constexpr unsigned kPiecesPerStopCheck = 4096;
+
+void AppendVarint(std::string& out, std::size_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<char>(value | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<char>(value));
+}
+
+std::size_t ReadVarint(std::string_view in, std::size_t& at) {
+    std::size_t value = 0;
+    for (unsigned shift = 0;; shift += 7) {
+        const unsigned char byte = static_cast<unsigned char>(in[at++]);
+        value |= static_cast<std::size_t>(byte & 0x7F) << shift;
+        if (byte < 0x80) return value;
+    }
+}
+
 }  // namespace
 
 bool RecordChunker::Next(std::string_view& chunk) {
+    if (m_halt != Halt::None) return false;
     // A carry-over that already holds a record end is the next chunk by itself.
     if (m_begin < m_text.size()) {
         const std::size_t eor = FindMarker(m_text, kEndOfRecord, m_begin);
         if (eor != std::string_view::npos) return Deliver(Cut(eor), chunk);
     }
 
+    // A new text: the carry-over (the rest of one line), then the lines that follow.
     m_text.erase(0, m_begin);
     m_begin = 0;
-    m_breaks.clear();  // the carry-over is the rest of one line
+    m_textFileBytes = m_text.size();
+    m_putBack.clear();
+    m_putBackRead = m_putBackReadAt = m_putBackLastAt = 0;
+    m_open = false;
+    if (m_text.empty()) m_endTaken.clear();  // the line end of a line with nothing carried
     m_eorScanned = ResumePoint(m_text.size(), 0);  // the carry-over holds no record end...
     m_eohScanned = 0;                              // ...but it may hold a header end
-    const std::string_view carriedLineEnd = m_text.empty() ? std::string_view() : m_file.LastLineEnd();
-    const std::size_t carried = m_text.size();
-    bool more = m_file.AppendLine(m_text);
-    if (more && !m_firstPass && !carriedLineEnd.empty()) m_breaks.push_back({carried, carriedLineEnd});
+    // The line that a record end left (when it goes on in the next piece) and the line after
+    // it lose their trailing white space, as they do when lines come whole: the rest of a line
+    // after "<EOR>" is trimmed, and so is the line that starts the next chunk.
+    m_linesToTrim = m_lineOpen ? 2 : 1;
+    bool more = AppendPiece();
+    if (m_halt != Halt::None) return false;
     if (!more && m_text.empty()) return false;
-    if (more && m_firstPass) m_text.resize(adif::TrimRight(m_text).size());
 
     while (more) {
         const std::size_t eor = FindMarker(m_text, kEndOfRecord, std::max(m_eorScanned, m_begin));
         if (eor != std::string_view::npos) return Deliver(Cut(eor), chunk);
         m_eorScanned = ResumePoint(m_text.size(), m_begin);
         DropHeaders();
-        const std::string_view lineEnd = m_file.LastLineEnd();
-        const std::size_t joint = m_text.size();
-        more = m_file.AppendLine(m_text);
-        if (more && !m_firstPass && !lineEnd.empty()) m_breaks.push_back({joint, lineEnd});
+        more = AppendPiece();
+        if (m_halt != Halt::None) return false;
     }
 
     // The file ended without a record end: the rest is the last chunk.
@@ -58,21 +84,97 @@ bool RecordChunker::Next(std::string_view& chunk) {
     return Deliver(rest, chunk);
 }
 
+bool RecordChunker::AppendPiece() {
+    if (m_stopRequested && ++m_piecesSinceStopCheck >= kPiecesPerStopCheck) {
+        m_piecesSinceStopCheck = 0;
+        if (m_stopRequested()) {
+            m_halt = Halt::Stopped;
+            return false;
+        }
+    }
+    if (m_textFileBytes > m_maxChunkBytes) {
+        m_halt = Halt::TooLong;
+        return false;
+    }
+    const std::size_t joint = m_text.size();
+    if (!m_file.AppendLine(m_text)) return false;
+    m_textFileBytes += m_text.size() - joint + m_file.LastLineEnd().size();
+    if (!m_endTaken.empty()) {
+        if (joint > 0 && !m_firstPass) PutBack(joint, m_endTaken);
+        m_endTaken.clear();
+    }
+    const std::string_view lineEnd = m_file.LastLineEnd();
+    m_lineOpen = lineEnd.empty();
+    if (m_lineOpen) return true;  // a piece of a longer line, or the file's last line
+    if (m_linesToTrim > 0) {
+        --m_linesToTrim;
+        TrimEnd(0);
+        // The trim may have brought a marker's first bytes to the end, where the next line
+        // can complete it.
+        m_eorScanned = std::min(m_eorScanned, ResumePoint(m_text.size(), m_begin));
+        m_eohScanned = std::min(m_eohScanned, ResumePoint(m_text.size(), m_begin));
+    }
+    m_endTaken.append(lineEnd);
+    return true;
+}
+
+void RecordChunker::TrimEnd(std::size_t from) {
+    std::size_t size = m_text.size();
+    while (size > from && IsWhite(m_text[size - 1])) --size;
+    if (size == m_text.size()) return;
+    // Taken out before the line end that is still to come (or already taken).
+    if (!m_firstPass) m_endTaken.insert(0, m_text, size, m_text.size() - size);
+    m_text.resize(size);  // never reallocates, so views into m_text stay valid
+}
+
+void RecordChunker::PutBack(std::size_t position, std::string_view bytes) {
+    if (m_open && position == m_openAt) {
+        m_openBytes.append(bytes);
+        return;
+    }
+    ClosePutBack();
+    m_open = true;
+    m_openAt = position;
+    m_openBytes.assign(bytes);
+}
+
+void RecordChunker::ClosePutBack() {
+    if (!m_open) return;
+    AppendVarint(m_putBack, m_openAt - m_putBackLastAt);
+    AppendVarint(m_putBack, m_openBytes.size());
+    m_putBack.append(m_openBytes);
+    m_putBackLastAt = m_openAt;
+    m_open = false;
+    m_openBytes.clear();
+}
+
 bool RecordChunker::Deliver(std::string_view joined, std::string_view& chunk) {
     m_isRecord = IsRecordText(joined);
     chunk = joined;
+    ClosePutBack();
     const std::size_t begin = static_cast<std::size_t>(joined.data() - m_text.data());
     const std::size_t end = begin + joined.size();
-    auto inside = std::upper_bound(m_breaks.begin(), m_breaks.end(), begin,
-                                   [](std::size_t at, const LineBreak& b) { return at < b.position; });
-    if (inside == m_breaks.end() || inside->position >= end) return true;
-    m_withLineEnds.clear();
+    // Entries before the chunk belong to text consumed already; those after it to the
+    // carry-over. Each is read once.
+    bool copiedAny = false;
     std::size_t copied = begin;
-    for (; inside != m_breaks.end() && inside->position < end; ++inside) {
-        m_withLineEnds.append(m_text, copied, inside->position - copied);
-        m_withLineEnds.append(inside->bytes);
-        copied = inside->position;
+    while (m_putBackRead < m_putBack.size()) {
+        std::size_t at = m_putBackRead;
+        const std::size_t position = m_putBackReadAt + ReadVarint(m_putBack, at);
+        if (position >= end) break;
+        const std::size_t length = ReadVarint(m_putBack, at);
+        m_putBackRead = at + length;
+        m_putBackReadAt = position;
+        if (position <= begin) continue;
+        if (!copiedAny) {
+            m_withLineEnds.clear();
+            copiedAny = true;
+        }
+        m_withLineEnds.append(m_text, copied, position - copied);
+        m_withLineEnds.append(m_putBack, at, length);
+        copied = position;
     }
+    if (!copiedAny) return true;
     m_withLineEnds.append(m_text, copied, end - copied);
     chunk = m_withLineEnds;
     return true;
@@ -87,13 +189,12 @@ std::string_view RecordChunker::Cut(std::size_t endOfRecord) {
         chunk.remove_prefix(eoh + kEndOfHeader.size());
     }
 
-    // The carry-over: the rest of the text, without white space at either end. The chunk
-    // ends with ">", so trimming the text's end never reaches into the chunk.
-    std::size_t size = m_text.size();
-    while (size > end && IsWhite(m_text[size - 1])) --size;
+    // The carry-over: the rest of the text, without white space at either end. Its end is
+    // trimmed only where its line has ended: a piece of a longer line goes on with the next.
+    // The chunk ends with ">", so trimming never reaches into the chunk.
+    if (!m_lineOpen) TrimEnd(end);
     std::size_t next = end;
-    while (next < size && IsWhite(m_text[next])) ++next;
-    m_text.resize(size);  // never reallocates, so `chunk` stays valid
+    while (next < m_text.size() && IsWhite(m_text[next])) ++next;
     m_begin = next;
     m_eorScanned = m_eohScanned = next;
     return chunk;

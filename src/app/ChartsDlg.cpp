@@ -144,6 +144,10 @@ CChartsDlg::CChartsDlg(QWidget* parent)
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
     close->button(QDialogButtonBox::Close)->setObjectName("IDCANCEL");
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QPushButton* all = close->addButton("Show All QSOs", QDialogButtonBox::ResetRole);
+    all->setObjectName("IDC_SHOW_ALL_QSOS");
+    all->setAutoDefault(false);
+    connect(all, &QPushButton::clicked, this, [this] { emit FilterRequested({}); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(&m_tabs, 1);
     layout->addWidget(close);

@@ -2,8 +2,9 @@
 // the DXCC matrix, in the colours and font of the visual settings. Each chart can be saved as
 // PNG or SVG and copied; the matrix, whose confirmation sources are three toggles, is copied
 // or saved as tab-separated text. A click on a bar, on the months' line or on a cell of the
-// matrix asks for the filter that shows those QSOs (FilterRequested); the main window sets it
-// on its grid. The window stays open beside the main window; Close or Escape hides it.
+// matrix asks for the filter that shows those QSOs (FilterRequested), "Show All QSOs" for every
+// QSO again (the empty filter); the main window sets it on its grid. The window stays open
+// beside the main window; Close or Escape hides it.
 #pragma once
 
 #include <QCheckBox>

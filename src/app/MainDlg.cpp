@@ -219,7 +219,10 @@ void CMainDlg::SetupMainGrid() {
 }
 
 void CMainDlg::LoadVisualSettings() {
-    const GridSettings settings = LoadGridSettings(SystemColoursOf(palette()));
+    ApplyVisualSettings(LoadGridSettings(SystemColoursOf(palette())));
+}
+
+void CMainDlg::ApplyVisualSettings(const GridSettings& settings) {
     const int dpiY = logicalDpiY();
     const LogFont font = GridFontFromText(settings.font, SystemGuiLogFont(dpiY), dpiY);
 
@@ -282,8 +285,21 @@ void CMainDlg::ToggleOnTop() {
 }
 
 void CMainDlg::ResetWindowPlacement() {
-    DeleteWindowPlacement();
+    QString why;
+    if (!DeleteWindowPlacement(&why))
+        TellSettingsNotSaved(why);
     m_bPlacementReset = 1;
+}
+
+void CMainDlg::TellSettingsNotSaved(const QString& why) {
+    // Once a run: every later write would most likely fail for the same reason.
+    if (m_bToldSettingsNotSaved)
+        return;
+    m_bToldSettingsNotSaved = true;
+    CMessageBox::Show(this,
+                      "The settings could not be saved:\n" + why +
+                          "\n\nThe settings file is left as it was.",
+                      QMessageBox::Warning);
 }
 
 void CMainDlg::ShowWindowMenu(const QPoint& globalPos) {
@@ -327,7 +343,13 @@ void CMainDlg::OnCommand(int id) {
             if (settings.exec() != QDialog::Accepted)
                 break;
             const LogFont before = NormalCellFont();
-            LoadVisualSettings();
+            if (settings.SaveError().isEmpty()) {
+                LoadVisualSettings();
+            } else {
+                // Not stored, but chosen: the grid shows them until the program ends.
+                ApplyVisualSettings(settings.ShownSettings());
+                TellSettingsNotSaved(settings.SaveError());
+            }
             // Widths measured in the old font would cut the texts of a larger one, or waste
             // room with a smaller one.
             if (loaded && !(NormalCellFont() == before)) {
@@ -483,7 +505,9 @@ void CMainDlg::OnCancel() {
     StopJobsAndWait();
     if (!m_bPlacementReset) {
         const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-        StoreWindowPlacement(WindowRectOf(normal), m_bOnTop);
+        QString why;
+        if (!StoreWindowPlacement(WindowRectOf(normal), m_bOnTop, &why))
+            TellSettingsNotSaved(why);
     }
     QDialog::reject();
 }

@@ -25,7 +25,13 @@
 
 class CProgressDlg;
 class CFindDlg;
+struct GridSettings;
 class CChartsDlg;
+
+// What the check or the statistics say when the memory runs out ("checked", "counted").
+inline const QString kOutOfMemoryForJob = QStringLiteral(
+    "This log cannot be %1: it would not fit in the memory, which ran out. The table shown is "
+    "kept.");
 
 class CMainDlg : public QDialog, public IStatusText {
     Q_OBJECT
@@ -55,6 +61,9 @@ public:
     void LoadVisualSettings();
     // The font of the grid's normal cells, as the visual settings set it.
     LogFont NormalCellFont();
+    void ApplyVisualSettings(const GridSettings& settings);
+    // Says, the first time in a run, that the settings could not be stored and why.
+    void TellSettingsNotSaved(const QString& why);
     void LoadWindowPlacement();
     void ToggleOnTop();
     void ResetWindowPlacement();
@@ -74,6 +83,9 @@ public:
     CGridCtrl& Grid() { return m_grid; }
     // Null until the Charts command first showed it.
     CChartsDlg* ChartsWindow() const { return m_pChartsDlg; }
+    // The filter (table/RowFilter.h) that chose the rows the grid shows; empty while it shows
+    // every row. A load shows every row again.
+    const std::string& RowFilterText() const { return m_strRowFilter; }
     CThemedToolBar& ToolBar() { return m_toolBar; }
     QMenu& WindowMenu() { return m_windowMenu; }
     const std::string& FilePath() const { return m_doc.FilePath(); }
@@ -141,8 +153,9 @@ private:
     // The content check (MainDlgCheck.cpp).
     void OnCheck();
     void ContentCheckJob(JobContext& job);
-    // "Tallyscope - " and the path of the log loaded.
-    void SetTitleFor(const std::string& path);
+    // "Tallyscope - PATH" and the note (" (stopped after 10 of 20 QSOs)"); "Tallyscope" alone
+    // for no path.
+    void SetTitleFor(const std::string& path, const QString& note = QString());
     // Ends a running job and waits for it: before the window closes.
     void StopJobsAndWait();
 
@@ -158,6 +171,9 @@ private:
     void ShowCharts(std::shared_ptr<const LogCounts> counts);
     // After a load: an open Charts window counts the log anew (or hides when none is left).
     void RecountCharts();
+    // A click in the Charts window: the grid shows the QSOs `filter` lets through, every QSO
+    // for the empty filter.
+    void OnChartFilter(const std::string& filter);
 
     LogDocument m_doc;
     CGridCtrl m_grid;  // shows m_doc's table
@@ -166,11 +182,13 @@ private:
     CThemedToolBar m_toolBar;
     std::int32_t m_bPlacementReset = 0;
     std::int32_t m_bOnTop = 0;
+    bool m_bToldSettingsNotSaved = false;
     // Running flags: cleared to stop the load, or the job on the log (check, statistics, charts).
     std::atomic<std::int32_t> m_bLoadRunning{0};
     std::atomic<std::int32_t> m_bJobRunning{0};
     CFindDlg* m_pFindDlg = nullptr;
     CChartsDlg* m_pChartsDlg = nullptr;
+    std::string m_strRowFilter;
     CProgressDlg* m_pProgressDlg;  // a child of the window, created with it
     // Busy markers: the thread of the running load, of the running job on the log.
     std::atomic<CWorkerThread*> m_pLoadThread{nullptr};

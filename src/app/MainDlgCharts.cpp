@@ -1,10 +1,14 @@
-// The main window's charts: the command and the counting job. The counting runs headless on the job's worker (check/LogCounts.h); the
+// The main window's charts: the command, the counting job, and the clicks that come back from
+// the Charts window as filters, which choose the rows the grid shows. The counting runs headless on the job's worker (check/LogCounts.h); the
 // window is made on the GUI thread when the first counts are there and stays beside this one.
 #include <memory>
 
 #include "app/ChartsDlg.h"
 #include "app/MainDlg.h"
+#include "check/CountFilters.h"
 #include "check/LogCounts.h"
+#include "table/RowFilter.h"
+#include "table/RowView.h"
 
 void CMainDlg::OnCharts() {
     if (!m_doc.IsLogLoaded() || m_pJobThread || m_pLoadThread)
@@ -22,8 +26,10 @@ void CMainDlg::ChartsJob(JobContext& job) {
 }
 
 void CMainDlg::ShowCharts(std::shared_ptr<const LogCounts> counts) {
-    if (!m_pChartsDlg)
+    if (!m_pChartsDlg) {
         m_pChartsDlg = new CChartsDlg(this);
+        connect(m_pChartsDlg, &CChartsDlg::FilterRequested, this, &CMainDlg::OnChartFilter);
+    }
     m_pChartsDlg->ShowCounts(std::move(counts));
     m_pChartsDlg->show();
     m_pChartsDlg->raise();
@@ -37,4 +43,23 @@ void CMainDlg::RecountCharts() {
         OnCharts();
     else
         m_pChartsDlg->hide();
+}
+
+void CMainDlg::OnChartFilter(const std::string& filter) {
+    if (m_pLoadThread || m_pJobThread)
+        return;
+    RowView view;
+    if (!filter.empty()) {
+        const auto table = m_doc.Cells().Read();
+        FilterOptions options;
+        options.forms = CountFilterForms(*table);
+        std::string error;
+        const std::optional<RowFilter> parsed = RowFilter::Parse(filter, *table, options, error);
+        if (!parsed)
+            return;  // the counts are of a log that had the field, the table has it no more
+        view = RowView(*table, MatchingRows(*table, *parsed, table->GetFixedRowCount(),
+                                            table->GetRowCount()));
+    }
+    m_grid.SetRowView(std::move(view));
+    m_strRowFilter = filter;
 }

@@ -4,6 +4,8 @@
 #include "app/MainDlg.h"
 #include "check/ContentCheck.h"
 
+#include <new>
+
 void CMainDlg::OnCheck() {
     if (!m_doc.IsLogLoaded() || m_pJobThread)
         return;
@@ -14,7 +16,13 @@ void CMainDlg::OnCheck() {
 void CMainDlg::ContentCheckJob(JobContext& job) {
     // The colours cannot change while the job runs: the settings dialog needs the window.
     const CheckColours colours{m_crGridBack, m_crInvalidRows, m_crMarkedCell};
-    const ContentCheckReport report = m_doc.Check(m_strProgramDir, m_strDataDir, job, &colours);
+    ContentCheckReport report;
+    try {
+        report = m_doc.Check(m_strProgramDir, m_strDataDir, job, &colours);
+    } catch (const std::bad_alloc&) {
+        job.ShowMessage(kOutOfMemoryForJob.arg("checked"), QMessageBox::Warning);
+        return;
+    }
     if (!report.missingColumn) {
         CGridCtrl* grid = &m_grid;
         job.CallOnGuiThread([grid] { grid->viewport()->repaint(); });
@@ -24,4 +32,11 @@ void CMainDlg::ContentCheckJob(JobContext& job) {
                                                              ? QMessageBox::Critical
                                                              : QMessageBox::Information);
     }
+    // Rows that were never read are not in the table, so nothing said them right or wrong.
+    const long long unread = m_doc.UnreadQsos();
+    if (!report.missingColumn && unread > 0)
+        job.ShowMessage(QString::number(unread) +
+                            " QSOs of the file were left unread when it was loaded; they are "
+                            "not checked.",
+                        QMessageBox::Information);
 }

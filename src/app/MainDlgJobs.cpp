@@ -54,6 +54,7 @@ void CMainDlg::OnOpen() {
 void CMainDlg::StartLoad(const std::string& path) {
     const std::string previousPath = m_doc.FilePath();
     m_doc.SetFilePath(path);
+    m_strRowFilter.clear();  // a load shows every row
     m_jobs.Run(m_loadJobs, [this, path, previousPath](JobContext& job) {
         LoadJob(job, path, previousPath);
     });
@@ -65,6 +66,14 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
                        const std::string& previousPath) {
     const LoadLogResult result = m_doc.Load(path, job, &m_grid, this);
     const LoadOutcome outcome = result.outcome;
+    // Whether the grid still holds the previous log and file: a file without a log, a stop
+    // before the grid changed, a table refused before it changed.
+    const bool kept = outcome == LoadOutcome::Stopped || outcome == LoadOutcome::CannotOpen ||
+                      outcome == LoadOutcome::Empty || outcome == LoadOutcome::NoRecords ||
+                      (outcome == LoadOutcome::TooLarge && result.table.tableKept);
+    const QString read = QString::number(result.table.recordsRead);
+    const QString counted = QString::number(result.table.records);
+    QString titleNote;
     switch (outcome) {
         case LoadOutcome::Loaded:
             break;
@@ -81,10 +90,20 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
                 "as it is.",
                 QMessageBox::Warning);
             break;
+        case LoadOutcome::StoppedPartway:
+            titleNote = " (stopped after " + read + " of " + counted + " QSOs)";
+            job.ShowMessage("The load was stopped after " + read + " of " + counted + " QSOs.",
+                            QMessageBox::Information);
+            break;
+        case LoadOutcome::PassesDisagree:
+            job.ShowMessage("The two readings of the file did not find the same records. The "
+                            "table shows the " + read + " QSOs read before they differed.",
+                            QMessageBox::Warning);
+            break;
         case LoadOutcome::TooLarge:
             job.ShowMessage("This log cannot be shown: " +
                                 QString::fromStdString(TableTooLargeText(result.table)) +
-                                ". The table shown is kept.",
+                                (result.table.tableKept ? ". The table shown is kept." : "."),
                             QMessageBox::Warning);
             break;
         case LoadOutcome::CannotOpen:
@@ -101,16 +120,17 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
             // file stay.
             break;
     }
-    RunOnGuiThread(this, [this, outcome, path, previousPath] {
-        if (IsLoaded(outcome))
-            SetTitleFor(path);
+    RunOnGuiThread(this, [this, outcome, kept, path, previousPath, titleNote] {
+        if (!kept)
+            SetTitleFor(IsLoaded(outcome) ? path : std::string(), titleNote);
         else if (m_doc.FilePath() == path)  // unless another file was chosen meanwhile
             m_doc.SetFilePath(previousPath);
     });
 }
 
-void CMainDlg::SetTitleFor(const std::string& path) {
-    setWindowTitle(QStringLiteral("Tallyscope - ") + PathText(path));
+void CMainDlg::SetTitleFor(const std::string& path, const QString& note) {
+    setWindowTitle(path.empty() ? QStringLiteral("Tallyscope")
+                                : QStringLiteral("Tallyscope - ") + PathText(path) + note);
 }
 
 void CMainDlg::OnJobDone() {

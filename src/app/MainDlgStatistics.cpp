@@ -2,6 +2,7 @@
 // job's worker (check/Statistics.h); the Statistics dialog then shows on the GUI thread while
 // the worker waits, so that no other check or statistics job can start until it has closed.
 #include <memory>
+#include <new>
 
 #include "app/MainDlg.h"
 #include "app/StatisticsDlg.h"
@@ -15,7 +16,13 @@ void CMainDlg::OnStatistics() {
 
 // Worker thread.
 void CMainDlg::StatisticsJob(JobContext& job) {
-    std::optional<LogStatistics> counted = m_doc.CountStatistics(job);
+    std::optional<LogStatistics> counted;
+    try {
+        counted = m_doc.CountStatistics(job);
+    } catch (const std::bad_alloc&) {
+        job.ShowMessage(kOutOfMemoryForJob.arg("counted"), QMessageBox::Warning);
+        return;
+    }
     if (!counted) {
         job.ShowMessage("Not enough data for calculation.", QMessageBox::Warning);
         m_grid.SetFocus();

@@ -5,6 +5,7 @@
 #include "program/CommandLine.h"
 #include "base/UserLocale.h"
 #include "app/ViewerApp.h"
+#include "base/SystemMemory.h"
 #include "base/Version.h"
 
 namespace {
@@ -19,6 +20,7 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    FitMallocToAddressSpaceLimit();
     // Lower-casing and the display of texts follow the user's locale.
     UseUserLocale();
     // The program's own options need no display.

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "base/HeldLocks.h"
 
@@ -32,15 +34,22 @@ struct Loop {
     const ParallelOptions& options;
     const HeldLocks starterLocks;  // the caller's, as the loop started: kept until it ends
     std::atomic<std::size_t> next{0};
-    // Guarded by the pool's mutex:
-    unsigned nextWorker = 0;  // the worker index the next pool thread to join takes
-    unsigned workers = 0;     // the indices end here
-    unsigned running = 0;     // pool threads inside the loop
+    // Under the pool's mutex: the worker indices not taken yet, [nextWorker, workers).
+    unsigned nextWorker = 0;
+    unsigned workers = 0;
+    // Pool threads inside the loop: counted up under the pool's mutex, down under `mutex`.
+    std::atomic<unsigned> running{0};
+    std::mutex mutex;  // guards `failure`; `ended` waits on it
     std::exception_ptr failure;
     std::condition_variable ended;  // running has fallen to 0
 
     // Items are handed out while there are any; then the loop ends once `running` is 0.
     bool HandedOut() const { return next.load() >= count; }
+
+    void Fail(std::exception_ptr thrown) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!failure) failure = thrown;
+    }
 };
 
 // Runs items of `loop` as `worker` until none is left; returns what an item threw.
@@ -60,22 +69,31 @@ std::exception_ptr RunWorker(Loop& loop, unsigned worker) {
 thread_local bool t_poolThread = false;
 
 // The threads every ParallelFor runs on, made when a loop first needs them and kept for the
-// life of the program. They serve the loops in the order they started; a loop's caller, when
-// it takes part, runs items too, so a loop ends even while every pool thread serves others.
+// life of the program. A loop hands its worker indices to the idle threads itself, waking
+// each on a lock of its own, so that no woken thread waits for another's; the indices left over
+// wait in a queue for threads that end their work elsewhere, the oldest loop first. A loop's
+// caller, when it takes part, runs items too, so a loop ends even while every pool thread
+// serves others.
 class WorkerPool {
 public:
-    // Queues `loop` for pool workers [first, workers). False when the pool has no thread and
-    // cannot make one.
+    // Hands out the worker indices [first, workers) of `loop`. False when the pool has no
+    // thread and cannot make one.
     bool Start(Loop& loop, unsigned first, unsigned workers) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        Grow(std::min(workers - first, kMaxPoolThreads));
-        if (m_threads == 0) return false;
         loop.nextWorker = first;
         loop.workers = workers;
-        if (first < workers) {
-            m_loops.push_back(&loop);
-            m_queued.notify_all();
+        while (loop.nextWorker < loop.workers && !m_idle.empty()) {
+            Thread* idle = m_idle.back();
+            m_idle.pop_back();
+            idle->Hand(loop, TakeWorker(loop));
         }
+        // The pool grows to the widest loop; loops at the same time share it.
+        const unsigned wanted = std::min(workers - first, kMaxPoolThreads);
+        while (loop.nextWorker < loop.workers && m_threads < wanted) {
+            if (!StartThread(loop)) break;  // the loops share the threads there are
+        }
+        if (m_threads == 0) return false;
+        if (loop.nextWorker < loop.workers) m_loops.push_back(&loop);
         return true;
     }
 
@@ -83,73 +101,119 @@ public:
     // given; the loop is then no longer queued.
     void Finish(Loop& loop, const std::function<void()>* whileWaiting,
                 std::chrono::milliseconds interval) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        const auto ended = [&] { return loop.HandedOut() && loop.running == 0; };
         std::exception_ptr watchFailure;
-        while (whileWaiting && !watchFailure && !loop.ended.wait_for(lock, interval, ended)) {
-            lock.unlock();
-            try {
-                (*whileWaiting)();
-            } catch (...) {
-                loop.next = loop.count;  // the items must end before the loop leaves the stack
-                watchFailure = std::current_exception();
+        {
+            std::unique_lock<std::mutex> lock(loop.mutex);
+            const auto ended = [&] { return loop.HandedOut() && loop.running == 0; };
+            while (whileWaiting && !watchFailure && !loop.ended.wait_for(lock, interval, ended)) {
+                lock.unlock();
+                try {
+                    (*whileWaiting)();
+                } catch (...) {
+                    loop.next = loop.count;  // the items must end before the loop leaves the stack
+                    watchFailure = std::current_exception();
+                }
+                lock.lock();
             }
-            lock.lock();
         }
-        loop.ended.wait(lock, ended);
-        m_loops.erase(std::remove(m_loops.begin(), m_loops.end(), &loop), m_loops.end());
+        {
+            // From here no thread joins the loop; one that joined just before is counted.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_loops.erase(std::remove(m_loops.begin(), m_loops.end(), &loop), m_loops.end());
+        }
+        std::unique_lock<std::mutex> lock(loop.mutex);
+        loop.ended.wait(lock, [&] { return loop.running == 0; });
         if (watchFailure) std::rethrow_exception(watchFailure);
     }
 
-    void Fail(Loop& loop, std::exception_ptr failure) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!loop.failure) loop.failure = failure;
+private:
+    // A pool thread, waiting for its next worker index on a lock of its own.
+    struct Thread {
+        std::mutex mutex;
+        std::condition_variable handed;
+        Loop* loop = nullptr;  // under `mutex`: the loop handed to the thread
+        unsigned worker = 0;
+
+        void Hand(Loop& to, unsigned index) {
+            std::lock_guard<std::mutex> lock(mutex);
+            loop = &to;
+            worker = index;
+            handed.notify_one();
+        }
+    };
+
+    // Under m_mutex: the next worker index of `loop`, counted as running.
+    static unsigned TakeWorker(Loop& loop) {
+        ++loop.running;
+        return loop.nextWorker++;
     }
 
-private:
-    void Grow(unsigned wanted) {
-        for (; m_threads < wanted; ++m_threads) {
-            try {
-                std::thread thread([this] { Serve(); });
-                // Named before ParallelFor returns, so that no one sees it unnamed after.
-                pthread_setname_np(thread.native_handle(), kPoolThreadName);
-                thread.detach();
-            } catch (const std::system_error&) {
-                return;  // the loops share the threads there are
+    // Under m_mutex: a new thread that starts as the next worker of `loop`.
+    bool StartThread(Loop& loop) {
+        auto* thread = new Thread;
+        try {
+            std::thread made([this, thread] { Serve(*thread); });
+            // Named before ParallelFor returns, so that no one sees it unnamed after.
+            pthread_setname_np(made.native_handle(), kPoolThreadName);
+            made.detach();
+        } catch (const std::system_error&) {
+            delete thread;
+            return false;
+        }
+        ++m_threads;
+        thread->Hand(loop, TakeWorker(loop));
+        return true;
+    }
+
+    void Serve(Thread& self) {
+        t_poolThread = true;
+        for (;;) {
+            Loop* loop = nullptr;
+            unsigned worker = 0;
+            {
+                std::unique_lock<std::mutex> lock(self.mutex);
+                self.handed.wait(lock, [&] { return self.loop != nullptr; });
+                loop = std::exchange(self.loop, nullptr);
+                worker = self.worker;
+            }
+            while (loop) {
+                std::exception_ptr failure;
+                {
+                    RunningItemsOfLoop items(&loop->starterLocks);
+                    failure = RunWorker(*loop, worker);
+                }
+                {
+                    std::lock_guard<std::mutex> lock(loop->mutex);
+                    if (failure && !loop->failure) loop->failure = failure;
+                    // Under the lock: once the caller sees 0, the loop is gone.
+                    if (--loop->running == 0) loop->ended.notify_all();
+                }
+                loop = NextQueued(self, worker);
             }
         }
     }
 
-    void Serve() {
-        t_poolThread = true;
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_queued.wait(lock, [&] { return !m_loops.empty(); });
+    // A worker index of the oldest queued loop with items left, else the thread goes idle.
+    Loop* NextQueued(Thread& self, unsigned& worker) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        while (!m_loops.empty()) {
             Loop& loop = *m_loops.front();
             if (loop.HandedOut()) {  // nothing left for a worker to take
                 m_loops.pop_front();
                 continue;
             }
-            const unsigned worker = loop.nextWorker++;
+            worker = TakeWorker(loop);
             if (loop.nextWorker == loop.workers) m_loops.pop_front();
-            ++loop.running;
-            lock.unlock();
-            std::exception_ptr failure;
-            {
-                RunningItemsOfLoop items(&loop.starterLocks);
-                failure = RunWorker(loop, worker);
-            }
-            lock.lock();
-            if (failure && !loop.failure) loop.failure = failure;
-            // Under the lock: once the caller sees 0, the loop is gone.
-            if (--loop.running == 0) loop.ended.notify_all();
+            return &loop;
         }
+        m_idle.push_back(&self);
+        return nullptr;
     }
 
     std::mutex m_mutex;
-    std::condition_variable m_queued;
-    std::deque<Loop*> m_loops;  // loops with worker indices left to take
-    unsigned m_threads = 0;
+    std::vector<Thread*> m_idle;  // under m_mutex
+    std::deque<Loop*> m_loops;    // under m_mutex: loops with worker indices left to take
+    unsigned m_threads = 0;       // under m_mutex
 };
 
 // Never destroyed: its threads wait for work until the process ends.
@@ -197,7 +261,7 @@ void ParallelFor(std::size_t count, const Body& body, const ParallelOptions& opt
         return;
     }
     if (first == 1) {
-        if (std::exception_ptr failure = RunWorker(loop, 0)) pool.Fail(loop, failure);
+        if (std::exception_ptr failure = RunWorker(loop, 0)) loop.Fail(failure);
     }
     pool.Finish(loop, options.whileWaiting ? &options.whileWaiting : nullptr, options.interval);
     // Once more after the last item, also when every item ended before the first wait.

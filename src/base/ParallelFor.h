@@ -5,8 +5,9 @@
 //   ParallelFor(blocks, [&](std::size_t block, unsigned worker) { ... });
 //
 // The items run on a pool of threads (named "tallyscope-pool") that are made when a loop first
-// needs them and live as long as the program, shared by every loop. Items are handed out one at a time, in order, to
-// the workers (at most ParallelThreadCount() of them); a worker runs its items one after the
+// needs them and live as long as the program, shared by every loop. Items are handed out one
+// at a time, in order, to the workers (at most ParallelThreadCount() of them; fewer while
+// other loops keep the pool busy); a worker runs its items one after the
 // other, so state kept per worker index (a buffer, a set of fonts) needs no lock. A worker
 // that has taken part calls `workerEnded`, when given, on its own thread after its last item,
 // to free what must die on the thread that made it (Qt's fonts); a worker index that no thread

@@ -15,6 +15,8 @@ std::string_view TrimWhiteSpace(std::string_view text);
 // trimmed; empty lines add nothing.
 void AppendResourceLines(std::string_view text, std::vector<std::string>& names);
 
-// When the file can be opened for reading, replaces `names` with its lines (each ends at an LF;
-// trimmed; empty lines add nothing) and returns true. Otherwise leaves `names` as they are.
+// When the file is a regular file of at most 1 MB that can be read, replaces `names` with its
+// lines (each ends at an LF; trimmed; empty lines and lines longer than 1 KB add nothing) and
+// returns true. Otherwise (no such file, a folder, a FIFO, a device, a larger file) leaves
+// `names` as they are.
 bool ReplaceFromListFile(const std::string& path, std::vector<std::string>& names);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "validate/ServiceProfiles.h"
+
 // The commands' own files.
 int RunDump(const std::vector<std::string>& operands);   // DumpCommand.cpp
 int RunCheck(const std::vector<std::string>& operands);  // CheckCommand.cpp
@@ -31,8 +33,13 @@ const CliCommand kCommands[] = {
      "print the QSOs, the distinct callsigns, and per band the QSOs and DXCC entities; with "
      "--by, what the Charts window counts",
      RunStats},
-    {"validate", "[--format text|json] FILE", 1, 3, nullptr,
-     "check every record against the ADIF 3.1.6 standard: one line per finding, then the counts",
+    {"validate", "[--format text|json] [--profile LIST] FILE", 1, 6,
+     "  --format text|json    one line per finding, then the counts (the default), or one JSON\n"
+     "                        document\n"
+     "  --profile LIST        also the rules of the services named, separated by commas (below):\n"
+     "                        what they refuse or drop on upload; the ADIF rules run as ever\n",
+     "check every record against the ADIF 3.1.6 standard (and services' rules): one line per "
+     "finding, then the counts",
      RunValidate},
     {"export", "[OPTIONS] FILE OUT", 2, SIZE_MAX,
      "  --format adi|adx|csv  the format of OUT (without it: as OUT's extension .adi, .adif,\n"
@@ -57,22 +64,23 @@ const struct {
                               "holds no record), or its table would not fit in this computer's "
                               "memory"},
     {nullptr, kExitUsage, "bad usage"},
-    {nullptr, kExitReadError, "the file could not be read to its end, or it changed while it "
-                              "was read; the output covers what was read"},
+    {nullptr, kExitReadError, "the file could not be read to its end, it changed while it was "
+                              "read, or the two readings of it did not find the same records; "
+                              "the output covers what was read"},
     {nullptr, kExitWriteError, "the output could not be written (a reader that stops early, as "
                                "head does, ends the program by SIGPIPE instead)"},
     {"check", kCheckClean, "no cell marked"},
     {"check", kCheckMarked, "some cell marked"},
     {"check", kCheckMissingColumn, "a required column is missing"},
-    {"check", kCheckReadError, "the file could not be read to its end, or it changed while it "
-                               "was read; what was read is checked"},
+    {"check", kCheckReadError, "as 3 of the other commands: the QSOs read are checked, those "
+                               "left unread are not"},
     {"check", kCheckWriteError, "the output could not be written"},
     {"stats", kStatsDone, "done"},
     {"stats", kStatsNotEnoughData, "Not enough data for calculation. (no CALL or MODE field, "
                                    "or neither FREQ nor BAND); with --by, the log lacks the "
                                    "fields it counts by"},
-    {"stats", kStatsReadError, "the file could not be read to its end, or it changed while it "
-                               "was read; the statistics cover what was read"},
+    {"stats", kStatsReadError, "as 3 of the other commands: the statistics cover what was "
+                               "read"},
     {"stats", kStatsWriteError, "the output could not be written"},
     {"validate", kValidateClean, "no error found (warnings may be)"},
     {"validate", kValidateErrors, "some error found"},
@@ -159,6 +167,10 @@ std::string CliUsage() {
             "  --version  print the version and exit\n";
     for (const CliCommand& command : kCommands)
         if (command.options) text += "\nOptions of " + std::string(command.name) + ":\n" + command.options;
+    text += "\nProfiles of validate --profile:\n";
+    for (const ServiceProfile* profile : ServiceProfiles())
+        text += "  " + std::string(profile->id) + std::string(6 - std::min<std::size_t>(5, profile->id.size()), ' ') +
+                std::string(profile->name) + ": " + std::string(profile->source) + "\n";
     text += "\nExit codes:\n";
     const char* section = "";  // the command whose codes follow; "" for the shared ones
     for (const auto& exit : kExitCodes) {

@@ -18,15 +18,32 @@ CliLoad LoadLogForCli(const std::string& path, LogDocument& document) {
         return {};
     }
     const bool changed = result.outcome == LoadOutcome::Changed;
-    return {true, changed || result.outcome == LoadOutcome::ReadError, changed, result.spellings};
+    const bool disagree = result.outcome == LoadOutcome::PassesDisagree;
+    CliLoad load;
+    load.loaded = true;
+    load.readError = result.outcome != LoadOutcome::Loaded;
+    load.changed = changed;
+    load.passesDisagree = disagree;
+    load.records = result.table.records;
+    load.recordsRead = result.table.recordsRead;
+    load.spellings = result.spellings;
+    return load;
 }
 
 void ReportReadError(const std::string& path, const CliLoad& load, const char* coverage) {
-    if (load.changed)
+    if (load.passesDisagree)
+        std::fprintf(stderr,
+                     "%s: %s: the two readings of the file did not find the same records (%lld, "
+                     "then %lld read); %s\n",
+                     kCliName, path.c_str(), load.records, load.recordsRead, coverage);
+    else if (load.changed)
         std::fprintf(stderr,
                      "%s: %s changed while it was read; the table may mix the file as it was "
                      "with the file as it is\n",
                      kCliName, path.c_str());
+    else if (load.recordsRead < load.records)
+        std::fprintf(stderr, "%s: %s could not be read to its end (%lld of %lld QSOs read); %s\n",
+                     kCliName, path.c_str(), load.recordsRead, load.records, coverage);
     else
         std::fprintf(stderr, "%s: %s could not be read to its end; %s\n", kCliName, path.c_str(),
                      coverage);

@@ -1,12 +1,15 @@
-// tallyscope-cli validate [--format text|json] FILE: the log judged against the ADIF standard.
+// tallyscope-cli validate [--format text|json] [--profile LIST] FILE: the log judged against
+// the ADIF standard, and with --profile against the rules of services it is to be uploaded to.
 // Loads FILE as the program does, validates it (Validator) and prints its findings in row
 // order, within a row in column order, as they come: in text one line per finding
-// (line, field, severity, rule, value, message, tab-separated with the escapes of dump) and a
-// summary line; in JSON one document with the findings and the counts.
+// (line, field, severity, rule, value, message, tab-separated with the escapes of dump), the
+// profiles run (with the TQSL configuration LoTW's was read from) and a summary line; in JSON
+// one document with the findings and the counts.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "standard/AdifTables.h"
 #include "table/CellTable.h"
 #include "log/LogDocument.h"
+#include "validate/ServiceProfiles.h"
 #include "validate/Validator.h"
 
 namespace {
@@ -142,39 +146,56 @@ std::string Plural(long long count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// --format text|json FILE, --format=json FILE or FILE: false on anything else.
-bool ReadOperands(const std::vector<std::string>& operands, Format& format, std::string& path) {
-    std::string name = "text";
-    if (operands.size() == 1) {
-        path = operands[0];
-    } else if (operands.size() == 2 && operands[0].rfind("--format=", 0) == 0) {
-        name = operands[0].substr(9);
-        path = operands[1];
-    } else if (operands.size() == 3 && operands[0] == "--format") {
-        name = operands[1];
-        path = operands[2];
-    } else {
-        return false;
+struct Operands {
+    Format format = Format::Text;
+    std::vector<const ServiceProfile*> profiles;
+    std::string path;
+};
+
+// [--format text|json] [--profile LIST] FILE, the options anywhere: false on anything else,
+// with the reason in `error` when a profile is not known.
+bool ReadOperands(const std::vector<std::string>& words, Operands& read, std::string& error) {
+    const std::optional<CliArguments> arguments = SplitCliOptions(words, {"--format", "--profile"});
+    if (!arguments || arguments->operands.size() != 1) return false;
+    const std::string format = arguments->Option("--format", "text");
+    if (format != "text" && format != "json") return false;
+    read.format = format == "json" ? Format::Json : Format::Text;
+    read.path = arguments->operands[0];
+    const auto profiles = arguments->options.find("--profile");
+    return profiles == arguments->options.end() || ReadProfileChoice(profiles->second, read.profiles, error);
+}
+
+// "lotw (TQSL configuration 11.20, /usr/share/TrustedQSL/config.xml), qrz"
+std::string ProfilesRun(const std::vector<const ServiceProfile*>& profiles, const ProfileContext& context) {
+    std::string text;
+    for (const ServiceProfile* profile : profiles) {
+        text += (text.empty() ? "" : ", ") + std::string(profile->id);
+        if (NeedsTqslConfig(*profile))
+            text += context.tqsl ? " (TQSL configuration " + context.tqsl->Version() + ", " + context.tqsl->path + ")"
+                                 : std::string(" (no TQSL configuration)");
     }
-    if (name != "text" && name != "json") return false;
-    format = name == "json" ? Format::Json : Format::Text;
-    return true;
+    return text;
 }
 
 }  // namespace
 
 int RunValidate(const std::vector<std::string>& operands) {
-    Format format = Format::Text;
-    std::string path;
-    if (!ReadOperands(operands, format, path)) {
+    Operands read;
+    std::string error;
+    if (!ReadOperands(operands, read, error)) {
+        if (!error.empty()) std::fprintf(stderr, "%s: --profile: %s\n", kCliName, error.c_str());
         std::fputs(CliUsage().c_str(), stderr);
         return kExitUsage;
     }
+    const Format format = read.format;
+    const std::string& path = read.path;
     LogDocument document;
     const CliLoad load = LoadLogForCli(path, document);
     if (!load.loaded) return kExitNoEntries;
 
     Validator validator(ReadAdifHeader(path));
+    const ProfileContext context = MakeProfileContext(read.profiles);
+    AddProfileRuleSets(validator, read.profiles, context);
     Output output;
     std::string& out = output.Buffer();
     const int records = document.Cells().Read()->GetRowCount() - 1;
@@ -182,7 +203,30 @@ int RunValidate(const std::vector<std::string>& operands) {
         out += "{\"file\": ";
         AppendJsonString(out, path);
         out += ", \"adif_version\": \"" + std::string(AdifTablesVersion()) + "\", \"records\": " + std::to_string(records) +
-               ",\n \"findings\": [";
+               ",\n \"profiles\": [";
+        for (std::size_t i = 0; i < read.profiles.size(); ++i) {
+            const ServiceProfile& profile = *read.profiles[i];
+            out += std::string(i ? ", " : "") + "{\"id\": ";
+            AppendJsonString(out, profile.id);
+            out += ", \"name\": ";
+            AppendJsonString(out, profile.name);
+            if (NeedsTqslConfig(profile)) {
+                out += ", \"tqsl_config\": ";
+                if (context.tqsl) {
+                    out += "{\"file\": ";
+                    AppendJsonString(out, context.tqsl->path);
+                    out += ", \"version\": ";
+                    AppendJsonString(out, context.tqsl->Version());
+                    out += "}";
+                } else {
+                    out += "null";
+                }
+                out += ", \"tqsl_status\": ";
+                AppendJsonString(out, context.tqslStatus);
+            }
+            out += "}";
+        }
+        out += "],\n \"findings\": [";
     }
     // The findings of a batch are formatted in pieces on the pool and written in order.
     constexpr std::size_t kFindingsPerPiece = 1024;
@@ -212,11 +256,14 @@ int RunValidate(const std::vector<std::string>& operands) {
     });
 
     if (format == Format::Text) {
+        if (!read.profiles.empty()) out += "Profiles: " + ProfilesRun(read.profiles, context) + "\n";
         out += Plural(summary.records, "record", "records") + ", " + Plural(summary.errors, "error", "errors") + ", " +
-               Plural(summary.warnings, "warning", "warnings") + "\n";
+               Plural(summary.warnings, "warning", "warnings") +
+               (summary.notes ? ", " + Plural(summary.notes, "note", "notes") : std::string()) + "\n";
     } else {
         out += first ? "],\n" : "\n ],\n";
         out += " \"errors\": " + std::to_string(summary.errors) + ", \"warnings\": " + std::to_string(summary.warnings) +
+               ", \"notes\": " + std::to_string(summary.notes) +
                ",\n \"rules\": {";
         for (std::size_t i = 0; i < summary.byRule.size(); ++i)
             out += (i ? ", \"" : "\"") + std::string(summary.byRule[i].first->id) + "\": " + std::to_string(summary.byRule[i].second);

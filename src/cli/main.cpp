@@ -4,9 +4,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "base/SystemMemory.h"
 #include "base/UserLocale.h"
 #include "base/Version.h"
 #include "cli/CliCommands.h"
@@ -25,6 +27,7 @@ int Print(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    FitMallocToAddressSpaceLimit();
     // Texts change case as in the window, under the same locale.
     UseUserLocale();
     // A reader that stops reading early (`| head`) ends this program as it ends any filter:
@@ -41,5 +44,13 @@ int main(int argc, char** argv) {
         std::fputs(CliUsage().c_str(), stderr);
         return kExitUsage;
     }
-    return command->run({arguments.begin() + 1, arguments.end()});
+    try {
+        return command->run({arguments.begin() + 1, arguments.end()});
+    } catch (const std::bad_alloc&) {
+        // Memory that runs out in a check or the statistics (a load tells it itself): the
+        // log would not fit, as a table too large for the memory does.
+        std::fprintf(stderr, "%s: %s: it would not fit in the memory: the memory ran out\n",
+                     kCliName, arguments[1].c_str());
+        return kExitNoEntries;
+    }
 }

@@ -13,15 +13,28 @@ LoadLogResult LogDocument::Load(const std::string& path, IJobProgress& progress,
         case LoadOutcome::Loaded:
         case LoadOutcome::ReadError:
         case LoadOutcome::Changed:
-            m_bLogLoaded = 1;
+        case LoadOutcome::StoppedPartway:
+        case LoadOutcome::PassesDisagree:
+            // A stop before the first record was read leaves field names alone, which no
+            // command can work on.
+            m_bLogLoaded = result.table.recordsRead > 0 ? 1 : 0;
             m_file = result.file;
             m_spellings = result.spellings;
+            m_nUnreadQsos = result.table.records - result.table.recordsRead;
+            break;
+        case LoadOutcome::TooLarge:
+            if (result.table.tableKept)
+                return result;  // the table and what was known of it stay
+            // Memory ran out after the table changed: it is empty.
+            m_bLogLoaded = 0;
+            m_file = {};
+            m_spellings.Clear();
+            m_nUnreadQsos = 0;
             break;
         case LoadOutcome::CannotOpen:
         case LoadOutcome::Empty:
         case LoadOutcome::NoRecords:
         case LoadOutcome::Stopped:
-        case LoadOutcome::TooLarge:
             return result;  // the table and what was known of it stay: the log shown, if any
     }
     m_lastCheck.reset();

@@ -58,13 +58,17 @@ public:
 
     // ---- Loading --------------------------------------------------------------------------
     // Reads `path` into the table (LoadLog), shown on `screen` when given. A log in the table
-    // afterwards sets the loaded flag and keeps the file's identity; a load that left the
-    // table as it was (a file without a log: CannotOpen, Empty, NoRecords; Stopped, TooLarge)
-    // changes neither, so a log loaded before stays loaded. Every load that changed the table
-    // forgets the last check.
+    // afterwards sets the loaded flag (unless a stop left no record in it) and keeps the
+    // file's identity; memory that ran out after the table changed (TooLarge) leaves it
+    // empty and clears the flag; a load that left the table as it was (a file without a
+    // log: CannotOpen, Empty, NoRecords; Stopped, TooLarge) changes neither, so a log loaded
+    // before stays loaded. Every load that changed the table forgets the last check.
     LoadLogResult Load(const std::string& path, IJobProgress& progress, IGrid* screen = nullptr,
                        IStatusText* statusText = nullptr);
     bool IsLogLoaded() const { return m_bLogLoaded.load() != 0; }
+    // QSOs of the loaded file that its load left unread (a read error, a stop): they are not
+    // in the table, and the check says so.
+    long long UnreadQsos() const { return m_nUnreadQsos.load(); }
     // The loaded file as it was when its load opened it, and how it wrote its field names.
     const FileIdentity& File() const { return m_file; }
     const FieldSpellings& Spellings() const { return m_spellings; }
@@ -109,6 +113,7 @@ public:
 private:
     CellStore m_cells;
     std::atomic<std::int32_t> m_bLogLoaded{0};
+    std::atomic<long long> m_nUnreadQsos{0};
     FileIdentity m_file;
     FieldSpellings m_spellings;
     std::string m_strFilePath;

@@ -70,10 +70,20 @@ bool ReadWindowPlacement(WindowRect& rect, std::int32_t& onTop) {
     return complete;
 }
 
-bool StoreWindowPlacement(const WindowRect& rect, std::int32_t onTop) {
+namespace {
+
+bool Failed(const RegistryKey& key, QString* why) {
+    if (why)
+        *why = key.ErrorString();
+    return false;
+}
+
+}  // namespace
+
+bool StoreWindowPlacement(const WindowRect& rect, std::int32_t onTop, QString* why) {
     RegistryKey key;
     if (!key.Create(kTallyscopeKey))
-        return false;
+        return Failed(key, why);
     key.BeginChanges();  // the five values in one write
     if (IsUsableWindowRect(rect)) {
         key.SetDWordValue(kLeft, static_cast<std::uint32_t>(rect.left));
@@ -82,16 +92,15 @@ bool StoreWindowPlacement(const WindowRect& rect, std::int32_t onTop) {
         key.SetDWordValue(kBottom, static_cast<std::uint32_t>(rect.bottom));
     }
     key.SetDWordValue(kOnTop, static_cast<std::uint32_t>(onTop));
-    key.CommitChanges();
-    return true;
+    return key.CommitChanges() || Failed(key, why);
 }
 
-void DeleteWindowPlacement() {
+bool DeleteWindowPlacement(QString* why) {
     RegistryKey key;
     if (!key.Open(kTallyscopeKey))
-        return;
+        return true;
     key.BeginChanges();
     for (const char* name : {kLeft, kTop, kRight, kBottom})
         key.DeleteValue(name);
-    key.CommitChanges();
+    return key.CommitChanges() || Failed(key, why);
 }

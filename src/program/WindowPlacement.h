@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -42,10 +43,12 @@ std::optional<QRect> RestoredWindowRect(const WindowRect& stored, const std::vec
 bool ReadWindowPlacement(WindowRect& rect, std::int32_t& onTop);
 
 // Stores the rectangle and the on-top flag in one write, creating the key when it does not
-// exist; sides that make no window (IsUsableWindowRect) are not stored. False when the key can
-// be neither opened nor created (nothing is stored then).
-bool StoreWindowPlacement(const WindowRect& rect, std::int32_t onTop);
+// exist; sides that make no window (IsUsableWindowRect) are not stored. False when nothing could
+// be stored (the key can be neither opened nor created, or not rewritten), with the reason in
+// `why` when given, as RegistryKey::ErrorString() tells it.
+bool StoreWindowPlacement(const WindowRect& rect, std::int32_t onTop, QString* why = nullptr);
 
 // Forgets the rectangle (not "OnTop"), so the next start opens where a new window opens.
-// Nothing happens when the key does not exist.
-void DeleteWindowPlacement();
+// Nothing happens when the key does not exist. False, with the reason in `why` when given,
+// when the key could not be rewritten.
+bool DeleteWindowPlacement(QString* why = nullptr);

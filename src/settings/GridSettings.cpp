@@ -111,17 +111,24 @@ GridSettings LoadGridSettings(const SystemColours& system) {
     return settings;
 }
 
-void SaveVisualSettings(const GridSettings& settings) {
+bool SaveVisualSettings(const GridSettings& settings, QString* why) {
     RegistryKey key;
-    if (!key.Create(kTallyscopeKey))
-        return;
+    if (!key.Create(kTallyscopeKey)) {
+        if (why)
+            *why = key.ErrorString();
+        return false;
+    }
     key.BeginChanges();  // the eleven values in one write
     for (const ColourValue& c : kColourValues)
         key.SetDWordValue(c.name, settings.*c.field);
     key.SetDWordValue(kStyleValue, settings.style);
     key.SetDWordValue(kScrollValue, settings.scroll);
     key.SetStringValue(kFontValue, settings.font);
-    key.CommitChanges();
+    if (key.CommitChanges())
+        return true;
+    if (why)
+        *why = key.ErrorString();
+    return false;
 }
 
 std::string GridFontText(std::string_view face, int points, int weight, int italic) {

@@ -5,6 +5,8 @@
 // text starts from are handed in by the widget code, which takes them from the palette.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,9 +54,11 @@ void ReadGridSettings(GridSettings& settings);
 // The defaults, then the stored values over them: what every reader of the settings starts from.
 GridSettings LoadGridSettings(const SystemColours& system);
 
-// Writes all eleven values, creating the key when needed. When the key can be neither
-// opened nor created nothing is written; no failure is reported.
-void SaveVisualSettings(const GridSettings& settings);
+// Writes all eleven values in one rewrite of the key, creating it when needed. False when
+// they could not be written (the key can be neither opened nor created, the disk is full):
+// then the key is left as it was, and `why` (when given) says why, as
+// RegistryKey::ErrorString() does.
+bool SaveVisualSettings(const GridSettings& settings, QString* why = nullptr);
 
 // The stored form of a font: "face,points,weight,italic".
 std::string GridFontText(std::string_view face, int points, int weight, int italic);

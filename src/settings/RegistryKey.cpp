@@ -188,17 +188,25 @@ std::string QuoteText(std::string_view text) {
     return quoted;
 }
 
-bool WriteLines(const QString& path, const std::vector<std::string>& lines) {
+bool WriteAll(QSaveFile& file, std::string_view bytes) {
+    return file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+           static_cast<qint64>(bytes.size());
+}
+
+// Writes `lines` as the file at `path`, or leaves the file as it was: the new text replaces
+// it only when every byte of it was written and flushed. commit() alone does not notice a
+// last flush that failed (a full disk), and would put an empty file in place of the old one.
+bool WriteLines(const QString& path, const std::vector<std::string>& lines, QString& error) {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        for (const std::string& line : lines) {
-            file.write(line.data(), static_cast<qint64>(line.size()));
-            file.write("\n", 1);
-        }
-        if (file.commit())
-            return true;
-    }
-    qCWarning(SettingsLog) << "cannot write" << path << "-" << file.errorString();
+    bool written = file.open(QIODevice::WriteOnly);
+    for (auto line = lines.begin(); written && line != lines.end(); ++line)
+        written = WriteAll(file, *line) && WriteAll(file, "\n");
+    written = written && file.flush() && file.error() == QFileDevice::NoError;
+    if (written && file.commit())
+        return true;
+    error = path + ": " + file.errorString();
+    file.cancelWriting();
+    qCWarning(SettingsLog) << "cannot write" << error;
     return false;
 }
 
@@ -250,6 +258,7 @@ QString RegistryKey::FilePathOf(std::string_view keyPath) {
 
 bool RegistryKey::Open(std::string_view keyPath) {
     Close();
+    m_strError.clear();
     m_strPath = FilePathOf(keyPath);
     if (m_strPath.isEmpty() || !QFileInfo(m_strPath).isFile() || !ReadFile()) {
         Close();
@@ -264,22 +273,29 @@ bool RegistryKey::Create(std::string_view keyPath) {
         return true;
     m_strPath = FilePathOf(keyPath);
     if (m_strPath.isEmpty() || QFileInfo::exists(m_strPath)) {
-        if (!m_strPath.isEmpty())
-            qCWarning(SettingsLog) << m_strPath << "is there, but cannot be read as a key";
+        const QString path = m_strPath;
+        if (!path.isEmpty())
+            qCWarning(SettingsLog) << path << "is there, but cannot be read as a key";
         Close();  // there, but not readable as a key
+        m_strError = path.isEmpty() ? QStringLiteral("there is no configuration folder")
+                                    : path + ": it cannot be read";
         return false;
     }
     const std::vector<std::string> header = {
         "; Settings of the key " + std::string(keyPath) + ".",
         "; One value per line: Name=dword:<8 hex digits> for a number, Name=\"text\" for a text.",
     };
-    if (!QDir().mkpath(QFileInfo(m_strPath).absolutePath())) {
+    const QString folder = QFileInfo(m_strPath).absolutePath();
+    if (!QDir().mkpath(folder)) {
         qCWarning(SettingsLog) << "cannot make the folder of" << m_strPath;
         Close();
+        m_strError = folder + ": the folder cannot be made";
         return false;
     }
-    if (!WriteLines(m_strPath, header)) {
+    QString error;
+    if (!WriteLines(m_strPath, header, error)) {
         Close();
+        m_strError = error;
         return false;
     }
     qCInfo(SettingsLog) << "created" << m_strPath;
@@ -368,6 +384,7 @@ bool RegistryKey::CommitChanges() {
     m_bHoldingChanges = false;
     if (!m_bOpen) {
         m_pending.clear();
+        m_strError = QStringLiteral("the settings key is not open");
         return false;
     }
     if (m_pending.empty())
@@ -400,7 +417,7 @@ bool RegistryKey::ReplaceValue(std::string_view name, const std::string& line) {
 }
 
 bool RegistryKey::WriteFile(std::vector<std::string> lines) {
-    if (!WriteLines(m_strPath, lines))
+    if (!WriteLines(m_strPath, lines, m_strError))
         return false;
     m_lines = std::move(lines);
     return true;

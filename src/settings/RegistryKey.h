@@ -12,7 +12,8 @@
 // the whole file atomically (a temporary file renamed over the old one), so a crash never
 // leaves a half-written file. Several changes that belong together (the window placement,
 // the visual settings) are written with one rewrite: BeginChanges(), the changes, then
-// CommitChanges(). Failures (missing folder, no rights, no home) are return values.
+// CommitChanges(). Failures (missing folder, no rights, no home, a full disk) are return
+// values, and ErrorString() says why; a write that fails leaves the file as it was.
 #pragma once
 
 #include <QString>
@@ -63,6 +64,11 @@ public:
     // rewritten: those changes are lost, and the key holds what the file holds.
     bool CommitChanges();
 
+    // Why the last Create() or rewrite failed, for a person: the file or folder and the
+    // system's reason ("/home/op/.config/Corvane/Fieldmark/Tallyscope.ini: No space left on
+    // device"). Kept until the next Open() or Create().
+    const QString& ErrorString() const { return m_strError; }
+
 private:
     struct Change {
         std::string name;
@@ -79,6 +85,7 @@ private:
     bool WriteFile(std::vector<std::string> lines);
 
     QString m_strPath;
+    QString m_strError;
     std::vector<std::string> m_lines;
     bool m_bOpen = false;
     bool m_bHoldingChanges = false;

@@ -292,6 +292,7 @@ void CVisualSettingsDlg::OnDefault() {
 }
 
 void CVisualSettingsDlg::accept() {
-    SaveVisualSettings(ShownSettings());
+    m_strSaveError.clear();
+    SaveVisualSettings(ShownSettings(), &m_strSaveError);
     QDialog::accept();  // OK, whether or not the values could be stored
 }

@@ -20,6 +20,12 @@ public:
     // Rebuilds the sample grid from the swatches, the style list and the font text.
     void RefreshSample();
 
+    // The values the dialog shows (after OK: those it stored, or tried to).
+    GridSettings ShownSettings() const;
+    // Why OK could not store them (RegistryKey::ErrorString()); empty when it could, or
+    // before OK. The dialog ends with OK either way: its caller tells the user.
+    const QString& SaveError() const { return m_strSaveError; }
+
 public slots:
     // OK: stores the values shown, then ends the dialog with OK.
     void accept() override;
@@ -39,7 +45,6 @@ private:
     void OnSwatchClicked(CColorSwatch& swatch);
     void OnStyleChanged();
     void ShowSettings(const GridSettings& settings);
-    GridSettings ShownSettings() const;
 
     QComboBox m_cbStyle;
     QComboBox m_cbScroll;
@@ -56,4 +61,5 @@ private:
     LogFont m_lfSample;
     std::string m_strFont = kDefaultGridFont;  // "face,points,weight,italic", stored by OK
     bool m_bSampleBuilt = false;
+    QString m_strSaveError;
 };

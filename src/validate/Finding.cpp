@@ -1,3 +1,10 @@
 #include "validate/Finding.h"
 
-std::string_view SeverityName(Severity severity) { return severity == Severity::Error ? "error" : "warning"; }
+std::string_view SeverityName(Severity severity) {
+    switch (severity) {
+        case Severity::Error: return "error";
+        case Severity::Warning: return "warning";
+        case Severity::Note: return "note";
+    }
+    return {};
+}

@@ -10,9 +10,10 @@
 enum class Severity : std::uint8_t {
     Error,    // the value breaks ADIF
     Warning,  // allowed, but suspect
+    Note,     // right, but worth knowing (how a service takes it)
 };
 
-// "error", "warning".
+// "error", "warning", "note".
 std::string_view SeverityName(Severity severity);
 
 // One rule of a rule set: its stable id (what scripts and profiles refer to), its severity,

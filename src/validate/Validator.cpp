@@ -41,7 +41,11 @@ ValidationSummary Validator::Run(const CellStore& cells, IJobProgress& progress,
         if (findings.empty()) return;
         for (const Finding& f : findings) {
             ++counts[f.rule];
-            ++(f.rule->severity == Severity::Error ? summary.errors : summary.warnings);
+            switch (f.rule->severity) {
+                case Severity::Error: ++summary.errors; break;
+                case Severity::Warning: ++summary.warnings; break;
+                case Severity::Note: ++summary.notes; break;
+            }
         }
         sink(table, findings);
     };

@@ -37,6 +37,7 @@ struct ValidationSummary {
     bool stopped = false;  // a Stop ended the run early: the findings cover the rows before it
     long long errors = 0;
     long long warnings = 0;
+    long long notes = 0;
     // The rules that found something, with how often, in the order of their sets and rules.
     std::vector<std::pair<const RuleInfo*, long long>> byRule;
 };

@@ -2,11 +2,14 @@
 // the second pass's one-scan lookup against the step-by-step ExtractField.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -18,6 +21,7 @@
 #include "adif/AdifFile.h"
 #include "adif/AdifText.h"
 #include "adif/FieldNames.h"
+#include "adif/FileSegments.h"
 #include "adif/TagLocator.h"
 #include "adif/LoadFailure.h"
 #include "adif/LogTable.h"
@@ -326,21 +330,39 @@ TEST(AdifReader, StopInTheFirstPassCancelsTheLoad) {
     EXPECT_EQ(cells.Read()->GetRowCount(), 26);
 }
 
-TEST(AdifReader, StopInTheSecondPassKeepsTheRowsFilledSoFar) {
+// A stop in the second pass keeps the file's first records, each whole, and drops the rows
+// it did not fill: read in one part or in several, whose later parts may have filled rows
+// beyond the first one left empty.
+TEST(AdifReader, StopInTheSecondPassKeepsTheFirstRecordsAndDropsTheRest) {
     TempDir dir;
-    CellStore cells;
-    RecordingProgress progress;
-    CAdifReader reader;
-    reader.Attach(&cells, &progress);
-    progress.onPosition = [&] {
-        if (progress.labels.size() == 2 && progress.positions.back().size() == 10)
-            progress.stop = true;
-    };
-    ASSERT_EQ(reader.Load(dir.File("many.adi", ManyRecords(3000)), true), LoadOutcome::Loaded);
-    auto t = cells.Read();
-    EXPECT_EQ(t->GetRowCount(), 3001);
-    EXPECT_EQ(t->GetItemText(1, 0), "DL1000");
-    EXPECT_EQ(t->GetItemText(3000, 0), "");  // the rest exist and are empty
+    const std::string path = dir.File("many.adi", ManyRecords(3000));
+    for (const unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        // Stops once the second pass has asked a few hundred times, in whichever part. The
+        // parts ask on threads of their own while this one sets the labels.
+        struct StopInTheSecondPass : RecordingProgress {
+            std::atomic<int> labelsSet{0};
+            mutable std::atomic<int> asked{0};
+            void SetLabel(const std::string& text) override {
+                RecordingProgress::SetLabel(text);
+                ++labelsSet;
+            }
+            bool StopRequested() const override { return labelsSet.load() == 2 && ++asked > 400; }
+        } progress;
+        CellStore cells;
+        CAdifReader reader;
+        reader.Attach(&cells, &progress);
+        reader.SetParallelism(threads, 1000);
+        ASSERT_EQ(reader.Load(path, true), LoadOutcome::StoppedPartway);
+        const TableSize& table = reader.Table();
+        EXPECT_EQ(table.records, 3000);
+        EXPECT_GT(table.recordsRead, 0);
+        EXPECT_LT(table.recordsRead, 3000);
+        auto t = cells.Read();
+        ASSERT_EQ(t->GetRowCount(), table.recordsRead + 1);
+        for (int row = 1; row < t->GetRowCount(); ++row)
+            ASSERT_EQ(t->GetItemText(row, 0), "DL" + std::to_string(1000 + row - 1)) << row;
+    }
 }
 
 TEST(AdifReader, AFileThatShrinksBetweenThePassesEndsAsAReadError) {
@@ -358,10 +380,14 @@ TEST(AdifReader, AFileThatShrinksBetweenThePassesEndsAsAReadError) {
         }
     };
     ASSERT_EQ(reader.Load(path, true), LoadOutcome::ReadError);
+    // Only the records read are rows: none is left empty.
     auto t = cells.Read();
-    EXPECT_EQ(t->GetRowCount(), 3001);
+    const int rows = t->GetRowCount();
+    EXPECT_LT(rows, 100);
+    EXPECT_EQ(reader.Table().recordsRead, rows - 1);
+    EXPECT_EQ(reader.Table().records, 3000);
     EXPECT_EQ(t->GetItemText(1, 0), "DL1000");
-    EXPECT_EQ(t->GetItemText(3000, 0), "");
+    EXPECT_EQ(t->GetItemText(rows - 1, 0), "DL" + std::to_string(1000 + rows - 2));
 
     CellStore other;
     CAdifReader again;
@@ -461,9 +487,23 @@ TEST(AdifReader, ATableTooLargeForItsMemoryIsRefusedAndThePreviousKept) {
     for (int i = 0; i < 500; ++i)
         log += "<CALL:4>W1AW<F" + std::to_string(i) + ":1>x<EOR>\n";
     const std::string path = dir.File("own-names.adi", QByteArray::fromStdString(log));
-    // 501 rows (the header's included) and 502 columns ("Line" included).
-    const std::uint64_t needed = CellTable::EstimatedBytes(501, 502) + log.size();
-    EXPECT_GE(needed, 501u * 502u * 4u);
+    // 501 rows (the header's included) and 502 columns ("Line" included), the texts, and what
+    // the reading takes beside them.
+    std::uint64_t needed = 0;
+    {
+        CellStore cells;
+        CAdifReader reader;
+        reader.Attach(&cells, nullptr);
+        ASSERT_EQ(reader.Load(path, true), LoadOutcome::Loaded);
+        needed = reader.Table().bytes;
+        EXPECT_GT(needed, CellTable::EstimatedBytes(501, 502) + log.size());
+        EXPECT_GE(needed, 501u * 502u * 4u);
+        // Without a limit of its own a load may take what the system leaves it, at most half
+        // of the physical memory.
+        EXPECT_EQ(reader.Table().limit, MemoryLimitForTables().bytes);
+        EXPECT_LE(reader.Table().limit, PhysicalMemoryBytes() / 2);
+        EXPECT_GT(PhysicalMemoryBytes(), 0u);
+    }
     const struct {
         std::uint64_t limit;
         LoadOutcome outcome;
@@ -487,18 +527,11 @@ TEST(AdifReader, ATableTooLargeForItsMemoryIsRefusedAndThePreviousKept) {
                       "its table of 501 rows and 502 columns would take about " +
                           MemoryText(needed) + " of memory, more than the " +
                           MemoryText(needed - 1) +
-                          " that a table may take on this computer (half of its memory)");
+                          " that a table may take on this computer (the limit set for it)");
         } else {
             EXPECT_EQ(t->GetColumnCount(), 501);  // before the "Line" column
         }
     }
-    // Without a limit of its own a load may take half of the physical memory.
-    CellStore cells;
-    CAdifReader reader;
-    reader.Attach(&cells, nullptr);
-    ASSERT_EQ(reader.Load(path, true), LoadOutcome::Loaded);
-    EXPECT_EQ(reader.Table().limit, PhysicalMemoryBytes() / 2);
-    EXPECT_GT(PhysicalMemoryBytes(), 0u);
 }
 
 TEST(CellTable, EstimatesAreOfEveryCellAndStopAtTheLargestNumber) {
@@ -552,11 +585,13 @@ struct Loaded {
     LoadOutcome result;
     std::vector<std::vector<std::string>> table;
 };
-Loaded LoadWith(const std::string& path, unsigned threads, std::uint64_t minimumPartBytes) {
+Loaded LoadWith(const std::string& path, unsigned threads, std::uint64_t minimumPartBytes,
+                std::size_t bufferBytes = 0) {
     CellStore cells;
     CAdifReader reader;
     reader.Attach(&cells, nullptr);
     reader.SetParallelism(threads, minimumPartBytes);
+    reader.SetReadBufferBytes(bufferBytes);
     const LoadOutcome result = reader.Load(path, true);
     return {result, RowsOf(*cells.Read())};
 }
@@ -573,9 +608,13 @@ TEST(AdifReader, ReadingInPartsGivesTheSameTable) {
         const int n = 50 + static_cast<int>(random() % 400);
         for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
         const std::string path = dir.File("parts.adi", text);
-        const Loaded whole = LoadWith(path, 1, 1), inParts = LoadWith(path, 6, 16);
-        ASSERT_EQ(whole.result, inParts.result) << text;
-        ASSERT_EQ(whole.table, inParts.table) << text;
+        const Loaded whole = LoadWith(path, 1, 1);
+        // In parts, and with lines cut into pieces of a few bytes.
+        for (const std::size_t buffer : {std::size_t{0}, std::size_t{2}, std::size_t{7}}) {
+            const Loaded inParts = LoadWith(path, 6, 16, buffer);
+            ASSERT_EQ(whole.result, inParts.result) << text << " / " << buffer;
+            ASSERT_EQ(whole.table, inParts.table) << text << " / " << buffer;
+        }
     }
 }
 
@@ -583,10 +622,10 @@ TEST(AdifReader, ReadingInPartsGivesTheSameTable) {
 // pass counted, also where a line end falls inside a marker or a tag; and its chunks are the
 // bytes of the file.
 TEST(RecordChunker, BothPassesSeeTheSameRecords) {
-    // No white space but line ends: the first pass trims the line that starts a record, so a
-    // marker split by trailing white space and a line end is one there and none in the second.
+    // Blanks before a line end too: both passes take them off the line that starts a chunk,
+    // so "<EO \nR>" ends a record in both.
     const char* pieces[] = {"<CALL:4>W1AW", "<EO", "R>", "<E", "OH>", "<EOR>", "<eoh>", "\n", "\r\n",
-                            "<", ":1>", "x", "<A", "<EOR>\r\n", "<B:2>\r\ny"};
+                            "<", ":1>", "x", "<A", "<EOR>\r\n", "<B:2>\r\ny", " ", "\t", "\r"};
     std::mt19937 random(17);
     TempDir dir;
     for (int round = 0; round < 2000; ++round) {
@@ -598,10 +637,12 @@ TEST(RecordChunker, BothPassesSeeTheSameRecords) {
         for (const bool firstPass : {true, false}) {
             AdifFile file;
             if (file.Open(path) != AdifFile::OpenResult::Opened) break;
+            file.SetBufferSize(firstPass ? 0 : 3);  // lines in pieces in the second pass only
             RecordChunker chunker(file, firstPass);
             std::string_view chunk;
             while (chunker.Next(chunk)) {
-                records[firstPass ? 0 : 1].push_back(chunker.IsRecord());
+                // Pieces may add an empty chunk at the end, which is no record.
+                if (!chunk.empty()) records[firstPass ? 0 : 1].push_back(chunker.IsRecord());
                 if (!firstPass && !chunk.empty()) {
                     ASSERT_NE(text.find(chunk), std::string::npos) << text << " / " << chunk;
                 }
@@ -609,6 +650,120 @@ TEST(RecordChunker, BothPassesSeeTheSameRecords) {
         }
         ASSERT_EQ(records[0], records[1]) << text;
     }
+}
+
+// A record end broken by a blank and a line break ends the record in both passes: no QSO
+// is lost, none is made up, read in one part or several, in lines or in pieces.
+TEST(AdifReader, ARecordEndBrokenByABlankAndALineBreakEndsTheRecord) {
+    TempDir dir;
+    const std::string path =
+        dir.File("broken.adi", "<CALL:4>K1AA <BAND:3>20M <MODE:2>CW <EO \nR><CALL:4>K2BB "
+                               "<BAND:3>40M <MODE:2>CW<EOR>\n<CALL:4>K3CC <BAND:3>80M <MODE:2>CW<EOR>\n");
+    const std::vector<std::vector<std::string>> expected = {
+        {"CALL", "BAND", "MODE"}, {"K1AA", "20M", "CW"}, {"K2BB", "40M", "CW"}, {"K3CC", "80M", "CW"}};
+    for (const std::size_t buffer : {std::size_t{0}, std::size_t{2}, std::size_t{5}}) {
+        for (const unsigned threads : {1u, 3u}) {
+            const Loaded loaded = LoadWith(path, threads, 8, buffer);
+            EXPECT_EQ(loaded.result, LoadOutcome::Loaded) << threads << " / " << buffer;
+            EXPECT_EQ(loaded.table, expected) << threads << " / " << buffer;
+        }
+    }
+}
+
+// A log that separates its records by CR alone is read in parts like any other, and as the
+// same log with LF.
+TEST(AdifReader, ALogWithCrAloneBetweenRecordsIsReadInParts) {
+    std::string lf, cr;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string record = "<CALL:6>DL" + std::to_string(1000 + i) + " <BAND:3>20M <EOR>";
+        lf += record + "\n";
+        cr += record + "\r";
+    }
+    TempDir dir;
+    const std::string crPath = dir.File("cr.adi", cr);
+    AdifFile file;
+    ASSERT_EQ(file.Open(crPath), AdifFile::OpenResult::Opened);
+    EXPECT_EQ(SplitAtRecordEnds(file, 4, 1000).size(), 4u);
+    const Loaded withLf = LoadWith(dir.File("lf.adi", lf), 1, 1);
+    ASSERT_EQ(withLf.table.size(), 3001u);
+    for (const std::size_t buffer : {std::size_t{0}, std::size_t{100}}) {
+        const Loaded withCr = LoadWith(crPath, 4, 1000, buffer);
+        EXPECT_EQ(withCr.result, LoadOutcome::Loaded);
+        EXPECT_EQ(withCr.table, withLf.table) << buffer;
+    }
+}
+
+// The processor time a load takes, the least of a few runs.
+double LoadSeconds(const std::string& path, unsigned threads = 1, std::uint64_t minimumPartBytes = 0) {
+    double least = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        CellStore cells;
+        CAdifReader reader;
+        reader.Attach(&cells, nullptr);
+        reader.SetParallelism(threads, minimumPartBytes);
+        const std::clock_t start = std::clock();
+        EXPECT_TRUE(IsLoaded(reader.Load(path, true)));
+        least = std::min(least, static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
+    }
+    return least;
+}
+
+// Inputs whose cost once grew with the square of their size, or far beyond their bytes, cost
+// what their bytes do: four times the input takes about four times the time (at most 8 here,
+// against 16 for a square), and line feeds where the file is cut into parts cost little more
+// than the records of an ordinary log of the same size.
+TEST(AdifReader, HostileInputsCostWhatTheirBytesCost) {
+    TempDir dir;
+    // One record of n fields, each declaring a length far beyond the record.
+    const auto longLengths = [](int n) {
+        std::string log;
+        for (int i = 0; i < n; ++i) log += "<F" + std::to_string(i % 50) + ":99999999>v";
+        return log + "<EOR>\n";
+    };
+    const double small = LoadSeconds(dir.File("lengths1.adi", longLengths(20000)));
+    const double large = LoadSeconds(dir.File("lengths4.adi", longLengths(80000)));
+    EXPECT_LT(large, 8 * small + 0.05) << small << " s, then " << large << " s";
+
+    // Eight parts, each a run of line feeds and then one record, against an ordinary log.
+    std::string feeds, ordinary;
+    for (int part = 0; part < 8; ++part)
+        feeds += std::string(100000, '\n') + "<CALL:4>W1AW<EOR>\n";
+    while (ordinary.size() < feeds.size()) ordinary += "<CALL:4>W1AW <BAND:3>20M <MODE:2>CW <EOR>\n";
+    const double withFeeds = LoadSeconds(dir.File("feeds.adi", feeds), 8, 1000);
+    const double plain = LoadSeconds(dir.File("ordinary.adi", ordinary), 8, 1000);
+    EXPECT_LT(withFeeds, 20 * plain + 0.05) << plain << " s, then " << withFeeds << " s";
+}
+
+// A stop is seen inside one chunk of millions of lines, in either pass; a chunk too long for
+// the memory ends the load as too large before the grid changes.
+TEST(AdifReader, AStopIsSeenInsideAChunkOfMillionsOfLines) {
+    TempDir dir;
+    const std::string path =
+        dir.File("feeds.adi", "<CALL:4>W1AW<COMMENT:9>" + std::string(4000000, '\n') + "<EOR>\n");
+    for (const std::size_t pass : {std::size_t{1}, std::size_t{2}}) {
+        SCOPED_TRACE(pass);
+        // Stops at the third question of the pass (the first pass has its label only after the
+        // chunk): once per chunk would be once in all.
+        struct StopInPass : RecordingProgress {
+            std::size_t labelsInPass = 0;
+            mutable int asked = 0;
+            bool StopRequested() const override { return labels.size() == labelsInPass && ++asked > 2; }
+        } progress;
+        progress.labelsInPass = pass == 1 ? 0 : 2;
+        CellStore cells;
+        FillPrevious(cells);
+        CAdifReader reader;
+        reader.Attach(&cells, &progress);
+        EXPECT_EQ(reader.Load(path, true), pass == 1 ? LoadOutcome::Stopped : LoadOutcome::StoppedPartway);
+    }
+    CellStore cells;
+    FillPrevious(cells);
+    CAdifReader reader;
+    reader.Attach(&cells, nullptr);
+    reader.SetMemoryLimit(4u << 20);  // a chunk may take a megabyte of it
+    ASSERT_EQ(reader.Load(path, true), LoadOutcome::TooLarge);
+    EXPECT_TRUE(reader.Table().recordTooLong);
+    EXPECT_EQ(cells.Read()->GetItemText(1, 0), "kept");
 }
 
 // A blank line after a record's line belongs to the next chunk, where the first pass trims
@@ -623,6 +778,27 @@ TEST(AdifReader, NoPartStartsAfterABlankLine) {
     ASSERT_EQ(whole.result, LoadOutcome::Loaded);
     ASSERT_EQ(inParts.result, LoadOutcome::Loaded);
     EXPECT_EQ(whole.table[0], (std::vector<std::string>{"A", "B\t"}));
+    EXPECT_EQ(whole.table, inParts.table);
+}
+
+// A part that starts after a CR alone starts inside the line of the record end before it:
+// the rest of that line and the line after it lose their trailing blanks, as they do when the
+// file is read in one go. Here the wanted split position falls on the CR, and the blank
+// after "<B" decides the field's name.
+TEST(AdifReader, APartThatStartsAfterACrAloneTrimsAsTheWholeFileDoes) {
+    std::string text = std::string(41, ' ') + "<A:1>x<EOR>\r  \n<B \n:1>y<EOR>\n";
+    text += std::string(104 - text.size() - 1, ' ') + "\n";
+    TempDir dir;
+    const std::string path = dir.File("cr.adi", text);
+    AdifFile file;
+    ASSERT_EQ(file.Open(path), AdifFile::OpenResult::Opened);
+    const auto segments = SplitAtRecordEnds(file, 2, 52);
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[1].begin, 53u);
+    EXPECT_TRUE(segments[1].insideLine);
+    const Loaded whole = LoadWith(path, 1, 1), inParts = LoadWith(path, 2, 52);
+    ASSERT_EQ(whole.result, LoadOutcome::Loaded);
+    EXPECT_EQ(whole.table[0], (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(whole.table, inParts.table);
 }
 

@@ -42,6 +42,7 @@
 #include "support/ScopedEnvironment.h"
 #include "support/StoredSettings.h"
 #include "support/TempDir.h"
+#include "table/RowView.h"
 
 namespace {
 
@@ -203,6 +204,38 @@ TEST_F(MainChartsTest, AClickOnABarAMonthOrACellAsksForTheFilterOfItsQsos) {
     EXPECT_EQ(clickCell(3, 1), std::vector<std::string>{"DXCC=291"});
     EXPECT_EQ(clickCell(3, 4), std::vector<std::string>{});  // not worked on 10M
     EXPECT_EQ(clickCell(5, 3), std::vector<std::string>{});  // a total
+}
+
+TEST_F(MainChartsTest, AClickShowsItsQsosInTheGridUntilShowAllOrALoad) {
+    Start(kLog);
+    CChartsDlg& charts = OpenCharts();
+    const RowView& shown = m_dlg->Grid().GetRowView();
+    ShowPage(charts, kBands);
+    QChartView* bands = charts.ChartView(kBands);
+    const QPoint on20m = InView(bands, {1, 1.5});
+    QTest::mouseClick(bands->viewport(), Qt::LeftButton, {}, on20m);
+    // W1AW (20m), DL1ABC (no BAND, FREQ 14.074) and DL2XYZ (20M); not N0CALL's "20 M".
+    EXPECT_EQ(shown.Rows(), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(m_dlg->RowFilterText(), "qso_band=20M");
+
+    ShowPage(charts, kDxcc);
+    QTableView& matrix = charts.Matrix();
+    QTest::mouseClick(matrix.viewport(), Qt::LeftButton, {},
+                      matrix.visualRect(matrix.model()->index(3, 2)).center());  // USA on 40M
+    EXPECT_EQ(shown.Rows(), std::vector<int>{2});
+    EXPECT_EQ(m_dlg->RowFilterText(), "DXCC=291 BAND=40M");
+
+    QTest::mouseClick(charts.findChild<QPushButton*>("IDC_SHOW_ALL_QSOS"), Qt::LeftButton);
+    EXPECT_TRUE(shown.ShowsAllRows());
+    EXPECT_EQ(m_dlg->RowFilterText(), "");
+
+    ShowPage(charts, kBands);
+    QTest::mouseClick(bands->viewport(), Qt::LeftButton, {}, on20m);
+    ASSERT_FALSE(shown.ShowsAllRows());
+    m_dlg->OnCommand(ID_ADIF_RELOAD);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_dlg->IsJobRunning(); }));
+    EXPECT_TRUE(m_dlg->Grid().GetRowView().ShowsAllRows());
+    EXPECT_EQ(m_dlg->RowFilterText(), "");
 }
 
 TEST_F(MainChartsTest, TheConfirmationTogglesChangeTheMatrixAndItsTotals) {

@@ -575,47 +575,44 @@ TEST_F(MainJobsTest, ColumnsFillTheGridOnScreenAfterACommandLineLoadAndAReload) 
     EXPECT_TRUE(checked);
 }
 
-TEST_F(MainJobsTest, StopDuringTheSecondPassKeepsTheRowsReadSoFar) {
+// A Stop in the second pass shows the records read before it, each whole, and says so: the
+// count, the title and a message tell how many of how many.
+TEST_F(MainJobsTest, StopDuringTheSecondPassShowsTheRecordsReadAndSaysSo) {
     const int qsos = 20000;
     const std::string big = GeneratedLog("big.adi", qsos);
-    UntilTheMomentComes(10, [&] {
-        // Loaded into a window not shown, whose few columns are not yet stretched to its
-        // width: the "Line" column keeps the width fitted to "2".
-        CMainDlg dlg({"tallyscope"});
-        EXPECT_TRUE(dlg.Create());
-        dlg.StartLoad(m_twoQsos);
-        const int lineWidthForTwo = dlg.Grid().Cells().Read()->GetColumnWidth(0);
-        Progress progress(dlg);
-        ProgressHook hook(dlg, InSecondPassAt(50),
-                          [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
-        dlg.StartLoad(big);
-        WaitForTheLoad(dlg);
-        if (!hook.fired)
-            return false;
+    // Loaded into a window not shown, whose few columns are not yet stretched to its width:
+    // the "Line" column keeps the width fitted to "2".
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    dlg.StartLoad(m_twoQsos);
+    const int lineWidthForTwo = dlg.Grid().Cells().Read()->GetColumnWidth(0);
+    Progress progress(dlg);
+    ProgressHook hook(dlg, InSecondPassAt(50),
+                      [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    dlg.StartLoad(big);
+    EXPECT_TRUE(hook.fired);
+    WaitForTheLoad(dlg);
 
-        const auto cells = dlg.Grid().Cells().Read();
-        EXPECT_EQ(cells->GetRowCount(), qsos + 1);  // every row exists
-        if (cells->GetRowCount() != qsos + 1)
-            return true;
-        EXPECT_EQ(cells->GetItemText(0, 0), "Line");
-        EXPECT_EQ(cells->GetItemText(qsos, 0), std::to_string(qsos));
-        int filled = 0;
-        while (filled < qsos && cells->GetItemText(filled + 1, 1) == "W1AW")
-            ++filled;
-        // Half of the file, give or take the record that was being read.
-        EXPECT_GT(filled, qsos * 2 / 5);
-        EXPECT_LT(filled, qsos * 3 / 5);
-        for (int row = filled + 1; row <= qsos; ++row)
-            if (cells->GetItemText(row, 1) != "") {
-                ADD_FAILURE() << "row " << row << " was filled after the stop";
-                break;
-            }
-        EXPECT_GT(cells->GetColumnWidth(0), lineWidthForTwo);  // fitted to "20000"
-        EXPECT_TRUE(dlg.IsLogLoaded());
-        EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(big.c_str()));
-        EXPECT_TRUE(CMessageBox::Records().empty());
-        return true;
-    });
+    const auto cells = dlg.Grid().Cells().Read();
+    const int read = cells->GetRowCount() - 1;
+    // Half of the file, give or take the record that was being read.
+    EXPECT_GT(read, qsos * 2 / 5);
+    EXPECT_LT(read, qsos * 3 / 5);
+    EXPECT_EQ(cells->GetItemText(0, 0), "Line");
+    for (int row = 1; row <= read; ++row) {
+        ASSERT_EQ(cells->GetItemText(row, 0), std::to_string(row));
+        ASSERT_EQ(cells->GetItemText(row, 1), "W1AW") << row;
+    }
+    EXPECT_GT(cells->GetColumnWidth(0), lineWidthForTwo);  // fitted to the largest number
+    EXPECT_TRUE(dlg.IsLogLoaded());
+    const QString counts = QString::number(read) + " of " + QString::number(qsos) + " QSOs";
+    EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(big.c_str()) +
+                                     " (stopped after " + counts + ")");
+    EXPECT_EQ(dlg.findChild<QLabel*>("IDC_INFO")->text(), "   QSOs: " + QString::number(read));
+    ASSERT_EQ(CMessageBox::Records().size(), 1u);
+    EXPECT_EQ(CMessageBox::Records()[0].text, "The load was stopped after " + counts + ".");
+    EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Information);
 }
 
 // A file that changes during the second pass: the table shows what was read, a warning says
@@ -629,7 +626,7 @@ TEST_F(MainJobsTest, AFileChangedWhileItIsReadIsShownAsFarAsItWasReadWithAWarnin
     const struct {
         const char* how;
         QString message;
-        bool readToTheEnd;  // else the rows after the cut stay empty
+        bool readToTheEnd;  // else the table holds the rows before the cut alone
     } cases[] = {
         {"cut to half its size",
          "The file could not be read to its end. The table shows the QSOs read up to there.",
@@ -654,8 +651,8 @@ TEST_F(MainJobsTest, AFileChangedWhileItIsReadIsShownAsFarAsItWasReadWithAWarnin
                     return;
                 }
                 ASSERT_TRUE(WriteFile(FilePath("changing.new"), QByteArray::fromStdString(other)));
-                ASSERT_TRUE(std::rename(PathBytes(FilePath("changing.new")).c_str(), path.c_str()) ==
-                            0);
+                ASSERT_TRUE(
+                    std::rename(PathBytes(FilePath("changing.new")).c_str(), path.c_str()) == 0);
             });
             CMessageBox::SetNextAnswer(QMessageBox::Ok);
             dlg.StartLoad(path);
@@ -668,12 +665,30 @@ TEST_F(MainJobsTest, AFileChangedWhileItIsReadIsShownAsFarAsItWasReadWithAWarnin
             EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
             EXPECT_TRUE(dlg.IsLogLoaded());
             EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(path.c_str()));
-            EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
             EXPECT_EQ(dlg.Grid().GetItemText(1, 1), "W1AW");
             if (cut) {
-                EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "");
+                // The rows read, each whole; none of those never read.
+                const int rows = dlg.Grid().GetRowCount();
+                EXPECT_GT(rows, qsos / 3);
+                EXPECT_LT(rows, qsos * 2 / 3);
+                EXPECT_EQ(dlg.Grid().GetItemText(rows - 1, 0), std::to_string(rows - 1));
+                EXPECT_NE(dlg.Grid().GetItemText(rows - 1, 1), "");
+                // The check judges the rows read, and its summary ends with those left unread.
+                CMessageBox::Reset();
+                for (int i = 0; i < 4; ++i)
+                    CMessageBox::SetNextAnswer(QMessageBox::Ok);
+                dlg.OnCommand(ID_ADIF_CHECK);
+                EXPECT_FALSE(CMessageBox::Records().empty());
+                if (CMessageBox::Records().empty())
+                    return true;
+                EXPECT_EQ(CMessageBox::Records().back().text,
+                          QString::number(qsos - (rows - 1)) +
+                              " QSOs of the file were left unread when it was loaded; they are not "
+                              "checked.");
+                CMessageBox::Reset();
                 return true;
             }
+            EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
             // Reloaded, it is the new file, without a word.
             CMessageBox::Reset();
             dlg.OnCommand(ID_ADIF_RELOAD);
@@ -721,6 +736,8 @@ TEST_F(MainJobsTest, TheTimerOfAStoppedJobDoesNotEndTheNextOne) {
         {
             ProgressHook stop(dlg, InSecondPassAt(10),
                               [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+            CMessageBox::Reset();
+            CMessageBox::SetNextAnswer(QMessageBox::Ok);  // stopped after so many QSOs
             dlg.StartLoad(big);
             if (!stop.fired)
                 return false;
@@ -1030,8 +1047,9 @@ TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {
             if (firstPass) {
                 EXPECT_EQ(dlg.Grid().GetRowCount(), 26);
             } else {
-                EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
-                EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "");
+                const int rows = dlg.Grid().GetRowCount();
+                EXPECT_LT(rows, qsos + 1);
+                EXPECT_EQ(dlg.Grid().GetItemText(rows - 1, 1), rows > 1 ? "W1AW" : "CALL");
             }
             return true;
         });

@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "support/ModalDialogs.h"
+#include "support/SmallFileSystem.h"
+#include "support/TempDir.h"
 #include "support/ScopedEnvironment.h"
 #include "app/MainDlg.h"
+#include "app/MessageBox.h"
+#include "settings/RegistryKey.h"
 #include "grid/QtConversions.h"
 #include "resource.h"
 #include "ui/ColorSwatch.h"
@@ -165,6 +169,45 @@ TEST(MainSettings, AnotherFontFitsTheColumnsAsALoadDoes) {
     const std::vector<int> reloaded = settle();
     EXPECT_EQ(fitted, reloaded);
     EXPECT_GT(reloaded[0], ownWidths[0]);  // "Line" in the larger font
+}
+
+// OK on a full disk: the settings file keeps every line it had, the grid takes the new look
+// for this run anyway, and the user hears once why the settings were not saved: closing the
+// window, whose placement cannot be stored either, says nothing more.
+TEST_F(MainSettingsTest, OkOnAFullDiskKeepsTheSettingsFileAndSaysWhyOnce) {
+    SmallFileSystem disk;
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.SkipReason();
+    ScopedEnvVar xdg("XDG_CONFIG_HOME", QFile::encodeName(disk.Path()));
+    const QString file = RegistryKey::FilePathOf(kTallyscopeKey);
+    const QByteArray before = "; my own notes\nGridStyle=dword:00000000\n";
+    ASSERT_TRUE(WriteFile(file, before));
+    ASSERT_TRUE(disk.FillUp());
+    CMainDlg dlg({"tallyscope"});
+    Show(dlg);
+
+    const QColor back(10, 200, 30);
+    WhenModal<CVisualSettingsDlg>([&](CVisualSettingsDlg& settings) {
+        ChangeBackAndStyle(settings, back);
+        settings.findChild<QPushButton*>("IDOK")->click();
+    });
+    CMessageBox::Reset();
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    QTest::keyClick(&dlg.Grid(), Qt::Key_W, Qt::ControlModifier);
+
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(NormalCellPixel(dlg), back);
+    ASSERT_EQ(CMessageBox::Records().size(), 1u);
+    const CMessageBox::Record& told = CMessageBox::Records().front();
+    EXPECT_EQ(told.icon, QMessageBox::Warning);
+    EXPECT_TRUE(told.text.startsWith("The settings could not be saved")) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains("No space left on device")) << told.text.toStdString();
+
+    dlg.reject();
+    EXPECT_EQ(CMessageBox::Records().size(), 1u);
+    EXPECT_EQ(ReadFile(file), before);
+    CMessageBox::Reset();
 }
 
 }  // namespace

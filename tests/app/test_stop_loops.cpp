@@ -215,9 +215,16 @@ protected:
     };
 
     JobTries Load() {
-        return {Job::Load, false, [this](CMainDlg& dlg) { dlg.StartLoad(m_log); },
+        return {Job::Load, false,
+                [this](CMainDlg& dlg) {
+                    CMessageBox::Reset();
+                    CMessageBox::SetNextAnswer(QMessageBox::Ok);  // stopped after N of M QSOs
+                    dlg.StartLoad(m_log);
+                },
                 [](const CMainDlg& dlg) { return dlg.IsLoadRunning(); },
-                [](CMainDlg& dlg, bool, const std::string& trace) { ExpectWholeRows(dlg, trace); }};
+                [](CMainDlg& dlg, bool closed, const std::string& trace) {
+                    ExpectWholeRows(dlg, closed, trace);
+                }};
     }
 
     JobTries Check() {
@@ -330,22 +337,37 @@ protected:
                                : std::vector<std::string>{"tallyscope"};
     }
 
-    // What a load may leave: the empty window's grid, or the log's shape with every row either
-    // whole or empty (rows after a Stop in the second pass stay empty).
-    static void ExpectWholeRows(CMainDlg& dlg, const std::string& trace) {
+    // What a load may leave: the empty window's grid, or the log's first records, every row
+    // whole; when some are missing (a Stop in the second pass), the title and the QSO count
+    // say how many were read (unless the window was closed before it could say so).
+    static void ExpectWholeRows(CMainDlg& dlg, bool closed, const std::string& trace) {
+        if (!closed)
+            QCoreApplication::processEvents();  // the title is set by a queued call
         const auto cells = dlg.Grid().Cells().Read();
         const int rows = cells->GetRowCount();
-        if (rows == kEmptyWindowRows)
+        if (dlg.windowTitle() == "Tallyscope" && cells->GetColumnCount() != kFields + 1) {
+            ASSERT_EQ(rows, kEmptyWindowRows) << trace;
             return;
-        ASSERT_EQ(rows, kQsos + 1) << trace;
+        }
+        ASSERT_LE(rows, kQsos + 1) << trace;
         ASSERT_EQ(cells->GetColumnCount(), kFields + 1) << trace;  // "Line" first
         for (int r = 1; r < rows; ++r) {
             int filled = 0;
             for (int c = 1; c <= kFields; ++c)
                 filled += !cells->GetItemText(r, c).empty();
-            ASSERT_TRUE(filled == 0 || filled == kFields)
+            ASSERT_EQ(filled, kFields)
                 << trace << ": row " << r << " holds " << filled << " of " << kFields << " cells";
+            ASSERT_EQ(cells->GetItemText(r, 0), std::to_string(r)) << trace;
         }
+        if (closed)
+            return;
+        const QString read = QString::number(rows - 1);
+        const QString note = rows - 1 < kQsos
+                                 ? " (stopped after " + read + " of " + QString::number(kQsos) + " QSOs)"
+                                 : QString();
+        ASSERT_TRUE(dlg.windowTitle().endsWith(".adi" + note)) << trace << ": "
+                                                               << dlg.windowTitle().toStdString();
+        ASSERT_EQ(dlg.findChild<QLabel*>("IDC_INFO")->text(), "   QSOs: " + read) << trace;
     }
 
     // What a check may leave: every row as the check colours it (one row after the other, with
@@ -399,7 +421,9 @@ protected:
 
 TEST_F(StopLoopsTest, StopAtRandomMomentsOfTheLoad) {
     StopLoop(Load(), kSeed);
-    EXPECT_TRUE(CMessageBox::Records().empty());
+    // The only box a stopped load shows says where it stopped.
+    for (const CMessageBox::Record& box : CMessageBox::Records())
+        EXPECT_TRUE(box.text.startsWith("The load was stopped after ")) << box.text.toStdString();
 }
 
 TEST_F(StopLoopsTest, CloseTheWindowAtRandomMomentsOfTheLoad) {

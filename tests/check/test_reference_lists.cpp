@@ -1,7 +1,13 @@
 // Reference lists: where each list comes from, the fallbacks, and the two line rules.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -185,6 +191,42 @@ TEST_F(ReferenceListsTest, AFolderNamedLikeAListFileReplacesNothing) {
     EXPECT_EQ(Load().bands, kLibraryBands);
 }
 
+// What is no regular file of a list's size replaces nothing, and reading it never waits or
+// grows without end: a FIFO that nothing writes to, a device that never ends, a folder, a
+// file far larger than any list.
+TEST_F(ReferenceListsTest, ListFilesThatAreNoListsReplaceNothing) {
+    InstallLibrary("lists32.dll");
+    const std::string fifo = DataDir() + "/fifo.fk";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Held open for writing (and never written to), the FIFO blocks a reader's read, not its
+    // open; closing it at the end ends any read still waiting.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const std::string folder = DataDir() + "/folder.fk";
+    fs::create_directory(folder);
+    const std::string large = DataDir() + "/large.fk";
+    WriteFile(large, "20M\n");
+    fs::resize_file(large, 64u << 20);
+
+    for (const std::string& path : {fifo, std::string("/dev/zero"), folder, large}) {
+        SCOPED_TRACE(path);
+        auto read = std::async(std::launch::async, [path] {
+            Names names = {"old"};
+            const bool replaced = ReplaceFromListFile(path, names);
+            return replaced || names != Names{"old"};
+        });
+        const bool ended = read.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        if (!ended)
+            ::close(writer);  // ends a read of the FIFO
+        ASSERT_TRUE(ended) << "still reading";
+        EXPECT_FALSE(read.get());
+    }
+    ::close(writer);
+
+    fs::rename(fifo, DataDir() + "/bands.fk");
+    EXPECT_EQ(Load().bands, kLibraryBands);
+}
+
 TEST(ListLines, ResourceText) {
     const struct {
         std::string text;
@@ -219,6 +261,8 @@ TEST_F(ReferenceListsTest, ListFileLines) {
         {"\v20M\f\n", {"20M"}},
         {"", {}},
         {"\t \n\r\n", {}},
+        // A line far longer than any name is no name; the lines around it still are.
+        {"cw\n" + std::string(5000, 'x') + "\nSSB", {"cw", "SSB"}},
     };
     const std::string path = DataDir() + "/list.fk";
     for (const auto& c : cases) {

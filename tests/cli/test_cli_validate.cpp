@@ -108,7 +108,7 @@ TEST(CliValidate, JsonOneDocument) {
     const Outcome none = RunCli({"validate", "--format", "json", QString::fromStdString(clean)});
     EXPECT_EQ(none.exit, 0);
     EXPECT_EQ(none.out, "{\"file\": \"" + clean + "\", \"adif_version\": \"3.1.6\", \"records\": 1,\n"
-                        " \"findings\": [],\n \"errors\": 0, \"warnings\": 0,\n \"rules\": {}}\n");
+                        " \"profiles\": [],\n \"findings\": [],\n \"errors\": 0, \"warnings\": 0, \"notes\": 0,\n \"rules\": {}}\n");
 }
 
 TEST(CliValidate, UsageAndFilesThatCannotBeLoaded) {
@@ -126,8 +126,100 @@ TEST(CliValidate, UsageAndFilesThatCannotBeLoaded) {
     EXPECT_EQ(named.exit, 1);
     EXPECT_EQ(named.err, "tallyscope-cli: --help: No such file or directory\nNo valid entries found.\n");
     const Outcome help = RunCli({"--help"});
-    EXPECT_NE(help.out.find("validate [--format text|json] FILE"), std::string::npos);
+    EXPECT_NE(help.out.find("validate [--format text|json] [--profile LIST] FILE"), std::string::npos);
     EXPECT_NE(help.out.find("Exit codes of validate, beside 1 and 2:\n  0  "), std::string::npos);
+}
+
+const QString kProfiles = QString(TALLYSCOPE_FIXTURES) + "/validate/profiles.adi";
+
+// The fixture's TQSL configuration as TQSL's updated copy in a home folder of the test's, of a
+// version above the installed one's, so that it is the one read.
+struct TqslHome {
+    TempDir home;
+    std::string config;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+
+    TqslHome() : config(home.Path() + "/.tqsl/config.xml") {
+        QByteArray text = ReadFile(QString(TALLYSCOPE_FIXTURES) + "/validate/tqsl/config.xml");
+        text.replace("majorversion=\"9\"", "majorversion=\"99\"");
+        EXPECT_TRUE(WriteFile(config, text));
+        environment.insert("HOME", QString::fromStdString(home.Path()));
+    }
+};
+
+TEST(CliValidate, ProfilesAddTheirFindingsAndSayWhatTheyRead) {
+    const TqslHome tqsl;
+    const Outcome run = RunCli({"validate", "--profile", "qrz,lotw", kProfiles}, tqsl.environment);
+    EXPECT_EQ(run.exit, 3);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "2\tMODE\tnote\tlotw-mode-group\tMFSK\tMODE MFSK, SUBMODE JS8 goes to LoTW as DATA: its confirmations match it "
+              "as DATA, not as JS8\n"
+              "3\tSTATION_CALLSIGN\terror\tlotw-station\tW1AW/P\tSTATION_CALLSIGN W1AW/P is not W1AW of line 1: one upload is "
+              "signed for one station location (W1AW: 2 QSOs, W1AW/P: 1 QSO)\n"
+              "3\tSTATION_CALLSIGN\terror\tqrz-station\tW1AW/P\tSTATION_CALLSIGN W1AW/P is not W1AW of line 1: QRZ files each "
+              "QSO in the logbook of exactly its STATION_CALLSIGN (W1AW: 2 QSOs, W1AW/P: 1 QSO)\n"
+              "3\tCALL\terror\tlotw-call\tK1-AB\tCALL K1-AB is not a callsign TQSL signs: it holds '-'\n"
+              "Profiles: lotw (TQSL configuration 99.7, " + tqsl.config + "), qrz\n"
+              "3 records, 3 errors, 0 warnings, 1 note\n");
+    // The options in any order and form.
+    EXPECT_EQ(RunCli({"validate", kProfiles, "--profile=LOTW,qrz", "--format=text"}, tqsl.environment).out, run.out);
+
+    const Outcome json = RunCli({"validate", "--format", "json", "--profile", "lotw,pota", kProfiles}, tqsl.environment);
+    EXPECT_EQ(json.exit, 3);
+    QJsonParseError error;
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(json.out), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out;
+    const QJsonArray profiles = root["profiles"].toArray();
+    ASSERT_EQ(profiles.size(), 2);
+    EXPECT_EQ(profiles[0].toObject()["id"].toString(), "lotw");
+    EXPECT_EQ(profiles[0].toObject()["tqsl_config"].toObject()["file"].toString().toStdString(), tqsl.config);
+    EXPECT_EQ(profiles[0].toObject()["tqsl_config"].toObject()["version"].toString(), "99.7");
+    EXPECT_EQ(profiles[1].toObject()["name"].toString(), "POTA");
+    EXPECT_FALSE(profiles[1].toObject().contains("tqsl_config"));
+    EXPECT_EQ(root["notes"].toInt(), 1);
+    EXPECT_EQ(root["rules"].toObject()["pota-park"].toInt(), 1);
+    EXPECT_EQ(root["rules"].toObject()["lotw-mode-group"].toInt(), 1);
+
+    // Notes and warnings alone are no error.
+    const TempDir dir;
+    const std::string js8 = dir.File("js8.adi", "<STATION_CALLSIGN:4>W1AW <CALL:5>K1ABC <QSO_DATE:8>20240101 <TIME_ON:4>1200 "
+                                                "<BAND:3>20m <MODE:4>MFSK <SUBMODE:3>JS8 <EOR>\n");
+    EXPECT_EQ(RunCli({"validate", "--profile", "lotw", QString::fromStdString(js8)}, tqsl.environment).exit, 0);
+}
+
+// Without an updated copy in the home folder, the trustedqsl package's configuration is read.
+TEST(CliValidate, TheInstalledTqslConfiguration) {
+    const TempDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(home.Path()));
+    const Outcome run = RunCli({"validate", "--profile", "lotw", kProfiles}, environment);
+    if (!QFile::exists("/usr/share/TrustedQSL/config.xml")) {
+        EXPECT_NE(run.out.find("\tlotw-config\t"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("install the trustedqsl package"), std::string::npos) << run.out;
+        GTEST_SKIP() << "no /usr/share/TrustedQSL/config.xml (package trustedqsl)";
+    }
+    EXPECT_NE(run.out.find("\nProfiles: lotw (TQSL configuration "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(", /usr/share/TrustedQSL/config.xml)\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("lotw-config"), std::string::npos) << run.out;
+}
+
+TEST(CliValidate, AProfileThatIsNone) {
+    for (const QStringList& arguments : {QStringList{"validate", "--profile", "eqsl", kProfiles},
+                                         QStringList{"validate", "--profile=", kProfiles}, QStringList{"validate", kProfiles, "--profile"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Outcome run = RunCli(arguments);
+        EXPECT_EQ(run.exit, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("usage: tallyscope-cli dump FILE"), std::string::npos);
+    }
+    EXPECT_EQ(RunCli({"validate", "--profile", "lotw,eqsl", kProfiles}).err.rfind(
+                  "tallyscope-cli: --profile: no profile \"eqsl\" (the profiles are lotw, qrz, pota)\nusage: ", 0),
+              0u);
+    // --help lists every profile.
+    const Outcome help = RunCli({"--help"});
+    for (const char* profile : {"\n  lotw  LoTW: ", "\n  qrz   QRZ Logbook: ", "\n  pota  POTA: "})
+        EXPECT_NE(help.out.find(profile), std::string::npos) << profile;
 }
 
 TEST(CliValidate, AFileCutShortAndOutputThatCannotBeWritten) {

@@ -37,6 +37,8 @@ for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6char
   [[ $names == *" $package "* ]] || fail "Depends lacks $package"
 done
 
+[[ $(dpkg-deb -f "$deb" Suggests) == trustedqsl ]] || fail "Suggests is not trustedqsl"
+
 root=$work/root
 dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x"; exit 1; }
 share=$root/usr/share

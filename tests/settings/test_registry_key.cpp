@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "support/FileWrites.h"
+#include "support/SmallFileSystem.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "settings/RegistryKey.h"
@@ -266,6 +267,45 @@ TEST(RegistryKey, AnUnusableConfigurationFolderFailsQuietly) {
     EXPECT_FALSE(key.Create(kKey));
     EXPECT_FALSE(key.IsOpen());
     EXPECT_FALSE(key.SetStringValue("GridFont", "x"));
+}
+
+// A disk that fills up or turns read-only under the key: a rewrite that cannot be finished
+// leaves the file as it was (every line of it) and says why.
+TEST(RegistryKey, AWriteThatCannotBeFinishedKeepsTheOldFileAndSaysWhy) {
+    const struct {
+        const char* disk;
+        bool (SmallFileSystem::*spoil)();
+        const char* reason;
+    } cases[] = {
+        {"full", &SmallFileSystem::FillUp, "No space left on device"},
+        {"read-only", &SmallFileSystem::MakeReadOnly, "not writable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disk);
+        SmallFileSystem disk;
+        if (!disk.IsMounted())
+            GTEST_SKIP() << disk.SkipReason();
+        ScopedEnvVar xdg("XDG_CONFIG_HOME", QFile::encodeName(disk.Path()));
+        const QString file = RegistryKey::FilePathOf(kKey);
+        // The user's own lines: a comment, a value of another program, a long note.
+        const QByteArray before = "; kept by hand\nGridStyle=dword:00000002\nNote=\"" +
+                                  QByteArray(2000, 'n') + "\"\n";
+        ASSERT_TRUE(WriteFile(file, before));
+        RegistryKey key;
+        ASSERT_TRUE(key.Open(kKey));
+        ASSERT_TRUE((disk.*c.spoil)());
+
+        EXPECT_FALSE(key.SetDWordValue("GridStyle", 1));
+        key.BeginChanges();
+        key.SetDWordValue("Left", 1);
+        key.SetStringValue("GridFont", "Tahoma,8,400,0");
+        EXPECT_FALSE(key.CommitChanges());
+        EXPECT_TRUE(key.ErrorString().contains(file)) << key.ErrorString().toStdString();
+        EXPECT_TRUE(key.ErrorString().contains(c.reason)) << key.ErrorString().toStdString();
+        EXPECT_EQ(ReadFile(file), before);
+        EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), QStringList{"Tallyscope.ini"})
+            << "no temporary file is left behind";
+    }
 }
 
 TEST(RegistryKey, RefusesNamesThatWouldNotReadBack) {
