@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "adif/AdifHeader.h"
 #include "base/DisplayText.h"
 #include "base/JobProgress.h"
 #include "base/OrderedOutput.h"
@@ -94,21 +93,11 @@ void AppendJsonString(std::string& out, std::string_view bytes) {
     out.push_back('"');
 }
 
-// The "Line" number of a finding's row: the row's first cell where the log table has it, 0 for
-// the header and the file.
-std::string_view LineOf(const CellTable& table, const Finding& finding, std::string& scratch) {
-    if (finding.row <= 0) return "0";
-    if (table.GetFixedColumnCount() > 0) return table.GetItemTextView(finding.row, 0);
-    scratch = std::to_string(finding.row);
-    return scratch;
-}
-
 // One finding as a line of text or an object of the JSON array (after a comma unless it is
 // the first).
 void AppendFinding(std::string& out, Format format, const Validator& validator, const CellTable& table, const Finding& f,
                    bool first) {
-    std::string scratch;
-    const std::string_view line = LineOf(table, f, scratch);
+    const std::string line = std::to_string(f.line);
     const std::string_view field = validator.Field(table, f);
     const std::string_view value = validator.Value(table, f);
     const std::string message = validator.Describe(table, f);
@@ -193,7 +182,7 @@ int RunValidate(const std::vector<std::string>& operands) {
     const CliLoad load = LoadLogForCli(path, document);
     if (!load.loaded) return kExitNoEntries;
 
-    Validator validator(ReadAdifHeader(path));
+    Validator validator(document.Header(), document.Notes());
     const ProfileContext context = MakeProfileContext(read.profiles);
     AddProfileRuleSets(validator, read.profiles, context);
     Output output;

@@ -20,6 +20,8 @@ LoadLogResult LogDocument::Load(const std::string& path, IJobProgress& progress,
             m_bLogLoaded = result.table.recordsRead > 0 ? 1 : 0;
             m_file = result.file;
             m_spellings = result.spellings;
+            m_header = result.header;
+            m_notes = result.notes;
             m_nUnreadQsos = result.table.records - result.table.recordsRead;
             break;
         case LoadOutcome::TooLarge:
@@ -29,6 +31,8 @@ LoadLogResult LogDocument::Load(const std::string& path, IJobProgress& progress,
             m_bLogLoaded = 0;
             m_file = {};
             m_spellings.Clear();
+            m_header = {};
+            m_notes = {};
             m_nUnreadQsos = 0;
             break;
         case LoadOutcome::CannotOpen:

@@ -1,7 +1,7 @@
 // The loaded log apart from every view of it: its table, the file it came from, whether a log
 // is loaded, the find state, the reference lists and what the last check found. The window
 // (CMainDlg) and tallyscope-cli each own one and run the same operations on it (load, check,
-// statistics, find), so that the two cannot drift apart. Grids show its table through a row
+// statistics, the charts' counts, find), so that the two cannot drift apart. Grids show its table through a row
 // view of their own (CGridCtrl); the document knows none of them, and finds in the rows of
 // the view it is given.
 //
@@ -10,8 +10,8 @@
 //  - Cells(): any thread, under the store's lock. A grid paints from it on the GUI thread
 //    while a job writes it.
 //  - IsLogLoaded(): any thread.
-//  - Load(), Check(), LoadReferenceLists(), CountStatistics() and CountLog(): one at a time, on any one
-//    thread (a job's worker). Each takes the store's lock itself, a batch of rows at a time,
+//  - Load(), Check(), LoadReferenceLists(), CountStatistics() and CountLog(): one at a time,
+//    on any one thread (a job's worker). Each takes the store's lock itself, a batch of rows at a time,
 //    and holds none while it tells `progress` (which may wait for the GUI thread) or the
 //    screen anything. Load() writes the loaded flag and the file's identity, Check() and
 //    LoadReferenceLists() the reference lists, Check() the report and the findings.
@@ -72,6 +72,10 @@ public:
     // The loaded file as it was when its load opened it, and how it wrote its field names.
     const FileIdentity& File() const { return m_file; }
     const FieldSpellings& Spellings() const { return m_spellings; }
+    // The loaded file's header, and what its load noticed of its structure: what a validation
+    // of the table judges beside the cells.
+    const AdifHeader& Header() const { return m_header; }
+    const ReadNotes& Notes() const { return m_notes; }
 
     // The current file: the one the user chose last (Open, a drop, the command line), which
     // Reload reads again and Recaster is given.
@@ -116,6 +120,8 @@ private:
     std::atomic<long long> m_nUnreadQsos{0};
     FileIdentity m_file;
     FieldSpellings m_spellings;
+    AdifHeader m_header;
+    ReadNotes m_notes;
     std::string m_strFilePath;
 
     ReferenceLists m_referenceLists;
