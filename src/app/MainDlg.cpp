@@ -65,6 +65,9 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
       m_staticInfo(this),
       m_hIcon(LoadAppIcon(IDR_MAINFRAME)),
       m_toolBar(this),
+      m_filterBar(this),
+      m_narrower(m_doc.Cells(), this),
+      m_openMenu(this),
       m_pProgressDlg(new CProgressDlg(this)),
       m_arguments(std::move(arguments)),
       m_windowMenu(this),
@@ -91,9 +94,7 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
     m_jobDoneTimer.setTimerType(Qt::PreciseTimer);
     m_jobDoneTimer.setInterval(kJobDoneMs);
     connect(&m_jobDoneTimer, &QTimer::timeout, this, &CMainDlg::OnJobDone);
-    connect(&m_grid, &CGridCtrl::SelectionStatusText, this, [this](const QString& text) {
-        SetStatusText(StatusSlot::Selection, text.toStdString());
-    });
+    connect(&m_grid, &CGridCtrl::SelectionStatusText, this, &CMainDlg::OnGridSelectionText);
     // A click moves the search position to the clicked row.
     connect(&m_grid, &CGridCtrl::NmClick, this, [this](int row, int) { m_doc.SetFindRow(row); });
     connect(&m_grid, &CGridCtrl::NmRClick, this, [this](int row, int) { m_doc.SetFindRow(row); });
@@ -123,6 +124,7 @@ bool CMainDlg::Create() {
         if (CommandNeedsLog(action->data().toInt()))
             action->setEnabled(false);
     m_staticInfo.raise();  // it lies over the toolbar's right end
+    SetupOpenMenu();
     OnInitDialog();
     return true;
 }
@@ -150,6 +152,7 @@ void CMainDlg::OnInitDialog() {
     CreateShortcuts();
     setWindowIcon(m_hIcon);
     SetupMainGrid();
+    SetupFilterBar();
     LoadVisualSettings();
     LoadWindowPlacement();
     m_relayoutTimer.start();
@@ -197,6 +200,9 @@ void CMainDlg::CreateShortcuts() {
         shortcut->setContext(Qt::ApplicationShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, upward] { RepeatFind(upward); });
     }
+    // The filter bar.
+    auto* filter = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(filter, &QShortcut::activated, this, [this] { OpenFilterBar(); });
     // The window menu from the keyboard: the usual context-menu keys.
     for (const QKeySequence& key :
          {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
@@ -215,7 +221,10 @@ void CMainDlg::SetupMainGrid() {
     m_grid.SetSingleRowSelection(false);
     m_grid.SetTitleTips(true);
     m_grid.SetHeaderSort(true);
+    m_grid.SetColumnMoving(true);
     m_grid.SetLineStyle(GRID_LINES_FLAT);
+    connect(&m_grid, &CGridCtrl::HeaderMenuRequested, this, &CMainDlg::ShowColumnMenu);
+    connect(&m_grid, &CGridCtrl::ColumnsArranged, this, &CMainDlg::StoreColumns);
 }
 
 void CMainDlg::LoadVisualSettings() {
@@ -406,11 +415,13 @@ void CMainDlg::OnFindRequest(const FindRequest& request) {
                           QMessageBox::Warning);
         return;
     }
+    // The whole row of the match; its cell is brought into view unless its column is hidden.
     const int columns = m_doc.Cells().Read()->GetColumnCount();
     m_grid.SetSelectedRange(found->row, 0, found->row, columns - 1, true);
-    m_grid.EnsureVisible(found->row, found->column);
+    const int position = std::max(m_grid.PositionOfTableColumn(found->column), 0);
+    m_grid.EnsureVisible(found->row, position);
     // The dialog must not hide what it found.
-    const QRect cell = m_grid.GetCellRect(found->row, found->column);
+    const QRect cell = m_grid.GetCellRect(found->row, position);
     if (m_pFindDlg && !cell.isNull()) {
         const QWidget* view = m_grid.viewport();
         m_pFindDlg->MoveClearOf(QRect(view->mapToGlobal(QPoint(0, cell.top())),
@@ -438,7 +449,9 @@ void CMainDlg::SetStatusText(StatusSlot slot, const std::string& text) {
 }
 
 void CMainDlg::ShowStatusText() {
-    m_staticInfo.setText(m_strSelectionText.isEmpty() ? m_strQsoCountText : m_strSelectionText);
+    m_staticInfo.setText(!m_strSelectionText.isEmpty() ? m_strSelectionText
+                         : !m_strShownText.isEmpty()   ? m_strShownText
+                                                       : m_strQsoCountText);
     PlaceInfoText(width());
 }
 
@@ -471,7 +484,13 @@ void CMainDlg::resizeEvent(QResizeEvent* event) {
 
 void CMainDlg::Layout(int cx, int cy) {
     m_toolBar.setGeometry(2, 0, cx - 6, kToolBarHeight);
-    m_grid.setGeometry(2, kToolBarHeight, cx - 4, cy - 45);
+    int top = kToolBarHeight;
+    if (m_filterBar.isVisibleTo(this)) {
+        const int height = m_filterBar.sizeHint().height();
+        m_filterBar.setGeometry(2, top, cx - 4, height);
+        top += height;
+    }
+    m_grid.setGeometry(2, top, cx - 4, cy - 2 - top);
     PlaceInfoText(cx);
 }
 
@@ -488,6 +507,15 @@ void CMainDlg::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         OnCommand(IDOK);
+        return;
+    }
+    // A character typed in the grid starts a filter with it.
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
+                                                   Qt::MetaModifier));
+    if (printable && m_grid.hasFocus() && m_doc.IsLogLoaded()) {
+        OpenFilterBar(typed);
         return;
     }
     QDialog::keyPressEvent(event);  // Escape: reject()

@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "app/JobRunner.h"
+#include "app/RowNarrower.h"
 #include "check/LogCounts.h"
 #include "base/GridTypes.h"
 #include "base/StatusText.h"
 #include "grid/GridCtrl.h"
 #include "log/LogDocument.h"
 #include "table/FindText.h"
+#include "ui/FilterBar.h"
 #include "ui/ThemedToolBar.h"
 
 class CProgressDlg;
@@ -83,9 +85,19 @@ public:
     CGridCtrl& Grid() { return m_grid; }
     // Null until the Charts command first showed it.
     CChartsDlg* ChartsWindow() const { return m_pChartsDlg; }
-    // The filter (table/RowFilter.h) that chose the rows the grid shows; empty while it shows
-    // every row. A load shows every row again.
+    // The filter (table/RowFilter.h) that chose the rows the grid shows: the filter bar's last
+    // good text; empty while it shows every row. A load shows every row again.
     const std::string& RowFilterText() const { return m_strRowFilter; }
+    CFilterBar& FilterBar() { return m_filterBar; }
+    // Whether the rows of a narrowing are still being found (off the GUI thread).
+    bool IsNarrowing() const { return m_narrower.IsBusy(); }
+    // Narrows the rows shown by a test of its own kind, kept under `name` beside the filter
+    // text (both must hold); a null test takes it away. "Only rows with problems" comes here.
+    void SetRowTest(const std::string& name, std::shared_ptr<const RowTest> test);
+    // The Open button's drop-down: the logs opened last, then "Clear list".
+    QMenu& OpenMenu() { return m_openMenu; }
+    // The text IDC_INFO shows.
+    QString StatusText() const { return m_staticInfo.text(); }
     CThemedToolBar& ToolBar() { return m_toolBar; }
     QMenu& WindowMenu() { return m_windowMenu; }
     const std::string& FilePath() const { return m_doc.FilePath(); }
@@ -175,6 +187,35 @@ private:
     // for the empty filter.
     void OnChartFilter(const std::string& filter);
 
+    // The rows shown (MainDlgRows.cpp): the filter bar and the other narrowings, composed in
+    // m_narrowing and found by m_narrower; the status texts of the rows and the selection.
+    void SetupFilterBar();
+    // Ctrl+L, or a key typed in the grid (`typed`): shows the bar with the focus in it.
+    void OpenFilterBar(const QString& typed = QString());
+    // The bar's text or column changed: the rows are found anew.
+    void OnFilterChanged();
+    // Finds the rows of m_narrowing as it stands.
+    void Narrow();
+    void OnRowsFound(const NarrowedRows& rows);
+    // A load: every row, the bar empty and hidden.
+    void ResetNarrowing();
+    void OnGridSelectionText(const QString& text);
+
+    // The columns shown (MainDlgColumns.cpp): the header's menu, the arrangement kept by
+    // field name in the settings and applied to each log that loads.
+    void ShowColumnMenu(int column, const QPoint& globalPos);
+    void ApplyColumnArrangement();
+    void StoreColumns();
+    void ResetColumns();
+    void FitColumns();
+    // The filter bar's column box: the fields shown, in their order.
+    void OfferShownFields();
+
+    // The logs opened last (MainDlgJobs.cpp): the Open button's drop-down and the settings.
+    void SetupOpenMenu();
+    void FillOpenMenu();
+    void RememberRecentFile(const std::string& path);
+
     LogDocument m_doc;
     CGridCtrl m_grid;  // shows m_doc's table
     QLabel m_staticInfo;
@@ -188,7 +229,11 @@ private:
     std::atomic<std::int32_t> m_bJobRunning{0};
     CFindDlg* m_pFindDlg = nullptr;
     CChartsDlg* m_pChartsDlg = nullptr;
-    std::string m_strRowFilter;
+    std::string m_strRowFilter;  // the filter text of the rows shown
+    RowNarrowing m_narrowing;    // what the rows shown pass, or are being found for
+    CFilterBar m_filterBar;
+    CRowNarrower m_narrower;
+    QMenu m_openMenu;
     CProgressDlg* m_pProgressDlg;  // a child of the window, created with it
     // Busy markers: the thread of the running load, of the running job on the log.
     std::atomic<CWorkerThread*> m_pLoadThread{nullptr};
@@ -214,4 +259,6 @@ private:
     // The two texts IDC_INFO shows: the selection's while there is one, else the QSO count.
     QString m_strSelectionText;
     QString m_strQsoCountText;
+    // "Showing N of M QSOs" while the rows shown are narrowed, else empty (the QSO count shows).
+    QString m_strShownText;
 };

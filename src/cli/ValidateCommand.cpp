@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -178,12 +179,15 @@ int RunValidate(const std::vector<std::string>& operands) {
     }
     const Format format = read.format;
     const std::string& path = read.path;
+    // TQSL's configuration is read while the log loads.
+    std::future<ProfileContext> profileContext =
+        std::async(std::launch::async, [&] { return MakeProfileContext(read.profiles); });
     LogDocument document;
     const CliLoad load = LoadLogForCli(path, document);
+    const ProfileContext context = profileContext.get();
     if (!load.loaded) return kExitNoEntries;
 
     Validator validator(document.Header(), document.Notes());
-    const ProfileContext context = MakeProfileContext(read.profiles);
     AddProfileRuleSets(validator, read.profiles, context);
     Output output;
     std::string& out = output.Buffer();

@@ -184,6 +184,10 @@ public:
     bool ReorderRows(const std::vector<int>& newOrder);
 
     // ---- Change tracking ------------------------------------------------------------------------
+    // Counts every change of the shape (rows, columns, the row order): a list of table rows
+    // made under one version names the same rows under the same version.
+    std::uint64_t ShapeVersion() const { return m_shapeVersion; }
+
     unsigned TakeChanges() {
         const unsigned c = m_changes;
         m_changes = CHANGE_NONE;
@@ -202,7 +206,10 @@ private:
     };
 
     std::uint32_t StorageRow(int row) const { return m_order[static_cast<std::size_t>(row)]; }
-    void Touch(unsigned change) { m_changes |= change; }
+    void Touch(unsigned change) {
+        m_changes |= change;
+        if (change & CHANGE_SHAPE) ++m_shapeVersion;
+    }
     void ResetSortColumn();
     // `colours`, allocated for every storage row (without colours of their own) when empty.
     Colours& Allocated(Colours& colours);
@@ -240,4 +247,5 @@ private:
     bool m_sortAscending = true;
 
     unsigned m_changes = CHANGE_NONE;
+    std::uint64_t m_shapeVersion = 0;
 };

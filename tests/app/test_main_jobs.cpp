@@ -238,7 +238,7 @@ std::string ProgressDialogFaults(CProgressDlg& dialog, CMainDlg& dlg) {
 TEST_F(MainJobsTest, TheProgressDialogStandsOverTheWindowWithRoomForItsTexts) {
     const QFont platform = QApplication::font();
     QFont larger = platform;
-    larger.setPointSizeF(platform.pointSizeF() * 1.5);
+    larger.setPointSizeF(platform.pointSizeF() * 2);
     for (const bool stored : {false, true}) {
         SCOPED_TRACE(stored ? "stored placement" : "first start");
         if (stored) {
@@ -939,7 +939,7 @@ TEST_F(MainJobsTest, TheInfoTextDescribesWhatTheGridShowsNow) {
 TEST_F(MainJobsTest, TheInfoTextTakesTheWidthItsTextNeeds) {
     const QFont platform = QApplication::font();
     QFont larger = platform;
-    larger.setPointSizeF(platform.pointSizeF() * 1.5);
+    larger.setPointSizeF(platform.pointSizeF() * 2);
     QApplication::setFont(larger);
     CMainDlg dlg({"tallyscope", GeneratedLog("log.adi", 20000)});
     ASSERT_TRUE(dlg.Create());
@@ -957,9 +957,11 @@ TEST_F(MainJobsTest, TheInfoTextTakesTheWidthItsTextNeeds) {
     expectRoom("the count");
     CGridCtrl& grid = dlg.Grid();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.GetCellRect(2, 3).center());
-    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(info->text().toStdString(), "   Row: 20000  Column: 7  Selected: 99995");
-    expectRoom("every cell selected");
+    // The last cell: the longest text a selection of one row gives.
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(info->text().toStdString(), "   Row: 20000  Column: 7  Selected: 1");
+    EXPECT_GT(info->sizeHint().width(), 250);  // more than the room it had before
+    expectRoom("the last cell");
     dlg.resize(dlg.width() + 100, dlg.height());
     expectRoom("a wider window");
     QApplication::setFont(platform);

@@ -1,0 +1,111 @@
+#include "ui/FilterBar.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "base/DisplayText.h"
+
+namespace {
+
+constexpr char kAllColumns[] = "All columns";
+
+}  // namespace
+
+CFilterBar::CFilterBar(QWidget* parent)
+    : QWidget(parent), m_text(new QLineEdit(this)), m_columns(new QComboBox(this)),
+      m_message(new QLabel(this)) {
+    setObjectName("IDC_FILTER_BAR");
+    m_text->setObjectName("IDC_FILTER_TEXT");
+    m_columns->setObjectName("IDC_FILTER_COLUMN");
+    m_message->setObjectName("IDC_FILTER_MESSAGE");
+    m_text->setPlaceholderText("Filter: text, CALL=K1*, BAND=20M, QSO_DATE>=20240101");
+    m_text->setClearButtonEnabled(true);
+    m_text->installEventFilter(this);
+    m_columns->installEventFilter(this);
+    m_columns->addItem(kAllColumns);
+    m_columns->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_message->setTextFormat(Qt::PlainText);
+    QPalette red = m_message->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_message->setPalette(red);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->addWidget(new QLabel("Filter:", this));
+    layout->addWidget(m_text, 3);
+    layout->addWidget(new QLabel("in", this));
+    layout->addWidget(m_columns);
+    layout->addWidget(m_message, 2);
+
+    connect(m_text, &QLineEdit::textChanged, this, [this] { emit FilterChanged(); });
+    connect(m_columns, &QComboBox::currentIndexChanged, this, [this] { emit FilterChanged(); });
+}
+
+std::string CFilterBar::FilterText() const { return BytesFromText(m_text->text()); }
+
+void CFilterBar::SetFilterText(const std::string& text) {
+    const QSignalBlocker quiet(m_text);
+    m_text->setText(TextFromBytes(text));
+    ShowAccepted();
+}
+
+void CFilterBar::SetFieldNames(const std::vector<std::string>& names) {
+    const QString chosen = m_columns->currentIndex() > 0 ? m_columns->currentText() : QString();
+    const QSignalBlocker quiet(m_columns);
+    m_columns->clear();
+    m_columns->addItem(kAllColumns);
+    for (const std::string& name : names) m_columns->addItem(TextFromBytes(name));
+    const int again = chosen.isEmpty() ? 0 : m_columns->findText(chosen);
+    m_columns->setCurrentIndex(std::max(again, 0));
+    if (!chosen.isEmpty() && again < 0) emit FilterChanged();  // the field went
+}
+
+std::string CFilterBar::ChosenField() const {
+    return m_columns->currentIndex() > 0 ? BytesFromText(m_columns->currentText()) : std::string();
+}
+
+void CFilterBar::Open() {
+    show();
+    m_text->setFocus(Qt::ShortcutFocusReason);
+    m_text->selectAll();
+}
+
+void CFilterBar::OpenTyping(const QString& text) {
+    show();
+    m_text->setFocus(Qt::OtherFocusReason);
+    m_text->insert(text);
+}
+
+void CFilterBar::ShowRefusal(const QString& reason) {
+    m_message->setText(reason);
+    m_message->setToolTip(reason);
+    m_text->setStyleSheet("QLineEdit { color: red; }");
+}
+
+void CFilterBar::ShowAccepted() {
+    m_message->clear();
+    m_message->setToolTip({});
+    m_text->setStyleSheet({});
+}
+
+QString CFilterBar::Refusal() const { return m_message->text(); }
+
+bool CFilterBar::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == m_text || watched == m_columns) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            m_text->clear();  // tells FilterChanged
+            hide();
+            emit Closed();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit Done();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
