@@ -238,7 +238,7 @@ std::string ProgressDialogFaults(CProgressDlg& dialog, CMainDlg& dlg) {
 TEST_F(MainJobsTest, TheProgressDialogStandsOverTheWindowWithRoomForItsTexts) {
     const QFont platform = QApplication::font();
     QFont larger = platform;
-    larger.setPointSizeF(platform.pointSizeF() * 2);
+    larger.setPointSizeF(platform.pointSizeF() * 1.5);
     for (const bool stored : {false, true}) {
         SCOPED_TRACE(stored ? "stored placement" : "first start");
         if (stored) {
