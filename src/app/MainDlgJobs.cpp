@@ -105,6 +105,8 @@ void CMainDlg::FillOpenMenu() {
         if (!StoreRecentFiles({}, &why))
             TellSettingsNotSaved(why);
     });
+    m_openMenu.addSeparator();
+    m_openMenu.addAction(m_pExportAction);  // the window's: clear() leaves it alive
 }
 
 void CMainDlg::RememberRecentFile(const std::string& path) {
@@ -206,9 +208,8 @@ void CMainDlg::OnJobDone() {
     if (m_pProgressDlg->isVisible())
         m_pProgressDlg->OnStop();
     if (m_doc.IsLogLoaded()) {
-        for (QAction* action : m_toolBar.actions())
-            if (CommandNeedsLog(action->data().toInt()))
-                action->setEnabled(true);
+        for (QAction* action : LogCommandActions())
+            action->setEnabled(true);
     }
 }
 

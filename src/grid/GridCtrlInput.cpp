@@ -9,7 +9,10 @@
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QToolTip>
+#include <algorithm>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "base/DisplayText.h"
 #include "grid/GridCtrl.h"
@@ -38,6 +41,16 @@ bool IsClipboardKey(const QKeyEvent* event) {
 
 // A copy of many rows goes in blocks of this many, between which its progress shows.
 constexpr std::size_t kCopyRowsPerStep = 65536;
+
+// The parts one after another, copied once into a buffer of their size.
+QByteArray Joined(const std::vector<std::string>& parts) {
+    std::size_t size = 0;
+    for (const std::string& part : parts) size += part.size();
+    QByteArray joined(static_cast<qsizetype>(size), Qt::Uninitialized);
+    char* at = joined.data();
+    for (const std::string& part : parts) at = std::copy(part.begin(), part.end(), at);
+    return joined;
+}
 
 }  // namespace
 
@@ -158,7 +171,7 @@ bool CGridCtrl::CopySelection(bool withNames) {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
-    QByteArray tsv, html;
+    std::vector<std::string> tsvParts, htmlParts;
     CellsText text;
     BeginCellsText(text);
     for (std::size_t done = 0; done < rows.size() || withNames;) {
@@ -173,18 +186,21 @@ bool CGridCtrl::CopySelection(bool withNames) {
             AppendCellRows(*table, rows.data() + done, count, columns, text);
             done += count;
         }
-        tsv.append(text.tsv.data(), static_cast<qsizetype>(text.tsv.size()));
-        html.append(text.html.data(), static_cast<qsizetype>(text.html.size()));
+        tsvParts.push_back(std::move(text.tsv));
+        htmlParts.push_back(std::move(text.html));
         text = {};
         progress.setValue(static_cast<int>(done));
         if (progress.wasCanceled()) return false;
     }
     EndCellsText(text);
-    html.append(text.html.data(), static_cast<qsizetype>(text.html.size()));
+    htmlParts.push_back(std::move(text.html));
+    QByteArray tsv = Joined(tsvParts);
+    tsvParts = {};
     if (tsv.endsWith('\n')) tsv.chop(1);  // a single value pastes as itself
     auto* data = new QMimeData;
-    data->setText(QString::fromUtf8(tsv));
-    data->setData(QStringLiteral("text/html"), html);
+    // The text as its UTF-8 bytes: turned into a QString only when a paste asks for one.
+    data->setData(QStringLiteral("text/plain"), tsv);
+    data->setData(QStringLiteral("text/html"), Joined(htmlParts));
     QGuiApplication::clipboard()->setMimeData(data);
     return true;
 }

@@ -49,7 +49,7 @@ void AppendHtmlValue(std::string_view value, std::string& out) {
     }
 }
 
-// One row: `cell` gives the texts of the columns in order.
+// One row: `cell` gives the texts of the columns in order, `htmlCell` opens each cell.
 template <class CellOf>
 void AppendRow(std::size_t columns, const CellOf& cell, const char* htmlCell, CellsText& text,
                std::string& buffer) {
@@ -58,9 +58,8 @@ void AppendRow(std::size_t columns, const CellOf& cell, const char* htmlCell, Ce
         const std::string_view value = Utf8Of(cell(c), buffer);
         if (c > 0) text.tsv.push_back('\t');
         AppendTsvValue(value, text.tsv);
-        text.html.append("<").append(htmlCell).append(">");
+        text.html.append(htmlCell);
         AppendHtmlValue(value, text.html);
-        text.html.append("</").append(htmlCell).append(">");
     }
     text.html.append("</tr>\n");
     text.tsv.push_back('\n');
@@ -78,7 +77,7 @@ void AppendCellNames(const CellTable& table, const std::vector<int>& columns, Ce
     std::string buffer;
     AppendRow(
         columns.size(), [&](std::size_t c) { return table.GetItemTextView(0, columns[c]); },
-        "th", text, buffer);
+        "<th>", text, buffer);
 }
 
 void AppendCellRows(const CellTable& table, const int* rows, std::size_t count,
@@ -95,7 +94,7 @@ void AppendCellRows(const CellTable& table, const int* rows, std::size_t count,
             const int row = rows[i];
             AppendRow(
                 columns.size(),
-                [&](std::size_t c) { return table.GetItemTextView(row, columns[c]); }, "td",
+                [&](std::size_t c) { return table.GetItemTextView(row, columns[c]); }, "<td>",
                 part, buffers[worker]);
         }
     });

@@ -3,7 +3,9 @@
 //   tsv   a line a row, each ended by LF, a tab between the cells of a row; a value holding a
 //         tab, a line break or a quote stands in quotes, its quotes doubled, as spreadsheets
 //         read it;
-//   html  a <table>, a <tr> a row, the field names in <th> cells, each value escaped.
+//   html  a <table>, a <tr> a row, the field names in <th> cells, each value escaped; a cell
+//         has no end tag (HTML lets a table's cells leave it out), which halves a copy of
+//         many empty cells.
 // Both are UTF-8: a cell that is valid UTF-8 as it stands, any other as Windows-1252, as the
 // screen shows it.
 //

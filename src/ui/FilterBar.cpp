@@ -25,8 +25,13 @@ CFilterBar::CFilterBar(QWidget* parent)
     m_text->setClearButtonEnabled(true);
     m_text->installEventFilter(this);
     m_columns->installEventFilter(this);
+    m_message->installEventFilter(this);  // its width: how much of a reason shows
     m_columns->addItem(kAllColumns);
     m_columns->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Room for a filter of a few terms; a long reason takes only the rest of the line (the
+    // whole of it in the tooltip) instead of squeezing the text being typed.
+    m_text->setMinimumWidth(m_text->fontMetrics().averageCharWidth() * 32);
+    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_message->setTextFormat(Qt::PlainText);
     QPalette red = m_message->palette();
     red.setColor(QPalette::WindowText, Qt::red);
@@ -35,10 +40,10 @@ CFilterBar::CFilterBar(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 2);
     layout->addWidget(new QLabel("Filter:", this));
-    layout->addWidget(m_text, 3);
+    layout->addWidget(m_text, 2);
     layout->addWidget(new QLabel("in", this));
     layout->addWidget(m_columns);
-    layout->addWidget(m_message, 2);
+    layout->addWidget(m_message, 3);
 
     connect(m_text, &QLineEdit::textChanged, this, [this] { emit FilterChanged(); });
     connect(m_columns, &QComboBox::currentIndexChanged, this, [this] { emit FilterChanged(); });
@@ -79,27 +84,42 @@ void CFilterBar::OpenTyping(const QString& text) {
     m_text->insert(text);
 }
 
+void CFilterBar::Dismiss() {
+    m_text->clear();  // tells FilterChanged
+    hide();
+    emit Closed();
+}
+
 void CFilterBar::ShowRefusal(const QString& reason) {
-    m_message->setText(reason);
+    m_strRefusal = reason;
     m_message->setToolTip(reason);
+    ShowReason();
     m_text->setStyleSheet("QLineEdit { color: red; }");
 }
 
 void CFilterBar::ShowAccepted() {
+    m_strRefusal.clear();
     m_message->clear();
     m_message->setToolTip({});
     m_text->setStyleSheet({});
 }
 
-QString CFilterBar::Refusal() const { return m_message->text(); }
+QString CFilterBar::Refusal() const { return m_strRefusal; }
+
+// As much of the reason as its room shows, with an ellipsis where it is cut.
+void CFilterBar::ShowReason() {
+    m_message->setText(m_message->fontMetrics().elidedText(m_strRefusal, Qt::ElideRight,
+                                                           m_message->width()));
+}
+
 
 bool CFilterBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_message && event->type() == QEvent::Resize)
+        ShowReason();
     if ((watched == m_text || watched == m_columns) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Escape) {
-            m_text->clear();  // tells FilterChanged
-            hide();
-            emit Closed();
+            Dismiss();
             return true;
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

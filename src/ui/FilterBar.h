@@ -36,7 +36,10 @@ public:
     // Shows the bar and types `text` into it (a key typed in the grid).
     void OpenTyping(const QString& text);
 
-    // The text is no filter: `reason` in red under it, the box marked.
+    // Escape: clears the text and hides the bar.
+    void Dismiss();
+
+    // The text is no filter: `reason` in red beside it, the text red.
     void ShowRefusal(const QString& reason);
     // The text is a filter: no reason shows.
     void ShowAccepted();
@@ -48,7 +51,7 @@ public:
 signals:
     // The text or the chosen column changed (typed, or cleared by Escape).
     void FilterChanged();
-    // Escape: the text was cleared and the bar hidden.
+    // Dismissed: the text was cleared and the bar hidden.
     void Closed();
     // Enter: the user is done typing.
     void Done();
@@ -57,7 +60,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowReason();
+
     QLineEdit* m_text;
     QComboBox* m_columns;
     QLabel* m_message;
+    QString m_strRefusal;  // the whole reason; m_message shows what fits
 };

@@ -325,7 +325,8 @@ TEST_F(MainDlgTest, WindowMenuHoldsItsEntriesAndOpensFromTheToolbar) {
     QStringList entries;
     for (QAction* action : dlg.WindowMenu().actions())
         entries << (action->isSeparator() ? "-" : action->text());
-    EXPECT_EQ(entries, QStringList({"-", "On Top", "Reset Position", "-", "About Tallyscope"}));
+    EXPECT_EQ(entries, QStringList({"Export…\tCtrl+S", "-", "On Top", "Reset Position", "-",
+                                    "About Tallyscope"}));
     EXPECT_TRUE(MenuAction(dlg, IDM_ON_TOP)->isCheckable());
 
     // From the toolbar row: the toolbar and the info text over its right end.

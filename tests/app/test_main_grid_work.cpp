@@ -152,8 +152,7 @@ TEST_F(MainGridWorkTest, CopyPutsTheSelectionOnTheClipboardAsTextAndAsATable) {
     EXPECT_EQ(copied->text(),
               "DL1XYZ\t20240102\t40M\tok\n"
               "K1ZZZ\t20240103\t20M\t\"a\tb & c\"");
-    EXPECT_TRUE(copied->html().contains("<tr><td>K1ZZZ</td><td>20240103</td><td>20M</td>"
-                                        "<td>a\tb &amp; c</td></tr>"))
+    EXPECT_TRUE(copied->html().contains("<tr><td>K1ZZZ<td>20240103<td>20M<td>a\tb &amp; c</tr>"))
         << copied->html().toStdString();
 
     // With the field names, and every row shown once the filter narrows them.
@@ -166,8 +165,8 @@ TEST_F(MainGridWorkTest, CopyPutsTheSelectionOnTheClipboardAsTextAndAsATable) {
               "CALL\tQSO_DATE\tBAND\tCOMMENT\n"
               "DL1XYZ\t20240102\t40M\tok\n"
               "K2BBB\t20240105\t40M\t\"say \"\"hi\"\"\"");
-    EXPECT_TRUE(copied->html().contains("<tr><th>CALL</th><th>QSO_DATE</th>"));
-    EXPECT_TRUE(copied->html().contains("<td>say &quot;hi&quot;</td>"));
+    EXPECT_TRUE(copied->html().contains("<tr><th>CALL<th>QSO_DATE<th>"));
+    EXPECT_TRUE(copied->html().contains("<td>say &quot;hi&quot;</tr>"));
 }
 
 TEST_F(MainGridWorkTest, ColumnsHiddenShownMovedAndResetAreKeptByNameAcrossARestart) {
@@ -182,8 +181,12 @@ TEST_F(MainGridWorkTest, ColumnsHiddenShownMovedAndResetAreKeptByNameAcrossARest
     RightClickHeader(0, [](QMenu& menu) {
         EXPECT_FALSE(ActionNamed(menu, "IDM_HIDE_COLUMN")->isEnabled());
     });
-    // BAND back; then QSO_DATE dragged before CALL.
-    RightClickHeader(kCall, [](QMenu& menu) { ActionNamed(menu, "BAND")->trigger(); });
+    // "Show all columns" brings both back; COMMENT hidden again, then QSO_DATE dragged before
+    // CALL.
+    RightClickHeader(kCall, [](QMenu& menu) { ActionNamed(menu, "Show all columns")->trigger(); });
+    EXPECT_EQ(ShownFields(),
+              (std::vector<std::string>{"Line", "CALL", "QSO_DATE", "BAND", "COMMENT"}));
+    RightClickHeader(kComment, [](QMenu& menu) { ActionNamed(menu, "IDM_HIDE_COLUMN")->trigger(); });
     EXPECT_EQ(ShownFields(), (std::vector<std::string>{"Line", "CALL", "QSO_DATE", "BAND"}));
     const QPoint from = HeaderCentre(2);
     const QPoint to = Grid().GetCellRect(0, 1).topLeft() + QPoint(3, 3);
@@ -264,6 +267,14 @@ TEST_F(MainGridWorkTest, TheFilterBarShowsTheRowsItsExpressionLetsThroughOrSaysW
     m_dlg->FilterBar().ColumnBox().setCurrentText("CALL");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dlg->IsNarrowing(); }));
     EXPECT_EQ(ShownCalls(), (std::vector<std::string>{"K1ABC", "G4AAA", "W1AW"}));
+    // Enter hands the keys back to the grid, where Escape takes the filter away first.
+    QTest::keyClick(&m_dlg->FilterBar().TextBox(), Qt::Key_Return);
+    EXPECT_TRUE(Grid().hasFocus());
+    QTest::keyClick(&Grid(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dlg->IsNarrowing(); }));
+    EXPECT_TRUE(m_dlg->isVisible());
+    EXPECT_FALSE(m_dlg->FilterBar().isVisible());
+    EXPECT_TRUE(Grid().GetRowView().ShowsAllRows());
 }
 
 TEST_F(MainGridWorkTest, SortFindAndSelectionWorkWithinTheFilteredRows) {
@@ -288,6 +299,30 @@ TEST_F(MainGridWorkTest, SortFindAndSelectionWorkWithinTheFilteredRows) {
     EXPECT_EQ(Info(), "3 QSOs selected");
 }
 
+TEST_F(MainGridWorkTest, TheCheckColoursTheRowsItFindsAmongTheFilteredOnes) {
+    // W1 is no callsign: the check marks its cell.
+    Start(m_files.File("marked.adi", LogOfQsos(4, [](int qso) {
+        const char* calls[] = {"W1", "W1AW", "K1ABC", "W1"};
+        return QsoFields{{"CALL", calls[qso - 1]}, {"QSO_DATE", "20240102"}, {"TIME_ON", "1230"},
+                         {"BAND", qso <= 2 ? "20M" : "40M"}, {"MODE", "CW"}};
+    }).c_str()));
+    ASSERT_TRUE(TypeFilter("BAND=40M"));
+    ASSERT_EQ(ShownCalls(), (std::vector<std::string>{"K1ABC", "W1"}));
+    for (int i = 0; i < 3; ++i) CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    m_dlg->OnCommand(ID_ADIF_CHECK);  // returns once the progress dialog has ended
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dlg->IsJobRunning(); }));
+    EXPECT_EQ(ShownCalls(), (std::vector<std::string>{"K1ABC", "W1"})) << "the filter stays";
+    EXPECT_EQ(Info(), "Showing 2 of 4 QSOs");
+    const auto painted = [&](int position) {
+        const QRect cell = Grid().GetCellRect(position, kCall);
+        const QColor colour = Grid().viewport()->grab().toImage().pixelColor(cell.topLeft() + QPoint(1, 2));
+        return qRgb(colour.red(), colour.green(), colour.blue());
+    };
+    const auto rgb = [](COLORREF c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); };
+    EXPECT_EQ(painted(1), rgb(m_dlg->GridBack()));
+    EXPECT_EQ(painted(2), rgb(m_dlg->MarkedCell()));
+}
+
 TEST_F(MainGridWorkTest, TheOpenButtonListsTheLogsOpenedLastMissingOnesGreyed) {
     const std::string gone = m_files.Path() + "/gone.adi";
     const std::string second = m_files.File("second.adi", DailyLog().c_str());
@@ -300,19 +335,25 @@ TEST_F(MainGridWorkTest, TheOpenButtonListsTheLogsOpenedLastMissingOnesGreyed) {
     QMenu& menu = m_dlg->OpenMenu();
     emit menu.aboutToShow();
     std::vector<std::pair<QString, bool>> entries;
-    for (QAction* action : menu.actions())
-        if (!action->isSeparator()) entries.emplace_back(action->data().toString(), action->isEnabled());
+    QAction* clear = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == "IDM_CLEAR_RECENT") clear = action;
+        if (!action->isSeparator() && action != &m_dlg->ExportAction())
+            entries.emplace_back(action->data().toString(), action->isEnabled());
+    }
     EXPECT_EQ(entries, (std::vector<std::pair<QString, bool>>{{QString::fromStdString(second), true},
                                                            {QString::fromStdString(gone), false},
                                                            {QString::fromStdString(m_log), true},
                                                            {QString(), true}}));
-    EXPECT_EQ(menu.actions().back()->text(), "Clear list");
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->text(), "Clear list");
+    EXPECT_EQ(menu.actions().back(), &m_dlg->ExportAction());  // after the logs, apart
 
     // An entry opens its log, which comes first; the file dialog starts in its folder.
     menu.actions()[2]->trigger();
     EXPECT_EQ(m_dlg->FilePath(), m_log);
     EXPECT_EQ(ReadRecentFiles(), (std::vector<std::string>{m_log, second, gone}));
-    menu.actions().back()->trigger();
+    clear->trigger();
     EXPECT_TRUE(ReadRecentFiles().empty());
     auto* open = qobject_cast<QToolButton*>(
         m_dlg->ToolBar().widgetForAction(m_dlg->ToolBar().Buttons().front()));

@@ -33,7 +33,7 @@ TEST(CellsText, ValuesAreQuotedForSpreadsheetsAndEscapedForHtml) {
         CellsText text;
         AppendCellRows(table, std::vector<int>{1}.data(), 1, {1, 2}, text);
         EXPECT_EQ(text.tsv, c.tsv + "\tx\n");
-        EXPECT_EQ(text.html, "<tr><td>" + c.html + "</td><td>x</td></tr>\n");
+        EXPECT_EQ(text.html, "<tr><td>" + c.html + "<td>x</tr>\n");
     }
 }
 
@@ -52,9 +52,9 @@ TEST(CellsText, RowsComeInTheOrderAskedWithTheNamesFirstAcrossManyBlocks) {
     std::string expected = "BAND\tCALL\n";
     for (const int row : asked) expected += "20M\tC" + std::to_string(row) + "\n";
     EXPECT_EQ(text.tsv, expected);
-    EXPECT_EQ(text.html.find("<tr><th>BAND</th><th>CALL</th></tr>"),
+    EXPECT_EQ(text.html.find("<tr><th>BAND<th>CALL</tr>"),
               text.html.find("<table") + std::string("<table border=\"1\" cellspacing=\"0\">\n").size());
-    EXPECT_NE(text.html.find("<tr><td>20M</td><td>C1</td></tr>\n</table>"), std::string::npos);
+    EXPECT_NE(text.html.find("<tr><td>20M<td>C1</tr>\n</table>"), std::string::npos);
 }
 
 // Field names of the columns a view shows, the fixed first.
