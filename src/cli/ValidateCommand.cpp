@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "adif/AdifHeader.h"
 #include "base/DisplayText.h"
 #include "base/JobProgress.h"
 #include "base/OrderedOutput.h"
@@ -193,9 +193,9 @@ int RunValidate(const std::vector<std::string>& operands) {
     const CliLoad load = LoadLogForCli(path, document);
     if (!load.loaded) return kExitNoEntries;
 
-    Validator validator(ReadAdifHeader(path));
     const ProfileContext context = MakeProfileContext(read.profiles);
-    AddProfileRuleSets(validator, read.profiles, context);
+    const std::unique_ptr<Validator> made = document.MakeValidator(read.profiles, context);
+    const Validator& validator = *made;
     Output output;
     std::string& out = output.Buffer();
     const int records = document.Cells().Read()->GetRowCount() - 1;
@@ -231,7 +231,7 @@ int RunValidate(const std::vector<std::string>& operands) {
     // The findings of a batch are formatted in pieces on the pool and written in order.
     constexpr std::size_t kFindingsPerPiece = 1024;
     bool first = true;
-    const ValidationSummary summary = validator.Run(document.Cells(), output, [&](const CellTable& table, const std::vector<Finding>& findings) {
+    const ValidationSummary summary = made->Run(document.Cells(), output, [&](const CellTable& table, const std::vector<Finding>& findings) {
         if (output.Failed()) return;
         const std::size_t pieces = (findings.size() + kFindingsPerPiece - 1) / kFindingsPerPiece;
         const bool firstOfAll = first;

@@ -238,6 +238,11 @@ bool CellTable::SetItemBkColour(int row, int column, COLORREF colour) {
     return true;
 }
 
+void CellTable::ClearItemBkColours() {
+    for (Column& column : m_columns) Colours().swap(column.back);
+    Touch(CHANGE_CELLS);
+}
+
 bool CellTable::SetItemFgColour(int row, int column, COLORREF colour) {
     if (!IsValid(row, column)) return false;
     Allocated(m_columns[static_cast<std::size_t>(column)].text)[StorageRow(row)] = colour;

@@ -132,6 +132,8 @@ public:
     // check colours a batch of rows: column by column, where the colours lie side by side.
     bool GetItemBkColours(int row, int column, int rows, int columns, COLORREF* colours) const;
     bool SetItemBkColours(int row, int column, int rows, int columns, const COLORREF* colours);
+    // Every cell without a back colour of its own again, at the cost of a column's array.
+    void ClearItemBkColours();
 
     std::uint32_t GetColumnFormat(int column) const;
     bool SetColumnFormat(int column, std::uint32_t format);
@@ -184,6 +186,10 @@ public:
     bool ReorderRows(const std::vector<int>& newOrder);
 
     // ---- Change tracking ------------------------------------------------------------------------
+    // Counts every change of the shape (rows, columns, the row order): a list of table rows
+    // made under one version names the same rows under the same version.
+    std::uint64_t ShapeVersion() const { return m_shapeVersion; }
+
     unsigned TakeChanges() {
         const unsigned c = m_changes;
         m_changes = CHANGE_NONE;
@@ -202,7 +208,10 @@ private:
     };
 
     std::uint32_t StorageRow(int row) const { return m_order[static_cast<std::size_t>(row)]; }
-    void Touch(unsigned change) { m_changes |= change; }
+    void Touch(unsigned change) {
+        m_changes |= change;
+        if (change & CHANGE_SHAPE) ++m_shapeVersion;
+    }
     void ResetSortColumn();
     // `colours`, allocated for every storage row (without colours of their own) when empty.
     Colours& Allocated(Colours& colours);
@@ -240,4 +249,5 @@ private:
     bool m_sortAscending = true;
 
     unsigned m_changes = CHANGE_NONE;
+    std::uint64_t m_shapeVersion = 0;
 };
