@@ -8,7 +8,6 @@
 #include <string>
 
 #include "LoadedLog.h"
-#include "adif/AdifHeader.h"
 #include "table/CellTable.h"
 #include "validate/AdifRuleSet.h"
 #include "validate/Validator.h"
@@ -17,7 +16,7 @@ namespace {
 
 void Validate(benchmark::State& state, bool describe) {
     LogDocument& grid = LoadedBenchLog();
-    Validator validator(ReadAdifHeader(BenchLogPath()));
+    Validator validator(grid.Header(), grid.Notes());
     NoJobProgress progress;
     long long findings = 0;
     std::size_t bytes = 0;
@@ -45,7 +44,7 @@ BENCHMARK(BM_ValidateWithMessages)->Unit(benchmark::kMillisecond);
 void BM_AdifRulesOneThread(benchmark::State& state) {
     LogDocument& grid = LoadedBenchLog();
     const auto table = grid.Cells().Read();
-    AdifRuleSet rules(ReadAdifHeader(BenchLogPath()));
+    AdifRuleSet rules(grid.Header(), grid.Notes());
     rules.Prepare(*table, 1);
     std::vector<Finding> findings;
     for (auto _ : state) {

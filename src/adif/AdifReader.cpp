@@ -49,6 +49,7 @@ struct Part {
     int firstRow = 1;      // second pass
     long long filled = 0;  // rows filled from firstRow on
     bool moreRecords = false;  // a record beyond those the first pass counted
+    NoteKeeper notes;
 };
 
 // What a part's reading takes beside the table, as it grows with the file: the chunk being
@@ -328,6 +329,12 @@ public:
 
     long long RecordsRead() const { return m_table.recordsRead; }
     const FieldNames& Names() const { return m_names; }
+    // What the second pass noticed of the file's structure (before Ending).
+    ReadNotes Notes() const {
+        std::vector<NoteKeeper> parts;
+        for (const Part& part : m_parts) parts.push_back(part.notes);
+        return NoteKeeper::Join(parts);
+    }
 
 private:
     int Columns() const { return static_cast<int>(m_names.Count()); }
@@ -367,14 +374,27 @@ private:
                     more = false;
                     break;
                 }
-                if (!chunker.IsRecord()) continue;
+                if (!chunker.IsRecord()) {
+                    if (!adif::TrimRight(chunk).empty()) part.notes.TextAfterRecords(chunk);
+                    continue;
+                }
+                const int row = part.firstRow + static_cast<int>(done) + rows;
                 const auto& tags = locator.Locate(chunk);
+                adif::ValueRead read;
                 for (std::size_t i = 0; i < tags.size(); ++i) {
                     std::string_view value;
-                    if (tags[i].pos != std::string_view::npos)
-                        adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, m_bStripBrackets, scratch, value);
+                    if (tags[i].pos != std::string_view::npos) {
+                        adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, m_bStripBrackets, scratch, value, &read);
+                        if (read.type || read.mend != adif::ValueRead::Mend::None) part.notes.Field(row, static_cast<int>(i), read);
+                    }
                     columnRefs[i][rows] = writer->Store(value);
                 }
+                for (const TagLocator::Repeat& repeat : locator.Repeats()) {
+                    std::string_view value;
+                    adif::ValueAt(chunk, repeat.tag.pos, repeat.tag.keyLength, m_bStripBrackets, scratch, value);
+                    part.notes.Twice(row, static_cast<int>(repeat.index), value);
+                }
+                if (!adif::EndsWithRecordEnd(chunk)) part.notes.RecordWithoutEnd(row);
                 ++rows;
             }
             m_cells.Write()->SetItemRefs(part.firstRow + static_cast<int>(done), 0, rows, columns,
@@ -382,12 +402,15 @@ private:
             done += rows;
             part.filled = done;
         }
-        // The rest of the part must hold no record: the first pass saw none there.
-        while (done == part.records && !m_progress.StopRequested() && chunker.Next(chunk))
+        // The rest of the part must hold no record: the first pass saw none there. Text that is
+        // no record is text after the file's last record.
+        while (done == part.records && !m_progress.StopRequested() && chunker.Next(chunk)) {
             if (chunker.IsRecord()) {
                 part.moreRecords = true;
                 break;
             }
+            if (!adif::TrimRight(chunk).empty()) part.notes.TextAfterRecords(chunk);
+        }
     }
 
     CellStore& m_cells;
@@ -411,6 +434,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     m_table = {};
     m_file = {};
     m_spellings.Clear();
+    m_notes = {};
     NoJobProgress unwatched;
     ReadRun run(*m_pCells, m_pProgress ? *m_pProgress : unwatched, m_bStripBrackets, m_table);
     const std::optional<LoadOutcome> unopened =
@@ -426,6 +450,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     try {
         run.ShapeTable();
         run.FillCells();
+        m_notes = run.Notes();
         const LoadOutcome outcome = run.Ending();
         // The table was shaped: its count is told, also when it is 0.
         ReportQsoCount(static_cast<int>(run.RecordsRead()));
@@ -436,6 +461,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
         m_pCells->Write()->DeleteNonFixedRows();
         m_table.outOfMemory = true;
         m_table.tableKept = false;
+        m_notes = {};
         return LoadOutcome::TooLarge;
     }
 }

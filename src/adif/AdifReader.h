@@ -32,9 +32,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "adif/AdifFile.h"
 #include "adif/FieldSpellings.h"
+#include "adif/ReadNotes.h"
 
 class CellStore;
 class IJobProgress;
@@ -123,6 +125,9 @@ public:
     const FileIdentity& File() const { return m_file; }
     // How the last load's file wrote its field names, once its first pass has ended.
     const FieldSpellings& Spellings() const { return m_spellings; }
+    // What the last load's second pass noticed of the file's structure, by the rows and
+    // columns of the table it filled; taken, it is gone from the reader.
+    ReadNotes TakeNotes() { return std::move(m_notes); }
 
 private:
     CellStore* m_pCells = nullptr;
@@ -137,4 +142,5 @@ private:
     TableSize m_table;
     FileIdentity m_file;
     FieldSpellings m_spellings;
+    ReadNotes m_notes;
 };

@@ -168,7 +168,7 @@ std::size_t EndOfCharacters(std::string_view chunk, std::size_t begin, std::size
 }  // namespace
 
 bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, bool stripBrackets,
-             std::string& scratch, std::string_view& value) {
+             std::string& scratch, std::string_view& value, ValueRead* read) {
     const std::size_t afterKey = std::min(keyPos + keyLength, chunk.size());
     long long declared;
     std::size_t close;
@@ -190,6 +190,13 @@ bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, 
     }
     const std::size_t start = close + 1;
     const std::size_t available = chunk.size() - start;
+    if (read) {
+        *read = {};
+        read->declared = declared;
+        // "<NAME:LENGTH:T>": the type letter just before the ">", after a ":".
+        if (close >= afterKey + 3 && chunk[close - 2] == ':' && IsDigit(chunk[close - 3]) && IsAsciiLetter(chunk[close - 1]))
+            read->type = chunk[close - 1];
+    }
     if (declared <= 0) {
         value = {};
         return true;
@@ -215,6 +222,7 @@ bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, 
     if (tag != std::string_view::npos) {
         end = tag;
         while (end > start && IsWhite(chunk[end - 1])) --end;
+        if (read) read->mend = ValueRead::Mend::CutAtTag;
     } else if ((marks & kWide) && !EndsWell(chunk, end)) {
         // The length may count UTF-8 characters instead of bytes.
         const std::size_t byChars = EndOfCharacters(chunk, start, end - start);
@@ -222,8 +230,11 @@ bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, 
             FirstTagIn(chunk, end, byChars) == std::string_view::npos) {
             for (std::size_t i = end; i < byChars; ++i) brackets |= chunk[i] == '<' || chunk[i] == '>';
             end = byChars;
+            if (read) read->mend = ValueRead::Mend::ByCharacters;
         }
     }
+    if (read && read->mend == ValueRead::Mend::None && static_cast<unsigned long long>(declared) > available)
+        read->mend = ValueRead::Mend::PastEnd;
     // A line end at the end of a value belongs to the layout of the file.
     while (end > start && (chunk[end - 1] == '\r' || chunk[end - 1] == '\n')) --end;
     value = chunk.substr(start, end - start);

@@ -101,14 +101,36 @@ std::size_t FindMarker(std::string_view text, std::string_view marker, std::size
 constexpr std::string_view kEndOfRecord = "<EOR>";
 constexpr std::string_view kEndOfHeader = "<EOH>";
 
+// Whether the text ends with "<EOR>" (in any letter case), as every record but a last one
+// cut short does.
+inline bool EndsWithRecordEnd(std::string_view text) {
+    return text.size() >= kEndOfRecord.size() &&
+           FindMarker(text, kEndOfRecord, text.size() - kEndOfRecord.size()) != std::string_view::npos;
+}
+
 // Whether the text holds a field tag: a "<", a non-empty name, and the ":" that ends it.
 bool HoldsFieldTag(std::string_view text);
+
+// What ValueAt found besides the value: the tag's data type indicator, and whether the
+// declared length had to be mended.
+struct ValueRead {
+    enum class Mend : unsigned char {
+        None,
+        CutAtTag,      // a tag inside the declared length ended the value there
+        PastEnd,       // the declared length ran past the end of the chunk
+        ByCharacters,  // the declared length was taken as UTF-8 characters, not bytes
+    };
+    char type = 0;  // "<NAME:8:D>": 'D' as the tag writes it; 0 when it has none
+    Mend mend = Mend::None;
+    long long declared = 0;
+};
 
 // The value of the field whose tag "<NAME:" starts at `keyPos` and is `keyLength` bytes long
 // (the "<", the name and the ":"). Returns false when no ">" follows the key. On true, `value`
 // views either the chunk itself or `scratch` (when the value had to be changed), so it is
-// valid as long as both are. See AdifReader.h for the rules.
+// valid as long as both are; `read`, when given, tells the tag's type and how the length was
+// taken. See AdifReader.h for the rules.
 bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, bool stripBrackets,
-             std::string& scratch, std::string_view& value);
+             std::string& scratch, std::string_view& value, ValueRead* read = nullptr);
 
 }  // namespace adif

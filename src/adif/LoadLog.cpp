@@ -62,7 +62,14 @@ LoadLogResult LoadLog(CellStore& cells, const std::string& path, IJobProgress& p
         cells.Write()->DeleteNonFixedRows();
     }
     if (screen) screen->SetRedraw(true, true);
-    const LoadLogResult result{outcome, reader.OpenError(), table, reader.File(), reader.Spellings()};
+    LoadLogResult result{outcome, reader.OpenError(), table, reader.File(), reader.Spellings(), {}, reader.TakeNotes()};
+    if (IsLoaded(outcome)) {
+        result.header = ReadAdifHeader(path);
+        // The "Line" column came before the reader's first.
+        for (ReadNote& note : result.notes.notes)
+            if (note.column >= 0) ++note.column;
+        for (TypeIndicatorUse& use : result.notes.typeIndicators) ++use.column;
+    }
     if (IsLoaded(outcome))
         qCInfo(AdifLog, "%s: loaded%s", path.c_str(),
                outcome == LoadOutcome::ReadError        ? " up to a read error"

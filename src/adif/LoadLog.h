@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "adif/AdifHeader.h"
 #include "adif/AdifReader.h"
 
 class CellStore;
@@ -18,6 +19,8 @@ struct LoadLogResult {
     TableSize table;
     FileIdentity file;  // the file as it was when it was opened; zeros when it could not be
     FieldSpellings spellings;  // how the file wrote the names of the table's fields
+    AdifHeader header;         // the file's header (its USERDEFn declarations above all)
+    ReadNotes notes;           // what the reader noticed of the file's structure, by table row and column
 };
 
 // Reads the ADIF file at `path` into `cells` with the reader's two passes, values without

@@ -1,6 +1,6 @@
 // Finds where each listed field's tag "<NAME:" first occurs in a record chunk, with one scan
-// of the chunk. The second pass of the reader uses it instead of searching the chunk once per
-// field; the result is the same.
+// of the chunk, and where a field occurs again. The second pass of the reader uses it instead
+// of searching the chunk once per field; the result is the same.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +21,16 @@ public:
     // One entry per listed name, in list order. Valid until the next call.
     const std::vector<Tag>& Locate(std::string_view chunk);
 
+    // A field that the last chunk gives again, after its first occurrence.
+    struct Repeat {
+        std::size_t index;  // of the name in the list
+        Tag tag;
+    };
+    // Of the last Locate, in the chunk's order. Valid until the next call.
+    const std::vector<Repeat>& Repeats() const { return m_repeats; }
+
 private:
     const FieldNames& m_names;
     std::vector<Tag> m_found;
+    std::vector<Repeat> m_repeats;
 };

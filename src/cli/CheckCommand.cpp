@@ -22,11 +22,17 @@ namespace {
 // One line per marked cell: its row's "Line" number, its header text and its own text.
 std::string MarkedCellLines(const CellTable& table, const std::vector<CheckFinding>& findings) {
     std::string out;
-    if (findings.empty())
-        return out;
-    const std::vector<int> rows = RowsOfLines(table);
+    // A table in file order, as the load leaves it, holds each record in the row of its
+    // number; the rows of the records are looked up only in a table in another order.
+    std::vector<int> rows;
+    const auto rowOf = [&](int line) {
+        if (line <= 0) return -1;  // a row without a number
+        if (rows.empty() && LineOfRow(table, line) == line) return line;
+        if (rows.empty()) rows = RowsOfLines(table);
+        return rows[static_cast<std::size_t>(line)];
+    };
     for (const CheckFinding& finding : findings) {
-        const int row = rows[static_cast<std::size_t>(finding.line)];
+        const int row = rowOf(finding.line);
         AppendEscaped(out, table.GetItemTextView(row, 0));
         out.push_back('\t');
         AppendEscaped(out, table.GetItemTextView(0, finding.column));

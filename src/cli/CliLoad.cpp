@@ -9,7 +9,6 @@
 
 CliLoad LoadLogForCli(const std::string& path, LogDocument& document) {
     NoJobProgress progress;
-    document.SetFilePath(path);  // the current file, as the window's Open makes it
     const LoadLogResult result = document.Load(path, progress);
     if (!IsLoaded(result.outcome)) {
         std::fprintf(stderr, "%s: %s: %s\n", kCliName, path.c_str(),

@@ -52,6 +52,9 @@ std::string TextLines(const CountsRows& rows) {
 
 }  // namespace
 
+int WriteStats(const std::string& out, const std::string& path, const CliLoad& load,
+               int done);  // StatsCommand.cpp
+
 int RunStatsBy(const CliArguments& arguments) {
     const std::optional<CountBy> by = CountByFromName(arguments.Option("--by", ""));
     const std::string format = arguments.Option("--format", "text");
@@ -76,14 +79,5 @@ int RunStatsBy(const CliArguments& arguments) {
 
     const std::string out = format == "json" ? CountsJson(*counts, *by, *sources)
                                              : TextLines(CountsTable(*counts, *by, *sources));
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "%s: cannot write the statistics: %s\n", kCliName,
-                     std::strerror(errno));
-        return kStatsWriteError;
-    }
-    if (load.readError) {
-        ReportReadError(path, load, "the statistics cover what was read");
-        return kStatsReadError;
-    }
-    return kStatsDone;
+    return WriteStats(out, path, load, kStatsDone);
 }

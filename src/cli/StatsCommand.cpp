@@ -40,6 +40,9 @@ std::string BandLines(const std::vector<BandTally>& tallies) {
 }  // namespace
 
 int RunStatsBy(const CliArguments& arguments);  // StatsByCommand.cpp
+// Writes `out` on standard output and says how the statistics went: `done`, or the exit code
+// of an output that cannot be written or of a log read in part.
+int WriteStats(const std::string& out, const std::string& path, const CliLoad& load, int done);
 
 int RunStats(const std::vector<std::string>& words) {
     const std::optional<CliArguments> arguments =
@@ -61,6 +64,10 @@ int RunStats(const std::vector<std::string>& words) {
                          std::to_string(statistics->uniqueCallsigns) + "\n" +
                          BandLines(statistics->bands)
                    : "Not enough data for calculation.\n";
+    return WriteStats(out, path, load, statistics ? kStatsDone : kStatsNotEnoughData);
+}
+
+int WriteStats(const std::string& out, const std::string& path, const CliLoad& load, int done) {
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "%s: cannot write the statistics: %s\n", kCliName,
                      std::strerror(errno));
@@ -70,5 +77,5 @@ int RunStats(const std::vector<std::string>& words) {
         ReportReadError(path, load, "the statistics cover what was read");
         return kStatsReadError;
     }
-    return statistics ? kStatsDone : kStatsNotEnoughData;
+    return done;
 }

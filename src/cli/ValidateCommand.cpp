@@ -94,21 +94,11 @@ void AppendJsonString(std::string& out, std::string_view bytes) {
     out.push_back('"');
 }
 
-// The "Line" number of a finding's row: the row's first cell where the log table has it, 0 for
-// the header and the file.
-std::string_view LineOf(const CellTable& table, const Finding& finding, std::string& scratch) {
-    if (finding.row <= 0) return "0";
-    if (table.GetFixedColumnCount() > 0) return table.GetItemTextView(finding.row, 0);
-    scratch = std::to_string(finding.row);
-    return scratch;
-}
-
 // One finding as a line of text or an object of the JSON array (after a comma unless it is
 // the first).
 void AppendFinding(std::string& out, Format format, const Validator& validator, const CellTable& table, const Finding& f,
                    bool first) {
-    std::string scratch;
-    const std::string_view line = LineOf(table, f, scratch);
+    const std::string line = std::to_string(f.line);
     const std::string_view field = validator.Field(table, f);
     const std::string_view value = validator.Value(table, f);
     const std::string message = validator.Describe(table, f);
@@ -195,7 +185,7 @@ int RunValidate(const std::vector<std::string>& operands) {
 
     const ProfileContext context = MakeProfileContext(read.profiles);
     const std::unique_ptr<Validator> made = document.MakeValidator(read.profiles, context);
-    const Validator& validator = *made;
+    Validator& validator = *made;
     Output output;
     std::string& out = output.Buffer();
     const int records = document.Cells().Read()->GetRowCount() - 1;
@@ -231,7 +221,7 @@ int RunValidate(const std::vector<std::string>& operands) {
     // The findings of a batch are formatted in pieces on the pool and written in order.
     constexpr std::size_t kFindingsPerPiece = 1024;
     bool first = true;
-    const ValidationSummary summary = made->Run(document.Cells(), output, [&](const CellTable& table, const std::vector<Finding>& findings) {
+    const ValidationSummary summary = validator.Run(document.Cells(), output, [&](const CellTable& table, const std::vector<Finding>& findings) {
         if (output.Failed()) return;
         const std::size_t pieces = (findings.size() + kFindingsPerPiece - 1) / kFindingsPerPiece;
         const bool firstOfAll = first;

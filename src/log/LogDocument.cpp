@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "adif/AdifHeader.h"
 #include "adif/LogTable.h"
 #include "log/RecordRows.h"
 #include "validate/ServiceProfiles.h"
@@ -53,6 +52,8 @@ LoadLogResult LogDocument::Load(const std::string& path, IJobProgress& progress,
             m_bLogLoaded = result.table.recordsRead > 0 ? 1 : 0;
             m_file = result.file;
             m_spellings = result.spellings;
+            m_header = result.header;
+            m_notes = result.notes;
             m_nUnreadQsos = result.table.records - result.table.recordsRead;
             break;
         case LoadOutcome::TooLarge:
@@ -65,6 +66,8 @@ LoadLogResult LogDocument::Load(const std::string& path, IJobProgress& progress,
             m_bLogLoaded = 0;
             m_file = {};
             m_spellings.Clear();
+            m_header = {};
+            m_notes = {};
             m_nUnreadQsos = 0;
             break;
         case LoadOutcome::Stopped:
@@ -112,7 +115,7 @@ ContentCheckReport LogDocument::Check(const std::string& programDir, const std::
 
 std::unique_ptr<Validator> LogDocument::MakeValidator(
     const std::vector<const ServiceProfile*>& profiles, const ProfileContext& context) const {
-    auto validator = std::make_unique<Validator>(ReadAdifHeader(m_strFilePath));
+    auto validator = std::make_unique<Validator>(m_header, m_notes);
     AddProfileRuleSets(*validator, profiles, context);
     return validator;
 }

@@ -1,9 +1,9 @@
 // The loaded log apart from every view of it: its table, the file it came from, whether a log
 // is loaded, the find state, the reference lists and what the last check found. The window
 // (CMainDlg) and tallyscope-cli each own one and run the same operations on it (load, check,
-// validation, statistics, find), so that the two cannot drift apart. Grids show its table through a row
-// view of their own (CGridCtrl); the document knows none of them, and finds in the rows of
-// the view it is given.
+// validation, statistics, the charts' counts, find), so that the two cannot drift apart. Grids
+// show its table through a row view of their own (CGridCtrl); the document knows none of them,
+// and finds in the rows of the view it is given.
 //
 // Threads. The document belongs to the thread that made it (the owner: the window's GUI
 // thread, the command-line program's main thread).
@@ -74,6 +74,10 @@ public:
     // The loaded file as it was when its load opened it, and how it wrote its field names.
     const FileIdentity& File() const { return m_file; }
     const FieldSpellings& Spellings() const { return m_spellings; }
+    // The loaded file's header, and what its load noticed of its structure: what a validation
+    // of the table judges beside the cells.
+    const AdifHeader& Header() const { return m_header; }
+    const ReadNotes& Notes() const { return m_notes; }
 
     // The current file: the one the user chose last (Open, a drop, the command line), which
     // Reload reads again and Recaster is given.
@@ -136,6 +140,8 @@ private:
     std::atomic<long long> m_nUnreadQsos{0};
     FileIdentity m_file;
     FieldSpellings m_spellings;
+    AdifHeader m_header;
+    ReadNotes m_notes;
     std::string m_strFilePath;
 
     ReferenceLists m_referenceLists;

@@ -97,6 +97,36 @@ private:
 // A value of blanks only is no value: a writer's placeholder for a field it has not.
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
+// The rules whose findings come from the reader's notes.
+bool IsNoteRule(const RuleInfo* rule) {
+    for (AdifRule r : {AdifRule::TextAfterRecords, AdifRule::RecordWithoutEnd, AdifRule::LengthMended, AdifRule::LengthInCharacters,
+                       AdifRule::FieldTwice, AdifRule::FieldRepeated, AdifRule::TypeIndicator})
+        if (rule == &InfoOf(r)) return true;
+    return false;
+}
+
+// Text after the last record made of a program's own end markers only ("<APP_LoTW_EOF>"):
+// ADIF leaves APP_ tags to the programs that write them.
+bool IsProgramsEndMarker(std::string_view text) {
+    bool any = false;
+    for (;;) {
+        const std::size_t begin = text.find_first_not_of(" \t\r\n");
+        if (begin == std::string_view::npos) return any;
+        text.remove_prefix(begin);
+        const std::size_t close = text.find('>');
+        if (!StartsFolded(text, "<APP_") || close == std::string_view::npos) return false;
+        text.remove_prefix(close + 1);
+        any = true;
+    }
+}
+
+// Whether every value of an enumeration is a number (DXCC's entity codes).
+bool AllNumbers(const AdifEnumeration& enumeration) {
+    return std::all_of(enumeration.values.begin(), enumeration.values.end(), [](const AdifEnumValue& v) {
+        return !v.value.empty() && v.value.find_first_not_of("0123456789") == std::string_view::npos;
+    });
+}
+
 std::string Records(int count) { return std::to_string(count) + (count == 1 ? " record has it" : " records have it"); }
 
 }  // namespace
@@ -162,7 +192,8 @@ private:
     int m_row = 0;
 };
 
-AdifRuleSet::AdifRuleSet(const AdifHeader& header) : m_header(header), m_userFields(ReadUserFields(header.fields)) {}
+AdifRuleSet::AdifRuleSet(const AdifHeader& header, const ReadNotes& notes)
+    : m_header(header), m_userFields(ReadUserFields(header.fields)), m_notes(notes) {}
 
 void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
     const int columns = table.GetColumnCount();
@@ -190,25 +221,34 @@ void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
         m_judged.push_back(c);
     }
 
-    // The fields that others are judged against, by the name of the field the column holds.
-    const auto columnOf = [&](std::string_view name) {
-        for (int c : m_judged) {
-            const Column& column = m_columns[static_cast<std::size_t>(c)];
-            if (column.field && column.field->name == name) return c;
-        }
-        return -1;
-    };
-    m_roles.mode = columnOf("MODE");
-    m_roles.submode = columnOf("SUBMODE");
-    m_roles.band = columnOf("BAND");
-    m_roles.freq = columnOf("FREQ");
-    m_roles.bandRx = columnOf("BAND_RX");
-    m_roles.freqRx = columnOf("FREQ_RX");
-    m_roles.qsoDate = columnOf("QSO_DATE");
-    m_roles.timeOn = columnOf("TIME_ON");
-    m_roles.qsoDateOff = columnOf("QSO_DATE_OFF");
-    m_roles.timeOff = columnOf("TIME_OFF");
+    FindRoles();
+    CountFieldRecords(table);
+    SettleJudging();
+    PrepareNotes(table);
+}
 
+int AdifRuleSet::ColumnOf(std::string_view field) const {
+    for (int c : m_judged) {
+        const Column& column = m_columns[static_cast<std::size_t>(c)];
+        if (column.field && column.field->name == field) return c;
+    }
+    return -1;
+}
+
+void AdifRuleSet::FindRoles() {
+    m_roles.mode = ColumnOf("MODE");
+    m_roles.submode = ColumnOf("SUBMODE");
+    m_roles.band = ColumnOf("BAND");
+    m_roles.freq = ColumnOf("FREQ");
+    m_roles.bandRx = ColumnOf("BAND_RX");
+    m_roles.freqRx = ColumnOf("FREQ_RX");
+    m_roles.qsoDate = ColumnOf("QSO_DATE");
+    m_roles.timeOn = ColumnOf("TIME_ON");
+    m_roles.qsoDateOff = ColumnOf("QSO_DATE_OFF");
+    m_roles.timeOff = ColumnOf("TIME_OFF");
+}
+
+void AdifRuleSet::CountFieldRecords(const CellTable& table) {
     for (int c : m_judged) {
         Column& column = m_columns[static_cast<std::size_t>(c)];
         column.fieldRules = column.kind == Column::Kind::Unknown ||
@@ -221,7 +261,9 @@ void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
             ++column.records;
         }
     }
+}
 
+void AdifRuleSet::SettleJudging() {
     for (int c : m_judged) {
         Column& column = m_columns[static_cast<std::size_t>(c)];
         if (const AdifField* field = column.judgedAs) {
@@ -249,7 +291,7 @@ void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
         if (c == m_roles.qsoDateOff) column.dependsOn = m_roles.qsoDate;
         if (c == m_roles.timeOff) column.dependsOn = kNoRepeat;
         if (!column.judgedAs || column.judgedAs->scopeField.empty() || !column.judgedAs->enumeration) continue;
-        column.scopeColumn = columnOf(column.judgedAs->scopeField);
+        column.scopeColumn = ColumnOf(column.judgedAs->scopeField);
         column.dependsOn = column.scopeColumn;
         if (column.judgedAs->scopeField == "MODE") continue;
         // Scoped by a DXCC code: which entities the tables list subdivisions for.
@@ -266,12 +308,140 @@ void AdifRuleSet::Prepare(const CellTable& table, unsigned) {
 void AdifRuleSet::CheckFile(const CellTable&, std::vector<Finding>& out) const {
     for (std::size_t i = 0; i < m_userFields.faults.size(); ++i)
         out.push_back({0, -1, &InfoOf(AdifRule::UserdefDeclaration), static_cast<std::uint32_t>(i)});
+    out.insert(out.end(), m_fileFindings.begin(), m_fileFindings.end());
+}
+
+void AdifRuleSet::PrepareNotes(const CellTable& table) {
+    m_noteFindings.clear();
+    m_fileFindings.clear();
+    const int rows = table.GetRowCount();
+    const int columns = table.GetColumnCount();
+    for (std::size_t i = 0; i < m_notes.notes.size(); ++i) {
+        const ReadNote& note = m_notes.notes[i];
+        const auto index = static_cast<std::uint32_t>(i);
+        const bool cell = note.row > 0 && note.row < rows && note.column >= 0 && note.column < columns;
+        switch (note.kind) {
+            case ReadNote::Kind::TextAfterRecords:
+                if (!IsProgramsEndMarker(note.text))
+                    m_fileFindings.push_back({0, -1, &InfoOf(AdifRule::TextAfterRecords), index});
+                break;
+            case ReadNote::Kind::RecordWithoutEnd:
+                if (note.row > 0 && note.row < rows)
+                    m_noteFindings.push_back({note.row, -1, &InfoOf(AdifRule::RecordWithoutEnd), index});
+                break;
+            case ReadNote::Kind::LengthCut:
+            case ReadNote::Kind::LengthPastRecord:
+                if (cell) m_noteFindings.push_back({note.row, note.column, &InfoOf(AdifRule::LengthMended), index});
+                break;
+            case ReadNote::Kind::LengthInCharacters:
+                if (cell) m_noteFindings.push_back({note.row, note.column, &InfoOf(AdifRule::LengthInCharacters), index});
+                break;
+            case ReadNote::Kind::FieldTwice:
+                if (cell) {
+                    const bool same = table.GetItemTextView(note.row, note.column) == note.text;
+                    m_noteFindings.push_back({note.row, note.column, &InfoOf(same ? AdifRule::FieldRepeated : AdifRule::FieldTwice), index});
+                }
+                break;
+        }
+    }
+    for (std::size_t i = 0; i < m_notes.typeIndicators.size(); ++i) {
+        const TypeIndicatorUse& use = m_notes.typeIndicators[i];
+        if (use.column < m_firstColumn || use.column >= columns || use.firstRow <= 0 || use.firstRow >= rows) continue;
+        if (TypeIndicatorFits(m_columns[static_cast<std::size_t>(use.column)], use.indicator)) continue;
+        m_noteFindings.push_back({use.firstRow, use.column, &InfoOf(AdifRule::TypeIndicator), static_cast<std::uint32_t>(i)});
+    }
+    std::stable_sort(m_noteFindings.begin(), m_noteFindings.end(), [](const Finding& a, const Finding& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+}
+
+bool AdifRuleSet::TypeIndicatorFits(const Column& column, char indicator) const {
+    AdifType type = AdifType::None;
+    const AdifEnumeration* enumeration = nullptr;
+    if (column.kind == Column::Kind::Adif) {
+        type = column.judgedAs->type;
+        enumeration = column.judgedAs->enumeration;
+    } else if (column.kind == Column::Kind::User) {
+        type = column.user->type;
+    } else {
+        return true;  // a field of no known type: nothing to contradict
+    }
+    const AdifDataType* indicated = AdifDataTypeForIndicator(indicator);
+    if (!indicated) return false;
+    const AdifType given = indicated->type;
+    switch (type) {
+        case AdifType::Number:
+        case AdifType::Integer:
+        case AdifType::PositiveInteger:
+        case AdifType::Digit: return given == AdifType::Number;
+        case AdifType::Date:
+        case AdifType::Time:
+        case AdifType::Boolean:
+        case AdifType::Location: return given == type;
+        case AdifType::Enumeration:
+            // An enumeration's values are texts; those of DXCC are numbers too.
+            return given == AdifType::Enumeration || given == AdifType::String ||
+                   (given == AdifType::Number && enumeration && AllNumbers(*enumeration));
+        default:
+            // The texts, the lists and the references; a text with an enumeration (SUBMODE) may
+            // say so.
+            return given == AdifType::String || given == AdifType::IntlString || given == AdifType::MultilineString ||
+                   given == AdifType::IntlMultilineString || (given == AdifType::Enumeration && enumeration);
+    }
+}
+
+std::string AdifRuleSet::DescribeNote(const CellTable& table, const Finding& finding) const {
+    const std::string_view field = finding.column >= 0 ? table.GetItemTextView(0, finding.column) : std::string_view();
+    if (finding.rule == &InfoOf(AdifRule::TypeIndicator)) {
+        if (finding.note >= m_notes.typeIndicators.size()) return {};
+        const TypeIndicatorUse& use = m_notes.typeIndicators[finding.note];
+        const Column& column = m_columns[static_cast<std::size_t>(use.column)];
+        const AdifDataType* indicated = AdifDataTypeForIndicator(use.indicator);
+        std::string message = std::string(field) + "'s tags give it the type " + std::string(1, use.indicator) +
+                              (indicated ? " (" + std::string(indicated->name) + ")" : ", which ADIF does not know");
+        if (indicated) {
+            if (column.kind == Column::Kind::User)
+                message += ", but " + column.user->declaredBy + " declares it " + std::string(AdifDataTypeOf(column.user->type).name);
+            else
+                message += ", but " + std::string(column.judgedAs->name) + " is a " + std::string(AdifDataTypeOf(column.judgedAs->type).name);
+        }
+        return message + " (" + Records(use.records) + ")";
+    }
+    if (finding.note >= m_notes.notes.size()) return {};
+    const ReadNote& note = m_notes.notes[finding.note];
+    const std::string declared = std::to_string(note.declared);
+    switch (note.kind) {
+        case ReadNote::Kind::TextAfterRecords:
+            return "The file goes on after its last record with text that is no record: " + Quoted(note.text);
+        case ReadNote::Kind::RecordWithoutEnd:
+            return "The last record has no <EOR>: the file ends inside it (was it cut short?)";
+        case ReadNote::Kind::LengthCut:
+            return std::string(field) + "'s declared length, " + declared +
+                   ", reaches over a tag inside it: the value was ended before the tag";
+        case ReadNote::Kind::LengthPastRecord:
+            return std::string(field) + "'s declared length, " + declared + ", runs past the end of the file";
+        case ReadNote::Kind::LengthInCharacters:
+            return std::string(field) + "'s declared length, " + declared + ", counts its characters, not its " +
+                   std::to_string(table.GetItemTextView(finding.row, finding.column).size()) +
+                   " bytes: the value was read by characters";
+        case ReadNote::Kind::FieldTwice:
+            if (finding.rule == &InfoOf(AdifRule::FieldRepeated))
+                return std::string(field) + " is given twice in this record, both times " + Quoted(note.text);
+            return std::string(field) + " is given twice in this record: the later value, " + Quoted(note.text) +
+                   ", is not read";
+    }
+    return {};
 }
 
 void AdifRuleSet::CheckRows(const CellTable& table, int first, int end, unsigned, std::vector<Finding>& out) const {
     RowTexts row(table);
     Verdicts verdicts(out);
     const std::size_t before = out.size();
+    // The reader's notes of these rows first: within a cell, what the reader mended comes
+    // before what the value then breaks.
+    const auto notes = std::lower_bound(m_noteFindings.begin(), m_noteFindings.end(), first,
+                                        [](const Finding& f, int row) { return f.row < row; });
+    for (auto f = notes; f != m_noteFindings.end() && f->row < end; ++f) out.push_back(*f);
     RightValues right;
     // Column after column: the cells of a column lie side by side, those of a row do not.
     for (int c : m_judged) {
@@ -309,6 +479,7 @@ void AdifRuleSet::CheckRows(const CellTable& table, int first, int end, unsigned
 }
 
 std::string AdifRuleSet::Describe(const CellTable& table, const Finding& finding) const {
+    if (IsNoteRule(finding.rule)) return DescribeNote(table, finding);
     if (finding.column < 0) {
         if (finding.rule == &InfoOf(AdifRule::UserdefDeclaration) && finding.note < m_userFields.faults.size()) {
             const UserFieldFault& fault = m_userFields.faults[finding.note];
@@ -327,6 +498,9 @@ std::string AdifRuleSet::Describe(const CellTable& table, const Finding& finding
 }
 
 std::string_view AdifRuleSet::Value(const CellTable& table, const Finding& finding) const {
+    const bool later = finding.rule == &InfoOf(AdifRule::FieldTwice) || finding.rule == &InfoOf(AdifRule::FieldRepeated) ||
+                       finding.rule == &InfoOf(AdifRule::TextAfterRecords);
+    if (later && finding.note < m_notes.notes.size()) return m_notes.notes[finding.note].text;
     if (finding.column >= 0) return table.GetItemTextView(finding.row, finding.column);
     if (finding.rule == &InfoOf(AdifRule::UserdefDeclaration) && finding.note < m_userFields.faults.size())
         return m_header.fields[m_userFields.faults[finding.note].headerField].value;

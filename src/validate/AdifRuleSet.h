@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "adif/AdifHeader.h"
+#include "adif/ReadNotes.h"
 #include "validate/AdifRules.h"
 #include "validate/RuleSet.h"
 #include "validate/UserFields.h"
@@ -21,8 +22,9 @@
 
 class AdifRuleSet final : public IRuleSet {
 public:
-    // The header's fields declare the user-defined fields (an empty header: none).
-    explicit AdifRuleSet(const AdifHeader& header);
+    // The header's fields declare the user-defined fields (an empty header: none); the
+    // reader's notes tell what it noticed of the file's structure (none: nothing to tell).
+    explicit AdifRuleSet(const AdifHeader& header, const ReadNotes& notes = {});
 
     AdifSpan<RuleInfo> Rules() const override { return AdifRuleInfos(); }
     void Prepare(const CellTable& table, unsigned workers) override;
@@ -70,6 +72,17 @@ private:
     class Verdicts;
     class RowTexts;
 
+    // The steps of Prepare: which column plays which part (MODE, BAND, ...); how many records
+    // have the fields whose name is a finding; how each column is judged; the findings of the
+    // reader's notes.
+    int ColumnOf(std::string_view field) const;  // of the ADIF field, -1 when none
+    void FindRoles();
+    void CountFieldRecords(const CellTable& table);
+    void SettleJudging();
+    void PrepareNotes(const CellTable& table);
+    bool TypeIndicatorFits(const Column& column, char indicator) const;
+    std::string DescribeNote(const CellTable& table, const Finding& finding) const;
+
     void JudgeCell(const RowTexts& row, int column, Verdicts& verdicts) const;
     void JudgeField(const Column& column, Verdicts& verdicts) const;
     void JudgeAdifValue(const RowTexts& row, int column, std::string_view value, Verdicts& verdicts) const;
@@ -84,6 +97,9 @@ private:
 
     AdifHeader m_header;
     UserFields m_userFields;
+    ReadNotes m_notes;
+    std::vector<Finding> m_noteFindings;  // of rows, in row order (the file's: m_fileFindings)
+    std::vector<Finding> m_fileFindings;
     std::vector<Column> m_columns;  // by table column
     std::vector<int> m_judged;      // the columns that are judged, in order
     Roles m_roles;

@@ -9,6 +9,13 @@ constexpr Severity W = Severity::Warning;
 
 const RuleInfo kRules[] = {
     {"userdef-declaration", E, "a USERDEFn declaration of the header: a name ADIF allows (not an ADIF field, no comma, colon, angle or curly bracket, no blank at either end), a type indicator ADIF knows, an enumeration {A,B} or a range {-50:150} that reads, each name declared once", "<USERDEF1:4:N>FREQ"},
+    {"text-after-records", W, "no text after the last record but a program's own end markers (<APP_...>)", "<EOF> after the last <EOR>"},
+    {"record-without-eor", E, "the last record ends with <EOR>, not with the end of the file (a file cut short?)", "<CALL:4>W1AW at the end of the file"},
+    {"length-mended", W, "a value's declared length that the reader had to mend: it reaches over a tag inside it (the value ends before the tag), or past the end of the file", "<COMMENT:30>tnx <QSL_VIA:3>BURO"},
+    {"length-in-characters", W, "a value's declared length that counts its characters, not its bytes (the reader takes the characters)", "<NAME:6>Jürgen (7 bytes)"},
+    {"field-twice", E, "a field a record gives twice with different values (the reader keeps the first)", "<CALL:4>W1AW <CALL:4>W1AX"},
+    {"field-repeated", W, "a field a record gives twice with the same value", "<BAND:3>20m <BAND:3>20m"},
+    {"type-indicator", W, "a data type indicator in the tags of a field that contradicts the field's type (or its USERDEF's)", "<QSO_DATE:8:N>20240101"},
     {"unknown-field", W, "a field that ADIF does not define, is no APP_ field and no USERDEF of the header", "<SWR:3>1.5"},
     {"header-field", W, "a field that belongs in the header, in a record", "<CALL:4>W1AW <ADIF_VER:5>3.1.6 <EOR>"},
     {"import-only-field", W, "a field ADIF keeps for reading old logs only, with the field to use instead", "<VE_PROV:2>ON"},

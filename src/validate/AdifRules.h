@@ -8,8 +8,15 @@
 #include "validate/Finding.h"
 
 enum class AdifRule : std::uint8_t {
-    // The header's declarations.
+    // The header's declarations, and the file's structure as the reader found it.
     UserdefDeclaration,
+    TextAfterRecords,
+    RecordWithoutEnd,
+    LengthMended,
+    LengthInCharacters,
+    FieldTwice,
+    FieldRepeated,
+    TypeIndicator,
     // The field itself.
     UnknownField,
     HeaderField,

@@ -32,4 +32,8 @@ struct Finding {
     // For the rule set's own use: which of its notes (a header field, a reader's note) the
     // finding is about.
     std::uint32_t note = 0;
+    // The record's "Line" number, its place in the file (0 with row 0): it stays the record's
+    // when the rows are sorted, so a view that keeps findings finds their rows again by it.
+    // The validation sets it.
+    int line = 0;
 };

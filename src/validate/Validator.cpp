@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <unordered_map>
 
 #include "base/JobProgress.h"
@@ -26,9 +27,22 @@ bool InOrder(const Finding& a, const Finding& b) {
     return a.column < b.column;
 }
 
+// The "Line" number of a table row: the record's number in its first (fixed) column, the row
+// itself in a table without one.
+int LineOf(const CellTable& table, int row) {
+    if (row <= 0) return 0;
+    if (table.GetFixedColumnCount() == 0) return row;
+    int line = 0;
+    const std::string_view text = table.GetItemTextView(row, 0);
+    std::from_chars(text.data(), text.data() + text.size(), line);
+    return line;
+}
+
 }  // namespace
 
-Validator::Validator(const AdifHeader& header) { m_sets.push_back(std::make_unique<AdifRuleSet>(header)); }
+Validator::Validator(const AdifHeader& header, const ReadNotes& notes) {
+    m_sets.push_back(std::make_unique<AdifRuleSet>(header, notes));
+}
 
 Validator::~Validator() = default;
 
@@ -37,9 +51,10 @@ void Validator::AddRuleSet(std::unique_ptr<IRuleSet> rules) { m_sets.push_back(s
 ValidationSummary Validator::Run(const CellStore& cells, IJobProgress& progress, const FindingSink& sink) {
     ValidationSummary summary;
     std::unordered_map<const RuleInfo*, long long> counts;
-    const auto deliver = [&](const CellTable& table, const std::vector<Finding>& findings) {
+    const auto deliver = [&](const CellTable& table, std::vector<Finding>& findings) {
         if (findings.empty()) return;
-        for (const Finding& f : findings) {
+        for (Finding& f : findings) {
+            f.line = LineOf(table, f.row);
             ++counts[f.rule];
             switch (f.rule->severity) {
                 case Severity::Error: ++summary.errors; break;

@@ -5,8 +5,8 @@
 // findings costs the memory of a batch, not of its findings. tallyscope-cli validate and the
 // window's validation both run this.
 //
-//   Validator validator(ReadAdifHeader(path));
-//   validator.Run(grid.Cells(), progress, [&](const CellTable& table, const std::vector<Finding>& batch) {
+//   Validator validator(document.Header(), document.Notes());  // a loaded LogDocument
+//   validator.Run(document.Cells(), progress, [&](const CellTable& table, const std::vector<Finding>& batch) {
 //       for (const Finding& f : batch) Print(validator.Field(table, f), validator.Describe(table, f));
 //   });
 //
@@ -14,7 +14,7 @@
 // while a batch is checked and handed to the sink, and none while it reports progress. The
 // rule sets' CheckRows run on pool threads meanwhile. Describe, Value and Field read the table
 // as it was validated: call them with read access, before the table changes (a sort moves the
-// rows that findings name).
+// rows that findings name; a finding's line, its record's number, finds the row again).
 #pragma once
 
 #include <functional>
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "adif/AdifHeader.h"
+#include "adif/ReadNotes.h"
 #include "validate/Finding.h"
 #include "validate/RuleSet.h"
 
@@ -49,8 +50,9 @@ using FindingSink = std::function<void(const CellTable& table, const std::vector
 
 class Validator {
 public:
-    // The ADIF rules, with the user-defined fields the header declares.
-    explicit Validator(const AdifHeader& header);
+    // The ADIF rules, with the user-defined fields the header declares and what the reader
+    // noticed of the file's structure.
+    explicit Validator(const AdifHeader& header, const ReadNotes& notes = {});
     ~Validator();
 
     // A rule set that runs beside the ADIF rules; within a cell, its findings follow theirs.

@@ -21,16 +21,6 @@ namespace {
 
 using Row = std::vector<std::string>;
 
-// A log table as a load leaves it: the fixed "Line" column first, the field names in row 0.
-void FillLog(CellTable& table, const Row& fields, const std::vector<Row>& qsos) {
-    TextRows rows{{"Line"}};
-    rows[0].insert(rows[0].end(), fields.begin(), fields.end());
-    for (const Row& qso : qsos) {
-        rows.push_back({std::to_string(rows.size())});
-        rows.back().insert(rows.back().end(), qso.begin(), qso.end());
-    }
-    FillTable(table, rows, 1, 1);
-}
 
 LogCounts Count(const CellStore& store) {
     NoJobProgress progress;
@@ -41,7 +31,7 @@ LogCounts Count(const CellStore& store) {
 
 LogCounts Count(const Row& fields, const std::vector<Row>& qsos) {
     CellStore store;
-    FillLog(*store.Write(), fields, qsos);
+    FillLogTable(*store.Write(), fields, qsos);
     return Count(store);
 }
 
@@ -297,7 +287,7 @@ private:
 TEST(LogCounts, ReportsItsProgressAndStopsWhenAsked) {
     CellStore store;
     std::vector<Row> rows(20000, Row{"20M"});
-    FillLog(*store.Write(), {"BAND"}, rows);
+    FillLogTable(*store.Write(), {"BAND"}, rows);
     RecordingProgress progress;
     ASSERT_TRUE(CountLog(store, progress));
     EXPECT_EQ(progress.labels, (std::vector<std::string>{"Counting QSOs ..."}));
@@ -330,7 +320,7 @@ int Matching(const CellTable& table, const std::string& filter) {
 // Every number of the counts against the rows its filter shows.
 void ExpectEveryFilterShowsItsQsos(const Row& fields, const std::vector<Row>& qsos) {
     CellStore store;
-    FillLog(*store.Write(), fields, qsos);
+    FillLogTable(*store.Write(), fields, qsos);
     const LogCounts counts = Count(store);
     const auto table = store.Read();
     for (const BandCount& band : counts.bands)
@@ -402,7 +392,7 @@ TEST(CountFilters, QuoteAValueOnlyWhenTheFilterWouldReadItOtherwise) {
 
 TEST(CountFilters, QsoBandTakesOnlyEqualityAndNeedsABandOrFreqField) {
     CellStore store;
-    FillLog(*store.Write(), {"BAND"}, {{"20M"}});
+    FillLogTable(*store.Write(), {"BAND"}, {{"20M"}});
     FilterOptions options;
     options.forms = CountFilterForms(*store.Read());
     std::string error;
@@ -411,7 +401,7 @@ TEST(CountFilters, QsoBandTakesOnlyEqualityAndNeedsABandOrFreqField) {
     EXPECT_TRUE(RowFilter::Parse("QSO_BAND!=20m", *store.Read(), options, error));
 
     CellStore noBands;
-    FillLog(*noBands.Write(), {"CALL"}, {{"K1ABC"}});
+    FillLogTable(*noBands.Write(), {"CALL"}, {{"K1ABC"}});
     options.forms = CountFilterForms(*noBands.Read());
     EXPECT_FALSE(RowFilter::Parse("qso_band=20M", *noBands.Read(), options, error));
 }

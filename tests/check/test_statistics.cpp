@@ -19,20 +19,10 @@ namespace {
 
 using Row = std::vector<std::string>;
 
-// A log table as a load leaves it: the "Line" column first (fixed), the field names in row 0.
-void FillLog(CellTable& table, const Row& fields, const std::vector<Row>& qsos) {
-    TextRows rows{{"Line"}};
-    rows[0].insert(rows[0].end(), fields.begin(), fields.end());
-    for (const Row& qso : qsos) {
-        rows.push_back({std::to_string(rows.size())});
-        rows.back().insert(rows.back().end(), qso.begin(), qso.end());
-    }
-    FillTable(table, rows, 1, 1);
-}
 
 std::optional<LogStatistics> Count(const Row& fields, const std::vector<Row>& qsos) {
     CellStore store;
-    FillLog(*store.Write(), fields, qsos);
+    FillLogTable(*store.Write(), fields, qsos);
     NoJobProgress progress;
     return CountStatistics(store, progress);
 }
@@ -75,7 +65,7 @@ TEST(Statistics, TheColumnsTheyNeed) {
     };
     for (const auto& c : cases) {
         CellStore store;
-        FillLog(*store.Write(), c.fields, {});
+        FillLogTable(*store.Write(), c.fields, {});
         NoJobProgress progress;
         EXPECT_EQ(CountStatistics(store, progress).has_value(), c.enough)
             << ::testing::PrintToString(c.fields);
@@ -84,7 +74,7 @@ TEST(Statistics, TheColumnsTheyNeed) {
 
 TEST(Statistics, FindsTheLastColumnOfEachNameAfterTheFixedOnes) {
     CellTable table;
-    FillLog(table, {"BAND", "CALL", "", "MODE", "BAND", "FREQ"}, {});
+    FillLogTable(table, {"BAND", "CALL", "", "MODE", "BAND", "FREQ"}, {});
     table.SetItemText(0, 0, "CALL");  // the fixed column never counts
     const StatisticsColumns columns = FindStatisticsColumns(table);
     EXPECT_EQ(columns.call, 2);
@@ -230,7 +220,7 @@ CellStore& LogOfBands(CellStore& store, int qsos) {
     std::vector<Row> rows;
     for (int i = 0; i < qsos; ++i)
         rows.push_back({"K" + std::to_string(i), "CW", i % 2 ? "40M" : "20M"});
-    FillLog(*store.Write(), {"CALL", "MODE", "BAND"}, rows);
+    FillLogTable(*store.Write(), {"CALL", "MODE", "BAND"}, rows);
     return store;
 }
 
@@ -274,7 +264,7 @@ TEST(Statistics, AStopAmongManyRowsCountsTheRowsBeforeItOneAfterTheOther) {
     for (int i = 0; i < qsos; ++i)
         rows.push_back({"K" + std::to_string(i), "CW", "B" + std::to_string(i / 1000)});
     CellStore store;
-    FillLog(*store.Write(), {"CALL", "MODE", "BAND"}, rows);
+    FillLogTable(*store.Write(), {"CALL", "MODE", "BAND"}, rows);
     for (int stopAfter : {0, 1000, 12345, 29000}) {
         RecordingProgress progress(stopAfter);
         const auto statistics = CountStatistics(store, progress);

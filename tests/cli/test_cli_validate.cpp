@@ -67,6 +67,26 @@ TEST(CliValidate, TextOneLinePerFindingThenTheCounts) {
               "2 records, 0 errors, 1 warning\n");
 }
 
+TEST(CliValidate, WhatTheReaderNoticedOfTheFilesStructure) {
+    const Outcome structure = RunCli({"validate", QString(TALLYSCOPE_FIXTURES) + "/validate/structure.adi"});
+    EXPECT_EQ(structure.exit, 3);
+    EXPECT_EQ(structure.out,
+              "0\t\twarning\ttext-after-records\tEnd of log\tThe file goes on after its last record with text that is no record: "
+              "End of log\n"
+              "1\tCALL\terror\tfield-twice\tW1AX\tCALL is given twice in this record: the later value, W1AX, is not read\n"
+              "1\tQSO_DATE\twarning\ttype-indicator\t20240101\tQSO_DATE's tags give it the type N (Number), but QSO_DATE is a "
+              "Date (1 record has it)\n"
+              "2\tCOMMENT\twarning\tlength-mended\ttnx\tCOMMENT's declared length, 20, reaches over a tag inside it: the value "
+              "was ended before the tag\n"
+              "3 records, 1 error, 3 warnings\n");
+    const Outcome cut = RunCli({"validate", QString(TALLYSCOPE_FIXTURES) + "/validate/cut-short.adi"});
+    EXPECT_EQ(cut.exit, 3);
+    EXPECT_EQ(cut.out,
+              "2\t\terror\trecord-without-eor\t\tThe last record has no <EOR>: the file ends inside it (was it cut short?)\n"
+              "2\tNAME\twarning\tlength-mended\tEd\tNAME's declared length, 9, runs past the end of the file\n"
+              "2 records, 1 error, 1 warning\n");
+}
+
 TEST(CliValidate, JsonOneDocument) {
     const Outcome run = RunCli({"validate", "--format", "json", kFindings});
     EXPECT_EQ(run.exit, 3);

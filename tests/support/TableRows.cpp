@@ -28,3 +28,14 @@ std::vector<std::string> ColumnOf(const CellTable& table, int column, int firstR
         texts.push_back(table.GetItemText(r, column));
     return texts;
 }
+
+void FillLogTable(CellTable& table, const std::vector<std::string>& fields,
+                  const TextRows& qsos) {
+    TextRows rows{{"Line"}};
+    rows[0].insert(rows[0].end(), fields.begin(), fields.end());
+    for (const auto& qso : qsos) {
+        rows.push_back({std::to_string(rows.size())});
+        rows.back().insert(rows.back().end(), qso.begin(), qso.end());
+    }
+    FillTable(table, rows, 1, 1);
+}

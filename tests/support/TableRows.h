@@ -12,6 +12,11 @@ using TextRows = std::vector<std::vector<std::string>>;
 // stay empty), with the first `fixedRows` rows and `fixedColumns` columns fixed, and fills it.
 void FillTable(CellTable& table, const TextRows& rows, int fixedRows = 0, int fixedColumns = 0);
 
+// A log table as a load leaves it: the fixed "Line" column first, numbering the QSOs, then
+// `fields` in row 0 (fixed) and a row per QSO.
+void FillLogTable(CellTable& table, const std::vector<std::string>& fields,
+                  const TextRows& qsos);
+
 // Every row of the table, every cell of each.
 TextRows RowsOf(const CellTable& table);
 

@@ -36,8 +36,8 @@ inline void FillLog(CellTable& table, const std::vector<Record>& records) {
 inline AdifHeader HeaderOf(const std::vector<AdifHeaderField>& fields) { return {!fields.empty(), fields}; }
 
 // Every finding of a run, as "LINE FIELD rule: message".
-inline std::vector<std::string> FindingLines(CellStore& grid, const AdifHeader& header = {}) {
-    Validator validator(header);
+inline std::vector<std::string> FindingLines(CellStore& grid, const AdifHeader& header = {}, const ReadNotes& notes = {}) {
+    Validator validator(header, notes);
     NoJobProgress progress;
     std::vector<std::string> lines;
     validator.Run(grid, progress, [&](const CellTable& table, const std::vector<Finding>& findings) {

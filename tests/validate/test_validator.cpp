@@ -161,3 +161,22 @@ TEST(Validator, OtherRuleSetsRunBesideTheAdifRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Validator, AFindingKnowsItsRecordsLineWhateverTheRowsOrder) {
+    CellStore grid;
+    FillLog(*grid.Write(), {{{"CQZ", "0"}}, {{"CQZ", "5"}}, {{"CQZ", "45"}}});
+    ASSERT_TRUE(grid.Write()->ReorderRows({3, 2, 1}));  // the last record first
+    Progress progress;
+    const Outcome run = Validate(grid, progress);
+    ASSERT_EQ(run.findings.size(), 2u);
+    EXPECT_EQ(run.findings[0].row, 1);
+    EXPECT_EQ(run.findings[0].line, 3);
+    EXPECT_EQ(run.findings[0].rule->id, "range");
+    EXPECT_EQ(run.findings[1].row, 3);
+    EXPECT_EQ(run.findings[1].line, 1);
+    EXPECT_EQ(run.findings[1].rule->id, "positive-integer");
+}
+
+}  // namespace
