@@ -32,11 +32,13 @@ constexpr int ID_ADIF_CHECK = 37704;
 constexpr int ID_ADIF_STATISTICS = 37705;
 constexpr int ID_ADIF_RECASTER = 37706;
 constexpr int ID_ADIF_CHARTS = 37710;
+constexpr int ID_ADIF_VALIDATE = 37711;
 
 // Window menu entries
 constexpr int IDM_ABOUTBOX = 16;
 constexpr int IDM_RESET_POSITION = 32;
 constexpr int IDM_ON_TOP = 48;
+constexpr int IDM_PROBLEMS = 64;  // on the toolbar's menu: the problems panel
 
 // Controls
 constexpr int IDC_INFO = 1000;

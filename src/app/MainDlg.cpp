@@ -15,6 +15,7 @@
 #include "program/Commands.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
+#include "app/ProblemsPanel.h"
 #include "program/WindowPlacement.h"
 #include "base/DisplayText.h"
 #include "base/GuiThread.h"
@@ -33,6 +34,7 @@ constexpr int kMinWidth = 800;
 constexpr int kMinHeight = 600;
 constexpr int kToolBarHeight = 43;
 constexpr int kRelayoutMs = 100;
+constexpr int kMinPanelHeight = 120;
 constexpr int kJobDoneMs = 200;
 
 constexpr DefaultCellKind kFixedCellKinds[] = {
@@ -55,6 +57,7 @@ QRect PrimaryScreenArea() {
 CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
     : QDialog(parent),
       m_grid(m_doc.Cells(), this),
+      m_pProblems(new CProblemsPanel(m_doc.Cells(), m_recordRows, this)),
       m_staticInfo(this),
       m_hIcon(LoadAppIcon(IDR_MAINFRAME)),
       m_toolBar(this),
@@ -85,6 +88,8 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
     m_jobDoneTimer.setInterval(kJobDoneMs);
     connect(&m_jobDoneTimer, &QTimer::timeout, this, &CMainDlg::OnJobDone);
     connect(&m_grid, &CGridCtrl::SelectionStatusText, this, [this](const QString& text) {
+        if (m_grid.GetFocusCell() != m_noticeCell)
+            m_strNotice.clear();  // the user moved on
         SetStatusText(StatusSlot::Selection, text.toStdString());
     });
     // A click moves the search position to the clicked row.
@@ -141,6 +146,7 @@ bool CMainDlg::LoadToolBar() {
 void CMainDlg::OnInitDialog() {
     CreateWindowMenu();
     CreateShortcuts();
+    SetupProblemsPanel();
     setWindowIcon(m_hIcon);
     SetupMainGrid();
     LoadVisualSettings();
@@ -168,6 +174,9 @@ void CMainDlg::CreateWindowMenu() {
     m_pOnTopAction = add("On Top", IDM_ON_TOP);
     m_pOnTopAction->setCheckable(true);
     add("Reset Position", IDM_RESET_POSITION);
+    m_windowMenu.addSeparator();
+    m_pProblemsAction = add("Problems\tF12", IDM_PROBLEMS);
+    m_pProblemsAction->setCheckable(true);
     m_windowMenu.addSeparator();
     add("About Tallyscope", IDM_ABOUTBOX);
 }
@@ -230,6 +239,8 @@ void CMainDlg::ApplyVisualSettings(const GridSettings& settings) {
     m_crGridBack = settings.backColour;
     m_crInvalidRows = settings.invalidColour;
     m_crMarkedCell = MarkedCellColour(m_crInvalidRows);
+    m_crValidationError = settings.validationErrorColour;
+    m_crValidationWarning = settings.validationWarningColour;
 
     if (m_grid.isVisible())
         m_grid.viewport()->repaint();
@@ -301,6 +312,9 @@ void CMainDlg::OnSysCommand(int id) {
         case IDM_RESET_POSITION:
             ResetWindowPlacement();
             break;
+        case IDM_PROBLEMS:
+            ToggleProblemsPanel();
+            break;
         default:
             break;
     }
@@ -339,6 +353,9 @@ void CMainDlg::OnCommand(int id) {
             break;
         case ID_ADIF_CHECK:
             OnCheck();
+            break;
+        case ID_ADIF_VALIDATE:
+            OnValidate();
             break;
         case ID_ADIF_STATISTICS:
             OnStatistics();
@@ -403,7 +420,13 @@ void CMainDlg::SetStatusText(StatusSlot slot, const std::string& text) {
 }
 
 void CMainDlg::ShowStatusText() {
-    m_staticInfo.setText(m_strSelectionText.isEmpty() ? m_strQsoCountText : m_strSelectionText);
+    // A notice of the last walk or narrowing first, then the selection's text, then how many
+    // QSOs are shown.
+    const QString& rows = m_strShownText.isEmpty() ? m_strQsoCountText : m_strShownText;
+    const QString& text = !m_strNotice.isEmpty() ? m_strNotice
+                          : !m_strSelectionText.isEmpty() ? m_strSelectionText
+                                                          : rows;
+    m_staticInfo.setText(text);
 }
 
 void CMainDlg::resizeEvent(QResizeEvent* event) {
@@ -413,7 +436,15 @@ void CMainDlg::resizeEvent(QResizeEvent* event) {
 
 void CMainDlg::Layout(int cx, int cy) {
     m_toolBar.setGeometry(2, 0, cx - 6, kToolBarHeight);
-    m_grid.setGeometry(2, kToolBarHeight, cx - 4, cy - 45);
+    const int gridHeight = cy - 45;
+    if (m_bProblemsShown) {
+        // The panel takes the lower third, the grid keeps the rest.
+        const int panelHeight = std::max(kMinPanelHeight, gridHeight / 3);
+        m_grid.setGeometry(2, kToolBarHeight, cx - 4, gridHeight - panelHeight - 2);
+        m_pProblems->setGeometry(2, kToolBarHeight + gridHeight - panelHeight, cx - 4, panelHeight);
+    } else {
+        m_grid.setGeometry(2, kToolBarHeight, cx - 4, gridHeight);
+    }
     m_staticInfo.setGeometry(cx - 252, 10, 250, 24);
 }
 

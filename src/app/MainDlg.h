@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "base/StatusText.h"
 #include "grid/GridCtrl.h"
 #include "log/LogDocument.h"
+#include "log/ProblemWalk.h"
+#include "log/RecordRows.h"
 #include "table/FindText.h"
 #include "ui/ThemedToolBar.h"
 
@@ -27,6 +30,8 @@ class CProgressDlg;
 class CFindDlg;
 struct GridSettings;
 class CChartsDlg;
+class CProblemsPanel;
+struct ServiceProfile;
 
 // What the check or the statistics say when the memory runs out ("checked", "counted").
 inline const QString kOutOfMemoryForJob = QStringLiteral(
@@ -84,6 +89,12 @@ public:
     // The filter (table/RowFilter.h) that chose the rows the grid shows; empty while it shows
     // every row. A load shows every row again.
     const std::string& RowFilterText() const { return m_strRowFilter; }
+    // The problems panel under the grid; shown by a check or a validation with findings, F12
+    // and the toolbar's menu.
+    CProblemsPanel& ProblemsPanel() { return *m_pProblems; }
+    bool IsProblemsPanelShown() const { return m_bProblemsShown; }
+    // The text IDC_INFO shows.
+    QString StatusText() const { return m_staticInfo.text(); }
     CThemedToolBar& ToolBar() { return m_toolBar; }
     QMenu& WindowMenu() { return m_windowMenu; }
     const std::string& FilePath() const { return m_doc.FilePath(); }
@@ -103,6 +114,9 @@ public:
     COLORREF GridBack() const { return m_crGridBack; }
     COLORREF InvalidRows() const { return m_crInvalidRows; }
     COLORREF MarkedCell() const { return m_crMarkedCell; }
+    // The colours a validation gives the cells of errors and of warnings.
+    COLORREF ValidationError() const { return m_crValidationError; }
+    COLORREF ValidationWarning() const { return m_crValidationWarning; }
 
 public slots:
     // Cancel (Escape, the close box): stores the placement unless it was reset.
@@ -167,8 +181,45 @@ private:
     // for the empty filter.
     void OnChartFilter(const std::string& filter);
 
+    // Validate and the problems (MainDlgProblems.cpp). The job validates the loaded log with
+    // the services chosen in the panel and hands the problems to the panel.
+    void SetupProblemsPanel();
+    void OnValidate();
+    void ValidateJob(JobContext& job, std::vector<const ServiceProfile*> profiles);
+    // After a check or a validation: the panel lists the document's problems, and shows
+    // itself when there are any.
+    void ShowProblems();
+    // After a load: problems of the table it replaced are dropped, with their rows.
+    void ForgetProblemsOfAnotherTable();
+    void ShowProblemsPanel(bool show);
+    void ToggleProblemsPanel();
+    // The walk of the listed problems through the rows shown, made again when the listing, the
+    // rows shown or their order changed; null while nothing is listed.
+    const ProblemWalk* CurrentWalk(const CellTable& table);
+    // F8 and Shift+F8: the next and previous problem from the grid's focus cell.
+    void NextProblem();
+    void PreviousProblem();
+    void StepProblem(bool forward);
+    // A click or Enter in the panel: listed problem k.
+    void WalkToProblem(std::size_t k);
+    void GoToProblem(const ProblemWalk::Stop& stop, bool showInPanel);
+    void ToggleOnlyRowsWithProblems();
+    void SetOnlyRowsWithProblems(bool on);
+    // The one place that composes the rows shown: the chart's filter and "only rows with
+    // problems" both hold; the selection stays with its records.
+    void ShowRows();
+    // Shows `text` in the info line until the focus cell moves.
+    void SetNotice(const QString& text);
+
     LogDocument m_doc;
     CGridCtrl m_grid;  // shows m_doc's table
+    RecordRows m_recordRows;  // where m_doc's records lie now: for the panel and the walk
+    CProblemsPanel* m_pProblems;  // a child of the window, under the grid
+    bool m_bProblemsShown = false;
+    std::optional<ProblemWalk> m_walk;
+    std::optional<std::size_t> m_walkAt;  // the listed problem the walk last stopped at
+    int m_walkPosition = 0;               // the grid position of its row
+    CellId m_walkCell;                    // and the focus cell it left
     QLabel m_staticInfo;
     QIcon m_hIcon;
     CThemedToolBar m_toolBar;
@@ -190,10 +241,13 @@ private:
     COLORREF m_crGridBack = 0;
     COLORREF m_crMarkedCell = 0;
     COLORREF m_crInvalidRows = 0;
+    COLORREF m_crValidationError = 0;
+    COLORREF m_crValidationWarning = 0;
 
     std::vector<std::string> m_arguments;
     QMenu m_windowMenu;
     QAction* m_pOnTopAction = nullptr;
+    QAction* m_pProblemsAction = nullptr;
     QTimer m_relayoutTimer;
     QTimer m_jobDoneTimer;  // IDT_JOB_DONE
     CWorkerThread m_loadThread;
@@ -205,4 +259,10 @@ private:
     // The two texts IDC_INFO shows: the selection's while there is one, else the QSO count.
     QString m_strSelectionText;
     QString m_strQsoCountText;
+    // "Showing 52 of 100,000 QSOs" while the rows shown are narrowed, else empty.
+    QString m_strShownText;
+    // "Problem 3 of 52", "Showing 52 of 100,000 QSOs": what the last walk or narrowing did,
+    // until the focus cell moves from m_noticeCell.
+    QString m_strNotice;
+    CellId m_noticeCell;
 };

@@ -48,18 +48,14 @@ void CMainDlg::RecountCharts() {
 void CMainDlg::OnChartFilter(const std::string& filter) {
     if (m_pLoadThread || m_pJobThread)
         return;
-    RowView view;
     if (!filter.empty()) {
         const auto table = m_doc.Cells().Read();
         FilterOptions options;
         options.forms = CountFilterForms(*table);
         std::string error;
-        const std::optional<RowFilter> parsed = RowFilter::Parse(filter, *table, options, error);
-        if (!parsed)
+        if (!RowFilter::Parse(filter, *table, options, error))
             return;  // the counts are of a log that had the field, the table has it no more
-        view = RowView(*table, MatchingRows(*table, *parsed, table->GetFixedRowCount(),
-                                            table->GetRowCount()));
     }
-    m_grid.SetRowView(std::move(view));
     m_strRowFilter = filter;
+    ShowRows();  // beside "only rows with problems", when that is on
 }

@@ -54,6 +54,7 @@ void CMainDlg::StartLoad(const std::string& path) {
     m_jobs.Run(m_loadJobs, [this, path, previousPath](JobContext& job) {
         LoadJob(job, path, previousPath);
     });
+    ForgetProblemsOfAnotherTable();
     RecountCharts();
 }
 

@@ -13,7 +13,7 @@ struct CommandInfo {
 };
 
 // In toolbar order.
-extern const CommandInfo kCommands[8];
+extern const CommandInfo kCommands[9];
 
 // The string resource of a command id; null for an id without one.
 const char* CommandString(int id);

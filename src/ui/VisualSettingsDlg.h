@@ -1,6 +1,6 @@
 // The Visual Settings dialog: the grid colours as swatches, the line style and scroll mode
 // lists, the font, and a small sample grid rebuilt after every change. Nothing is stored until
-// OK, which stores all eleven values at once; Cancel stores nothing.
+// OK, which stores all thirteen values at once; Cancel stores nothing.
 #pragma once
 
 #include <QComboBox>

@@ -76,7 +76,7 @@ bool StaysOnTop(const QWidget& w) {
     return w.windowFlags() & Qt::WindowStaysOnTopHint;
 }
 
-TEST_F(MainDlgTest, ToolbarHoldsTheSevenCommandsWithTheLogOnesDisabled) {
+TEST_F(MainDlgTest, ToolbarHoldsTheNineCommandsWithTheLogOnesDisabled) {
     CMainDlg dlg(m_noFile);
     ASSERT_TRUE(dlg.Create());
     EXPECT_EQ(dlg.windowTitle(), "Tallyscope");
@@ -91,6 +91,8 @@ TEST_F(MainDlgTest, ToolbarHoldsTheSevenCommandsWithTheLogOnesDisabled) {
         {"ID_ADIF_RELOAD", 37702, "Reload the opened ADIF file", false},
         {"ID_ADIF_FIND", 37703, "Find QSO details", false},
         {"ID_ADIF_CHECK", 37704, "Check the opened ADIF file", false},
+        {"ID_ADIF_VALIDATE", 37711,
+         "Validate the opened ADIF file against the ADIF standard and the chosen services", false},
         {"ID_ADIF_STATISTICS", 37705, "Statistics", false},
         {"ID_ADIF_CHARTS", 37710,
          "Charts of the log: QSOs per band, mode, year and month, and DXCC per band", false},
@@ -104,7 +106,7 @@ TEST_F(MainDlgTest, ToolbarHoldsTheSevenCommandsWithTheLogOnesDisabled) {
         if (!action->isSeparator())
             buttons.append(action);
     }
-    EXPECT_EQ(layout, "BB|B|BBB|B|B");
+    EXPECT_EQ(layout, "BB|B|BBBB|B|B");
     ASSERT_EQ(buttons.size(), static_cast<int>(std::size(expected)));
     for (int i = 0; i < buttons.size(); ++i) {
         EXPECT_EQ(buttons[i]->objectName(), expected[i].name);
@@ -121,7 +123,7 @@ TEST_F(MainDlgTest, LogButtonsShowGreyImagesUntilALoadAndTheOthersSendTheirComma
         QWidget* button = dlg.ToolBar().widgetForAction(dlg.ToolBar().Buttons()[index]);
         return ShowsImage(*button, dlg.ToolBar().Images().GetList(list)[index]);
     };
-    const bool needsLog[] = {false, true, true, true, true, true, false, true};
+    const bool needsLog[] = {false, true, true, true, true, true, true, false, true};
     {
         RecordingMainDlg dlg(m_noFile);
         ASSERT_TRUE(dlg.Create());
@@ -135,7 +137,7 @@ TEST_F(MainDlgTest, LogButtonsShowGreyImagesUntilALoadAndTheOthersSendTheirComma
         const struct {
             int index;
             int id;
-        } clicks[] = {{0, ID_ADIF_OPEN}, {6, ID_VISUAL_SETTINGS}};
+        } clicks[] = {{0, ID_ADIF_OPEN}, {7, ID_VISUAL_SETTINGS}};
         for (const auto& click : clicks) {
             dlg.ids.clear();
             QTest::mouseClick(dlg.ToolBar().widgetForAction(dlg.ToolBar().Buttons()[click.index]),
@@ -273,8 +275,10 @@ TEST_F(MainDlgTest, WindowMenuHoldsItsEntriesAndOpensFromTheToolbar) {
     QStringList entries;
     for (QAction* action : dlg.WindowMenu().actions())
         entries << (action->isSeparator() ? "-" : action->text());
-    EXPECT_EQ(entries, QStringList({"-", "On Top", "Reset Position", "-", "About Tallyscope"}));
+    EXPECT_EQ(entries, QStringList({"-", "On Top", "Reset Position", "-", "Problems\tF12", "-",
+                                    "About Tallyscope"}));
     EXPECT_TRUE(MenuAction(dlg, IDM_ON_TOP)->isCheckable());
+    EXPECT_TRUE(MenuAction(dlg, IDM_PROBLEMS)->isCheckable());
 
     // From the toolbar row: the toolbar and the info text over its right end.
     for (QWidget* widget : {static_cast<QWidget*>(&dlg.ToolBar()),
