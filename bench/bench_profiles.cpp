@@ -58,6 +58,23 @@ BENCHMARK_CAPTURE(BM_ProfileOneThread, lotw, LotwProfile())->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_ProfileOneThread, qrz, QrzProfile())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProfileOneThread, pota, PotaProfile())->Unit(benchmark::kMillisecond);
 
+// The messages of a profile's findings, made one after the other as the command makes them.
+void BM_ProfileMessages(benchmark::State& state, const ServiceProfile& profile) {
+    LogDocument& log = LoadedBenchLog();
+    const auto table = log.Cells().Read();
+    ProfileRuleSet rules(profile, Context());
+    rules.Prepare(*table, 1);
+    std::vector<Finding> findings;
+    rules.CheckFile(*table, findings);
+    rules.CheckRows(*table, 1, table->GetRowCount(), 0, findings);
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        for (const Finding& f : findings) bytes += rules.Describe(*table, f).size();
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(findings.size()));
+}
+BENCHMARK_CAPTURE(BM_ProfileMessages, lotw, LotwProfile())->Unit(benchmark::kMillisecond);
+
 // A profile's preparation: the columns of its rules, the values a OneValue rule counts.
 void BM_ProfilePrepare(benchmark::State& state, const ServiceProfile& profile) {
     LogDocument& log = LoadedBenchLog();

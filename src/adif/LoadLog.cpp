@@ -60,6 +60,10 @@ LoadLogResult LoadLog(CellStore& cells, const std::string& path, IJobProgress& p
         table.outOfMemory = true;
         table.tableKept = false;
         cells.Write()->DeleteNonFixedRows();
+    } catch (...) {
+        // Whatever else ends the load (the job says what), the grid draws again.
+        if (screen) screen->SetRedraw(true, true);
+        throw;
     }
     if (screen) screen->SetRedraw(true, true);
     LoadLogResult result{outcome, reader.OpenError(), table, reader.File(), reader.Spellings(), {}, reader.TakeNotes()};

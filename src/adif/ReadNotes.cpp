@@ -36,7 +36,10 @@ void NoteKeeper::Twice(int row, int column, std::string_view value) {
 void NoteKeeper::RecordWithoutEnd(int row) { Add({ReadNote::Kind::RecordWithoutEnd, row, -1, 0, {}}); }
 
 void NoteKeeper::TextAfterRecords(std::string_view text) {
-    Add({ReadNote::Kind::TextAfterRecords, 0, -1, 0, Kept(text)});
+    // The blanks around the text depend on where the reader's pieces of a line met; the text
+    // itself does not.
+    while (!text.empty() && adif::IsWhite(text.front())) text.remove_prefix(1);
+    Add({ReadNote::Kind::TextAfterRecords, 0, -1, 0, Kept(adif::TrimRight(text))});
 }
 
 void NoteKeeper::Add(ReadNote note) {

@@ -20,6 +20,18 @@
 
 namespace {
 
+// Texts are grouped as the filter compares them (lower-cased), so that the filter of a count
+// lets through exactly its QSOs; they are shown upper-cased where that form folds back to the
+// same group (it does not always: the upper case of a long s is an S).
+std::string GroupOfText(std::string_view text) {
+    return LowerCaseText(text);
+}
+
+std::string ShownTextOfGroup(const std::string& group) {
+    std::string upper = UpperCaseText(group);
+    return LowerCaseText(upper) == group ? upper : group;
+}
+
 constexpr char kCountingLabel[] = "Counting QSOs ...";
 constexpr int kRowsPerBlock = 4096;
 
@@ -271,7 +283,7 @@ private:
             }
             for (std::size_t id = 0; id < tally.bandOfText.size(); ++id)
                 if (!tally.bandOfText[id] && tally.bandTextQsos[id] > 0)
-                    texts[UpperCaseText(tally.bandTexts.Text(static_cast<std::uint32_t>(id)))] +=
+                    texts[GroupOfText(tally.bandTexts.Text(static_cast<std::uint32_t>(id)))] +=
                         tally.bandTextQsos[id];
         }
         for (std::size_t slot = 0; slot + 1 < kBandSlots; ++slot) {
@@ -280,8 +292,8 @@ private:
             const AdifBand& band = AdifBands()[slot];
             counts.bands.push_back({UpperCaseText(band.name), &band, qsos[slot], fromFreq[slot]});
         }
-        for (const auto& [text, n] : texts)
-            counts.bands.push_back({text, nullptr, n, 0});
+        for (const auto& [group, n] : texts)
+            counts.bands.push_back({ShownTextOfGroup(group), nullptr, n, 0});
         if (qsos.back() > 0)
             counts.bands.push_back({"", nullptr, qsos.back(), fromFreq.back()});
     }
@@ -292,14 +304,14 @@ private:
         std::map<std::string, std::map<std::string, int>> modes;
         for (const Tally& tally : m_tallies)
             for (const auto& [pair, n] : tally.modePairs)
-                modes[UpperCaseText(tally.modeTexts.Text(static_cast<std::uint32_t>(pair >> 32)))]
-                     [UpperCaseText(tally.submodeTexts.Text(static_cast<std::uint32_t>(pair)))] +=
+                modes[GroupOfText(tally.modeTexts.Text(static_cast<std::uint32_t>(pair >> 32)))]
+                     [GroupOfText(tally.submodeTexts.Text(static_cast<std::uint32_t>(pair)))] +=
                     n;
         for (const auto& [mode, submodes] : modes) {
-            ModeCount count{mode, 0, {}};
+            ModeCount count{ShownTextOfGroup(mode), 0, {}};
             for (const auto& [submode, n] : submodes) {
                 count.qsos += n;
-                count.submodes.push_back({submode, n});
+                count.submodes.push_back({ShownTextOfGroup(submode), n});
             }
             std::stable_sort(count.submodes.begin(), count.submodes.end(),
                              [](const SubmodeCount& a, const SubmodeCount& b) {

@@ -62,7 +62,7 @@ const struct {
     {nullptr, kExitDone, "done"},
     {nullptr, kExitNoEntries, "No valid entries found. (the file cannot be opened, is empty or "
                               "holds no record), or its table would not fit in this computer's "
-                              "memory"},
+                              "memory, or the work stopped on an unexpected error"},
     {nullptr, kExitUsage, "bad usage"},
     {nullptr, kExitReadError, "the file could not be read to its end, it changed while it was "
                               "read, or the two readings of it did not find the same records; "

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -179,11 +180,14 @@ int RunValidate(const std::vector<std::string>& operands) {
     }
     const Format format = read.format;
     const std::string& path = read.path;
+    // TQSL's configuration is read while the log loads.
+    std::future<ProfileContext> profileContext =
+        std::async(std::launch::async, [&] { return MakeProfileContext(read.profiles); });
     LogDocument document;
     const CliLoad load = LoadLogForCli(path, document);
+    const ProfileContext context = profileContext.get();
     if (!load.loaded) return kExitNoEntries;
 
-    const ProfileContext context = MakeProfileContext(read.profiles);
     const std::unique_ptr<Validator> made = document.MakeValidator(read.profiles, context);
     Validator& validator = *made;
     Output output;

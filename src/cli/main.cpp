@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <string>
 #include <vector>
@@ -50,6 +51,12 @@ int main(int argc, char** argv) {
         // log would not fit, as a table too large for the memory does.
         std::fprintf(stderr, "%s: %s: it would not fit in the memory: the memory ran out\n",
                      kCliName, arguments[1].c_str());
+        return kExitNoEntries;
+    } catch (const std::exception& error) {
+        // Anything else that ends the work (a thread the system would not start) is said
+        // with its reason, instead of ending the program by an abort.
+        std::fprintf(stderr, "%s: %s: the work stopped on an unexpected error: %s\n", kCliName,
+                     arguments[1].c_str(), error.what());
         return kExitNoEntries;
     }
 }

@@ -149,7 +149,6 @@ public:
         m_row = row;
         m_column = column;
     }
-    bool Explaining() const { return m_message != nullptr; }
     // Where a judge appends its reason: null unless explaining.
     std::string* Why() {
         if (!m_message) return nullptr;

@@ -60,7 +60,7 @@ const ProfileRule kRules[] = {
      ProfileCheck::Record, "MY_SIG_INFO MY_SIG MY_POTA_REF",
      "{reason}: POTA needs the park in every record, as MY_SIG POTA with MY_SIG_INFO, or as MY_POTA_REF", JudgePark},
     {{"pota-park-ref", E, "MY_SIG_INFO (and SIG_INFO) under MY_SIG POTA (SIG POTA) a park reference as ADIF writes it", "<MY_SIG_INFO:6>K 5490"},
-     ProfileCheck::Record, "MY_SIG_INFO/SIG_INFO MY_SIG/SIG", "{field} {value}{reason}", JudgeParkReference},
+     ProfileCheck::Value, "MY_SIG_INFO/SIG_INFO MY_SIG/SIG", "{field} {value}{reason}", JudgeParkReference},
     {{"pota-one-park", E, "one park (or one set of parks) in the whole file", "K-0001 and K-0002 in one file"},
      ProfileCheck::OneValue, "MY_SIG_INFO MY_SIG MY_POTA_REF",
      "{field} {value} is not the park {first} of line {line}: POTA takes a log of one park ({counts})", nullptr, Park},
@@ -68,7 +68,7 @@ const ProfileRule kRules[] = {
      ProfileCheck::OneValue, "QSO_DATE",
      "QSO_DATE {value} is not {first} of line {line}: POTA takes a log of one UTC day ({counts})"},
     {{"pota-mode", E, "FT4 and FT2 as MODE MFSK with that SUBMODE, FT8 as a MODE", "<MODE:3>FT4"},
-     ProfileCheck::Record, "MODE SUBMODE", "{reason}, as POTA reads the mode", JudgeMode},
+     ProfileCheck::Value, "MODE SUBMODE", "{reason}, as POTA reads the mode", JudgeMode},
 };
 
 const ServiceProfile kProfile{"pota", "POTA",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "table/CellTable.h"
@@ -9,6 +10,9 @@
 #include "validate/ValueForms.h"
 
 namespace {
+
+// The kinds of rule whose judge runs on records.
+bool IsJudged(ProfileCheck check) { return check == ProfileCheck::Value || check == ProfileCheck::Record; }
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -116,6 +120,7 @@ void ProfileRuleSet::Prepare(const CellTable& table, unsigned) {
             case ProfileCheck::Required:
                 for (std::string_view group : tokens) add(rule, Split(group, '|'));
                 break;
+            case ProfileCheck::Value:
             case ProfileCheck::Record: {
                 // "FREQ/FREQ_RX BAND/BAND_RX": variant i takes the i-th name of each field.
                 std::size_t variants = 1;
@@ -140,14 +145,17 @@ void ProfileRuleSet::Prepare(const CellTable& table, unsigned) {
         if (!instance.active) continue;
         const ProfileRule& rule = RuleOf(instance);
         if (rule.check == ProfileCheck::OneValue) Count(table, instance);
+        if (rule.check == ProfileCheck::Value && instance.subject < 0) {
+            instance.active = false;  // no record has the value it judges
+            continue;
+        }
         if (rule.check == ProfileCheck::Record &&
             std::all_of(instance.columns.begin(), instance.columns.end(), [](int c) { return c < 0; })) {
             none.assign(instance.names.size(), std::string_view());
             instance.absent = rule.judge(ProfileRecord(m_context, instance.names, none), nullptr);
             if (!instance.absent) instance.active = false;  // no record can break it
         }
-        if (!instance.active || instance.absent || (rule.check != ProfileCheck::Record && rule.check != ProfileCheck::Required))
-            continue;
+        if (!instance.active || instance.absent || (!IsJudged(rule.check) && rule.check != ProfileCheck::Required)) continue;
         for (int c : instance.columns) {
             const auto at = std::find(m_readColumns.begin(), m_readColumns.end(), c);
             if (c >= 0 && at == m_readColumns.end()) m_readColumns.push_back(c);
@@ -189,8 +197,12 @@ void ProfileRuleSet::Count(const CellTable& table, Instance& instance) const {
     std::string last;
     std::size_t lastAt = kOthers;
     bool haveLast = false;
+    std::vector<std::optional<CellTable::ColumnTexts>> columns;  // none where the log has no such field
+    for (int c : instance.columns) columns.push_back(c < 0 ? std::nullopt : std::make_optional(table.GetColumnTexts(c)));
+    values.resize(instance.columns.size());
     for (int r = table.GetRowCount() - m_records; r < table.GetRowCount(); ++r) {
-        Gather(table, instance, r, values);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            values[i] = !columns[i] || columns[i]->IsEmpty(r) ? std::string_view() : ValueOf((*columns[i])[r]);
         const std::string_view key = KeyOf(instance, record);
         if (key.empty()) continue;
         std::size_t at = lastAt;
@@ -231,24 +243,34 @@ void ProfileRuleSet::CheckFile(const CellTable&, std::vector<Finding>& out) cons
 
 void ProfileRuleSet::CheckRows(const CellTable& table, int first, int end, unsigned, std::vector<Finding>& out) const {
     const std::size_t before = out.size();
-    // The rules that judge rows, with what each needs as it goes. A log repeats its values
-    // (modes, bands, dates) in any order: values found right are kept, kMemo of them by their
-    // hash, and not judged again.
+    // The rules that judge rows, a group for each set of fields read (MODE and SUBMODE serve
+    // three of LoTW's), with what the group needs as it goes. A log repeats its values (modes,
+    // bands, dates) in any order: values that every rule of a group found right are kept,
+    // kMemo of them by their hash, and not judged again.
     constexpr std::size_t kMemo = 32;
-    struct Running {
-        const Instance* instance;
-        std::uint32_t index;
+    struct Group {
+        const std::vector<std::size_t>* places;
+        ProfileCheck check;
+        std::vector<std::uint32_t> members;  // the instances, in order
         std::vector<std::string_view> values;
         std::vector<std::string_view> right;  // kMemo places of values found right
         std::vector<bool> known;              // which places hold some
     };
-    std::vector<Running> running;
+    std::vector<Group> groups;
     for (std::size_t i = 0; i < m_instances.size(); ++i) {
         const Instance& instance = m_instances[i];
         const ProfileCheck check = RuleOf(instance).check;
-        if (instance.active && !instance.absent && (check == ProfileCheck::Record || check == ProfileCheck::Required))
-            running.push_back({&instance, static_cast<std::uint32_t>(i), std::vector<std::string_view>(instance.places.size()),
-                               std::vector<std::string_view>(instance.places.size() * kMemo), std::vector<bool>(kMemo)});
+        if (instance.active && !instance.absent && (IsJudged(check) || check == ProfileCheck::Required)) {
+            const auto same = std::find_if(groups.begin(), groups.end(),
+                                           [&](const Group& g) { return g.check == check && *g.places == instance.places; });
+            if (same != groups.end()) {
+                same->members.push_back(static_cast<std::uint32_t>(i));
+            } else {
+                const std::size_t fields = instance.places.size();
+                groups.push_back({&instance.places, check, {static_cast<std::uint32_t>(i)}, std::vector<std::string_view>(fields),
+                                  std::vector<std::string_view>(fields * kMemo), std::vector<bool>(kMemo)});
+            }
+        }
         if (instance.active && check == ProfileCheck::OneValue && instance.tally.values.size() > 1) {
             const Tally::Value& differs = instance.tally.values[1];
             if (differs.firstRow >= first && differs.firstRow < end)
@@ -259,31 +281,46 @@ void ProfileRuleSet::CheckRows(const CellTable& table, int first, int end, unsig
     for (int c : m_readColumns) columns.push_back(table.GetColumnTexts(c));
     std::vector<std::string_view> texts(m_readColumns.size() + 1);
     std::vector<std::uint64_t> hashes(texts.size(), QuickHash({}));
+    std::vector<unsigned char> hashed(texts.size());  // the columns of a rule that judges
+    for (const Group& group : groups)
+        if (group.check != ProfileCheck::Required)
+            for (std::size_t place : *group.places) hashed[place] = 1;
+    const auto report = [&](int row, std::uint32_t member) {
+        const Instance& instance = m_instances[member];
+        out.push_back({row, instance.subject, InfoOf(instance), member});
+    };
     // A row after the other, each column read (and hashed) once for every rule that reads it.
     for (int r = first; r < end; ++r) {
         for (std::size_t k = 0; k < columns.size(); ++k) {
             texts[k] = columns[k].IsEmpty(r) ? std::string_view() : ValueOf(columns[k][r]);
-            hashes[k] = QuickHash(texts[k]);
+            if (hashed[k]) hashes[k] = QuickHash(texts[k]);
         }
-        for (Running& rule : running) {
-            const Instance& instance = *rule.instance;
-            for (std::size_t f = 0; f < instance.places.size(); ++f) rule.values[f] = texts[instance.places[f]];
-            bool broken;
-            if (RuleOf(instance).check == ProfileCheck::Required) {
-                broken = std::all_of(rule.values.begin(), rule.values.end(), [](std::string_view v) { return v.empty(); });
-            } else {
-                std::uint64_t hash = 0;
-                for (std::size_t place : instance.places) hash = (hash ^ hashes[place]) * 0x9E3779B97F4A7C15ull;
-                const std::size_t place = (hash >> 58) % kMemo;
-                const auto right = rule.right.begin() + static_cast<std::ptrdiff_t>(place * rule.values.size());
-                if (rule.known[place] && std::equal(rule.values.begin(), rule.values.end(), right)) continue;
-                broken = RuleOf(instance).judge(ProfileRecord(m_context, instance.names, rule.values), nullptr);
-                if (!broken) {
-                    rule.known[place] = true;
-                    std::copy(rule.values.begin(), rule.values.end(), right);
+        for (Group& group : groups) {
+            const std::vector<std::size_t>& places = *group.places;
+            for (std::size_t f = 0; f < places.size(); ++f) group.values[f] = texts[places[f]];
+            if (group.check == ProfileCheck::Required) {
+                if (std::all_of(group.values.begin(), group.values.end(), [](std::string_view v) { return v.empty(); }))
+                    for (std::uint32_t member : group.members) report(r, member);
+                continue;
+            }
+            if (group.check == ProfileCheck::Value && group.values[0].empty()) continue;
+            std::uint64_t hash = 0;
+            for (std::size_t place : places) hash = (hash ^ hashes[place]) * 0x9E3779B97F4A7C15ull;
+            const std::size_t place = (hash >> 58) % kMemo;
+            const auto right = group.right.begin() + static_cast<std::ptrdiff_t>(place * places.size());
+            if (group.known[place] && std::equal(group.values.begin(), group.values.end(), right)) continue;
+            bool allRight = true;
+            for (std::uint32_t member : group.members) {
+                const Instance& instance = m_instances[member];
+                if (RuleOf(instance).judge(ProfileRecord(m_context, instance.names, group.values), nullptr)) {
+                    report(r, member);
+                    allRight = false;
                 }
             }
-            if (broken) out.push_back({r, instance.subject, InfoOf(instance), rule.index});
+            if (allRight) {
+                group.known[place] = true;
+                std::copy(group.values.begin(), group.values.end(), right);
+            }
         }
     }
     // In row order, within a row in column order; a cell's findings keep the rules' order.
@@ -302,6 +339,7 @@ std::string ProfileRuleSet::Describe(const CellTable& table, const Finding& find
     message.Set("field", std::string(Field(table, finding)));
     message.Set("value", Quoted(Value(table, finding)));
     switch (rule.check) {
+        case ProfileCheck::Value:
         case ProfileCheck::Record: {
             std::vector<std::string_view> values;
             Gather(table, instance, finding.row, values);

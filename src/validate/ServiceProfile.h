@@ -4,7 +4,7 @@
 // beside the ADIF rules; a service is added with a table of its own (LotwProfile.cpp is one)
 // and a line in ServiceProfiles.cpp, without a change to the validation.
 //
-// A rule of kind Record names its judge, a function of one record's values that says whether
+// A rule of kind Value or Record names its judge, a function of one record's values that says whether
 // the record breaks the rule and, when the message is wanted, names the message's parts:
 //
 //   bool JudgeSatName(const ProfileRecord& record, ProfileMessage* message) {
@@ -72,8 +72,11 @@ using ProfileJudge = bool (*)(const ProfileRecord& record, ProfileMessage* messa
 using ProfileKey = std::string_view (*)(const ProfileRecord& record);
 
 enum class ProfileCheck : std::uint8_t {
-    // `judge` on every record. "FREQ/FREQ_RX BAND/BAND_RX" as the fields makes two rules of
-    // one: FREQ judged with BAND, FREQ_RX with BAND_RX.
+    // `judge` on every record that has a value in the first of the fields (a rule about that
+    // value). "FREQ/FREQ_RX BAND/BAND_RX" as the fields makes two rules of one: FREQ judged
+    // with BAND, FREQ_RX with BAND_RX.
+    Value,
+    // `judge` on every record, also one without any of the fields (a rule about the record).
     Record,
     // Every record has a value in each of the fields, or in one of a group: "CALL BAND|FREQ"
     // (CALL, and BAND or FREQ). A field that no record has is told once for the log.
@@ -98,7 +101,7 @@ struct ProfileRule {
     // or FREQ") and {where} to "" or " in all 12 records"; OneValue sets {first} (the first
     // record's value), {line} (its line) and {counts} ("K1ABC: 40 QSOs, K1ABC/P: 2 QSOs").
     std::string_view message;
-    ProfileJudge judge = nullptr;  // Record
+    ProfileJudge judge = nullptr;  // Value, Record
     ProfileKey key = nullptr;      // OneValue, instead of the fields' first value
     bool needsTqsl = false;        // judged only with a TQSL configuration
 };

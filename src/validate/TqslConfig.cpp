@@ -170,6 +170,7 @@ private:
         std::stable_sort(c.m_satellites.begin(), c.m_satellites.end(), byName);
         std::stable_sort(c.m_entities.begin(), c.m_entities.end(),
                          [](const TqslEntity& x, const TqslEntity& y) { return x.code < y.code; });
+        for (const std::string& p : c.m_propModes) c.m_propModeList += (c.m_propModeList.empty() ? "" : ", ") + p;
         // Only the fields with values hold subdivisions.
         c.m_locationFields.erase(std::remove_if(c.m_locationFields.begin(), c.m_locationFields.end(),
                                                 [](const TqslLocationField& f) { return f.values.empty(); }),

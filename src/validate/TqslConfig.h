@@ -92,7 +92,8 @@ public:
     // The band whose edges hold `mhz`; null when none does.
     const TqslBand* BandForFrequency(double mhz) const;
     bool HasPropMode(std::string_view name) const;
-    const std::vector<std::string>& PropModes() const { return m_propModes; }
+    // "AS, AUE, AUR, ...", as the file lists them.
+    const std::string& PropModeList() const { return m_propModeList; }
     const TqslSatellite* FindSatellite(std::string_view name) const;
     const std::vector<TqslSatellite>& Satellites() const { return m_satellites; }
     const TqslEntity* FindEntity(int code) const;
@@ -111,6 +112,7 @@ private:
     std::vector<TqslLotwMode> m_lotwModes;  // by name
     std::vector<TqslBand> m_bands;  // by name
     std::vector<std::string> m_propModes;  // as the file lists them
+    std::string m_propModeList;
     std::vector<TqslSatellite> m_satellites;  // by name
     std::vector<TqslEntity> m_entities;  // by code
     std::vector<TqslLocationField> m_locationFields;

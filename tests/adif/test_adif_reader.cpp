@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,7 +47,11 @@ struct RecordingScreen : IGrid {
     void SetRedraw(bool allow, bool reset) override {
         calls.push_back(allow ? (reset ? "redraw on, scroll bars" : "redraw on") : "redraw off");
     }
-    void AutoSizeColumns(int) override { calls.push_back("autosize"); }
+    bool throwInSizing = false;
+    void AutoSizeColumns(int) override {
+        calls.push_back("autosize");
+        if (throwInSizing) throw std::runtime_error("sizing failed");
+    }
     void AutoSizeColumn(int column, int, bool) override {
         calls.push_back("autosize " + std::to_string(column));
     }
@@ -297,6 +302,17 @@ TEST(LoadLog, SuspendsDrawingSizesTheFieldsThenTheLineColumn) {
             EXPECT_EQ(cells.Read()->GetItemText(0, 0), "Line") << c.what;
         }
     }
+}
+
+// A load that throws (the job shows the error) leaves the screen drawing again.
+TEST(LoadLog, DrawingComesBackWhenTheLoadThrows) {
+    TempDir dir;
+    CellStore cells;
+    RecordingScreen screen;
+    screen.throwInSizing = true;
+    NoJobProgress progress;
+    EXPECT_THROW(LoadLog(cells, dir.File("a.adi", "<CALL:4>W1AW<EOR>\n"), progress, &screen), std::runtime_error);
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"redraw off", "autosize", "redraw on, scroll bars"}));
 }
 
 std::string ManyRecords(int count) {

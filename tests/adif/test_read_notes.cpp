@@ -61,11 +61,13 @@ TEST(ReadNotes, WhatTheReaderNotices) {
 }
 
 // Each note of a reader's load, the reader's own columns.
-std::vector<std::string> ReaderNotes(const std::string& path, unsigned threads, std::uint64_t minimumPartBytes) {
+std::vector<std::string> ReaderNotes(const std::string& path, unsigned threads, std::uint64_t minimumPartBytes,
+                                     std::size_t bufferBytes = 0) {
     CellStore cells;
     CAdifReader reader;
     reader.Attach(&cells, nullptr);
     reader.SetParallelism(threads, minimumPartBytes);
+    reader.SetReadBufferBytes(bufferBytes);
     reader.Load(path, true);
     const ReadNotes notes = reader.TakeNotes();
     std::vector<std::string> lines;
@@ -77,10 +79,11 @@ std::vector<std::string> ReaderNotes(const std::string& path, unsigned threads, 
     return lines;
 }
 
-// A file read in parts on several threads gives the notes of reading it in one go.
+// A file read in parts on several threads, also with lines cut into pieces of a few bytes,
+// gives the notes of reading it in one go.
 TEST(ReadNotes, ReadingInPartsGivesTheSameNotes) {
     const char* pieces[] = {"<CALL:4>W1AW", "<CALL:4:S>W1AX", "<MODE:2:E>CW", "<MODE:2:N>CW", "<EOR>\n", "<eor>\r\n",
-                            "<NOTE:9>a", "<NAME:5>J\xC3\xBCrg ", " ", "\n", "<EOH>", "tail"};
+                            "<NOTE:9>a", "<NAME:5>J\xC3\xBCrg ", " ", "\n", "<EOH>", "tail", "<EOR>\t", "\x8a"};
     std::mt19937 random(7);
     TempDir dir;
     std::size_t notes = 0;
@@ -90,7 +93,8 @@ TEST(ReadNotes, ReadingInPartsGivesTheSameNotes) {
         for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
         const std::string path = dir.File("parts.adi", QByteArray::fromStdString(text));
         const std::vector<std::string> whole = ReaderNotes(path, 1, 1);
-        ASSERT_EQ(whole, ReaderNotes(path, 6, 16)) << text;
+        for (const std::size_t buffer : {std::size_t{0}, std::size_t{2}, std::size_t{7}})
+            ASSERT_EQ(whole, ReaderNotes(path, 6, 16, buffer)) << text << " / " << buffer;
         notes += whole.size();
     }
     EXPECT_GT(notes, 1000u);  // the rounds had notes to compare

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <atomic>
 #include <map>
 #include <string>
@@ -363,6 +364,20 @@ TEST(CountFilters, EachShowsExactlyTheQsosItsNumberCounts) {
         {"40M*", "7.1", "C*W", "", "19300101", "", ""},     // wildcards are no wildcards here
         {"40M", "7.1", "CW", "", "20311231", "2", "Y"},
     });
+}
+
+TEST(CountFilters, GroupTextsAsTheFilterComparesThem) {
+    // The upper case of a long s is an S, whose lower case is no long s: counted under one
+    // upper-cased text, the two would share a bar whose filter shows only some of its QSOs.
+    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        GTEST_SKIP() << "no C.UTF-8 locale";
+    ExpectEveryFilterShowsItsQsos({"BAND", "MODE", "SUBMODE"}, {
+        {"\xC5\xBF", "\xC5\xBF", "\xC5\xBF"}, {"S", "S", "S"}, {"s", "s", "s"},
+    });
+    const LogCounts counts = Count({"MODE"}, {{"\xC5\xBF"}, {"S"}, {"s"}});
+    EXPECT_EQ(Modes(counts), (std::vector<std::string>{"[S] 2: [] 2", "[\xC5\xBF] 1: [] 1"}));
+    std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(CountFilters, ShowTheirQsosWithoutTheFieldsTheyCouldUse) {

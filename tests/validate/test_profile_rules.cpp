@@ -1,6 +1,6 @@
-// The run of a service's profile: each kind of rule as a table describes it (Record with its
-// variants, Required with its groups, OneValue with its counts, the missing TQSL
-// configuration), on a profile made here, as a new service's would be.
+// The run of a service's profile: each kind of rule as a table describes it (Value on the
+// values of its field, with its variants; Record; Required with its groups; OneValue with its
+// counts; the missing TQSL configuration), on a profile made here, as a new service's would be.
 #include <gtest/gtest.h>
 
 #include "ProfileRun.h"
@@ -27,7 +27,8 @@ constexpr Severity W = Severity::Warning;
 const ProfileRule kRules[] = {
     {{"test-config", E, "", ""}, ProfileCheck::NoTqslConfig, "", "{status}, so nothing of TQSL's"},
     {{"test-required", E, "", ""}, ProfileCheck::Required, "CALL BAND|FREQ TIME_ON", "{field} is missing{where}"},
-    {{"test-report", W, "", ""}, ProfileCheck::Record, "RST_SENT/RST_RCVD MODE", "{field} {value} under {mode}", JudgeReport},
+    {{"test-report", W, "", ""}, ProfileCheck::Value, "RST_SENT/RST_RCVD MODE", "{field} {value} under {mode}", JudgeReport},
+    {{"test-via", W, "", ""}, ProfileCheck::Value, "QSL_VIA", "{field} {value} is judged", AlwaysBroken},
     {{"test-station", E, "", ""}, ProfileCheck::OneValue, "STATION_CALLSIGN OPERATOR", "{field} {value} is not {first} of line {line} ({counts})"},
     {{"test-needs-tqsl", E, "", ""}, ProfileCheck::Record, "CALL", "{value} judged by TQSL's data", JudgeByTqsl, nullptr, true},
     {{"test-never", E, "", ""}, ProfileCheck::Record, "NOTHING_HERE", "never", NeverBroken},
@@ -57,6 +58,10 @@ TEST(ProfileRules, EachKindOfRuleAsItsTableSays) {
         {"a rule of two variants, each on its own field",
          {{{"CALL", "K1ABC"}, {"BAND", "20m"}, {"TIME_ON", "1200"}, {"MODE", "CW"}, {"RST_SENT", "599"}, {"RST_RCVD", "599"}}},
          {"1 RST_SENT test-report: RST_SENT 599 under CW", "1 RST_RCVD test-report: RST_RCVD 599 under CW"}},
+        {"a rule of a value judges the records that have one",
+         {{{"CALL", "K1ABC"}, {"BAND", "20m"}, {"TIME_ON", "1200"}, {"QSL_VIA", " "}},
+          {{"CALL", "K1ABD"}, {"BAND", "20m"}, {"TIME_ON", "1201"}, {"QSL_VIA", "W1AW"}}},
+         {"2 QSL_VIA test-via: QSL_VIA W1AW is judged"}},
         {"a value found right is judged again beside another value",
          {{{"CALL", "K1ABC"}, {"BAND", "20m"}, {"TIME_ON", "1200"}, {"RST_SENT", "599"}, {"MODE", "CW"}},
           {{"CALL", "K1ABD"}, {"BAND", "20m"}, {"TIME_ON", "1201"}, {"RST_SENT", "599"}, {"MODE", ""}}},
