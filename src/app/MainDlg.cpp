@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStatusTipEvent>
 #include <QShortcut>
 #include <QWindow>
 
@@ -135,6 +136,7 @@ bool CMainDlg::LoadToolBar() {
                 action->setObjectName(command.name);
                 action->setText(command.label);
                 action->setToolTip(command.toolTip);
+                action->setStatusTip(command.toolTip);
                 break;
             }
         }
@@ -420,13 +422,24 @@ void CMainDlg::SetStatusText(StatusSlot slot, const std::string& text) {
 }
 
 void CMainDlg::ShowStatusText() {
-    // A notice of the last walk or narrowing first, then the selection's text, then how many
-    // QSOs are shown.
+    // A button's status text first, then a notice of the last walk or narrowing, then the
+    // selection's text, then how many QSOs are shown.
     const QString& rows = m_strShownText.isEmpty() ? m_strQsoCountText : m_strShownText;
-    const QString& text = !m_strNotice.isEmpty() ? m_strNotice
+    const QString& text = !m_strStatusTip.isEmpty() ? m_strStatusTip
+                          : !m_strNotice.isEmpty() ? m_strNotice
                           : !m_strSelectionText.isEmpty() ? m_strSelectionText
                                                           : rows;
     m_staticInfo.setText(text);
+}
+
+bool CMainDlg::event(QEvent* event) {
+    // A toolbar button's status text, while the pointer is over it.
+    if (event->type() == QEvent::StatusTip) {
+        m_strStatusTip = static_cast<QStatusTipEvent*>(event)->tip();
+        ShowStatusText();
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 void CMainDlg::resizeEvent(QResizeEvent* event) {

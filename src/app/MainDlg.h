@@ -129,6 +129,7 @@ protected:
     // loaded.
     virtual bool LoadToolBar();
 
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Files dropped anywhere on the window, the grid included (it passes them on).
@@ -189,8 +190,9 @@ private:
     // After a check or a validation: the panel lists the document's problems, and shows
     // itself when there are any.
     void ShowProblems();
-    // After a load: problems of the table it replaced are dropped, with their rows.
-    void ForgetProblemsOfAnotherTable();
+    // Once a load's worker has ended: the problems from before it come back when the table
+    // stayed, else they are dropped, with their rows.
+    void SettleProblemsAfterLoad();
     void ShowProblemsPanel(bool show);
     void ToggleProblemsPanel();
     // The walk of the listed problems through the rows shown, made again when the listing, the
@@ -220,6 +222,9 @@ private:
     std::optional<std::size_t> m_walkAt;  // the listed problem the walk last stopped at
     int m_walkPosition = 0;               // the grid position of its row
     CellId m_walkCell;                    // and the focus cell it left
+    // A load started and not yet settled, and the problems the document held before it.
+    bool m_bLoadToSettle = false;
+    std::shared_ptr<const ProblemList> m_problemsBeforeLoad;
     QLabel m_staticInfo;
     QIcon m_hIcon;
     CThemedToolBar m_toolBar;
@@ -265,4 +270,6 @@ private:
     // until the focus cell moves from m_noticeCell.
     QString m_strNotice;
     CellId m_noticeCell;
+    // The status text of the toolbar button under the pointer.
+    QString m_strStatusTip;
 };

@@ -12,6 +12,7 @@
 #include "program/Commands.h"
 #include "app/MainDlg.h"
 #include "app/ProgressDlg.h"
+#include "app/ProblemsPanel.h"
 #include "base/GuiThread.h"
 #include "resource.h"
 #include "base/XdgFolders.h"
@@ -51,10 +52,17 @@ void CMainDlg::StartLoad(const std::string& path) {
     const std::string previousPath = m_doc.FilePath();
     m_doc.SetFilePath(path);
     m_strRowFilter.clear();  // a load shows every row
+    // The panel reads the rows of its problems, which a load takes away; it has them back, or
+    // none, once the load has ended (SettleProblemsAfterLoad).
+    if (!m_bLoadToSettle) {
+        m_problemsBeforeLoad = m_doc.Problems();
+        m_bLoadToSettle = true;
+    }
+    m_pProblems->SetProblems(nullptr);
     m_jobs.Run(m_loadJobs, [this, path, previousPath](JobContext& job) {
         LoadJob(job, path, previousPath);
     });
-    ForgetProblemsOfAnotherTable();
+    SettleProblemsAfterLoad();
     RecountCharts();
 }
 
@@ -128,6 +136,7 @@ void CMainDlg::OnJobDone() {
     m_jobDoneTimer.stop();
     if (m_pProgressDlg->isVisible())
         m_pProgressDlg->OnStop();
+    SettleProblemsAfterLoad();  // a stopped load's worker may have ended only now
     if (m_doc.IsLogLoaded()) {
         for (QAction* action : m_toolBar.actions())
             if (CommandNeedsLog(action->data().toInt()))

@@ -104,10 +104,20 @@ void CMainDlg::ShowProblems() {
     ShowStatusText();
 }
 
-void CMainDlg::ForgetProblemsOfAnotherTable() {
-    if (m_pProblems->Model().Listed() && m_pProblems->Model().Listed()->List() == m_doc.Problems())
+void CMainDlg::SettleProblemsAfterLoad() {
+    // The document is the load's until its worker has ended.
+    if (!m_bLoadToSettle || m_pLoadThread)
         return;
+    m_bLoadToSettle = false;
+    const std::shared_ptr<const ProblemList> before = std::move(m_problemsBeforeLoad);
+    m_problemsBeforeLoad.reset();
+    if (before && m_doc.Problems() == before) {
+        m_pProblems->SetProblems(before);  // a load that left the table: all stays
+        return;
+    }
     m_pProblems->SetOnlyRowsWithProblems(false);
+    m_strShownText.clear();
+    m_strNotice.clear();
     ShowProblems();
 }
 

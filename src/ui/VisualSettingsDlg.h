@@ -35,7 +35,7 @@ protected:
 
 private:
     struct SwatchInfo;
-    static const SwatchInfo kSwatches[8];
+    static const SwatchInfo kSwatches[10];
 
     void CreateControls();
     void OnInitDialog();
@@ -56,6 +56,8 @@ private:
     CColorSwatch m_swatchBack;
     CColorSwatch m_swatchLines;
     CColorSwatch m_swatchInvalid;
+    CColorSwatch m_swatchValidationError;
+    CColorSwatch m_swatchValidationWarning;
     CellStore m_sampleTable;  // what m_gridSample shows
     CGridCtrl m_gridSample;
     LogFont m_lfSample;

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -122,6 +123,15 @@ TEST_F(MainProblemsTest, ValidateListsTheFindingsColoursTheirCellsAndShowsThePan
     EXPECT_FALSE(m_dlg->IsProblemsPanelShown());
     ASSERT_TRUE(Button(*m_dlg, ID_ADIF_VALIDATE));
     EXPECT_TRUE(Button(*m_dlg, ID_ADIF_VALIDATE)->isEnabled());
+    // The button's status text shows in the info line while the pointer is over it.
+    QWidget* button = m_dlg->ToolBar().widgetForAction(Button(*m_dlg, ID_ADIF_VALIDATE));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(button, &enter);
+    EXPECT_EQ(m_dlg->StatusText(),
+              "Validate the opened ADIF file against the ADIF standard and the chosen services");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    EXPECT_EQ(m_dlg->StatusText(), "   QSOs: 4");
     const QRect gridBefore = m_dlg->Grid().geometry();
     ShowCounter progress(Progress(*m_dlg).dialog);
     Validate();
