@@ -62,6 +62,9 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
       m_staticInfo(this),
       m_hIcon(LoadAppIcon(IDR_MAINFRAME)),
       m_toolBar(this),
+      m_filterBar(this),
+      m_narrower(m_doc.Cells(), this),
+      m_openMenu(this),
       m_pProgressDlg(new CProgressDlg(this)),
       m_arguments(std::move(arguments)),
       m_windowMenu(this),
@@ -88,11 +91,7 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
     m_jobDoneTimer.setTimerType(Qt::PreciseTimer);
     m_jobDoneTimer.setInterval(kJobDoneMs);
     connect(&m_jobDoneTimer, &QTimer::timeout, this, &CMainDlg::OnJobDone);
-    connect(&m_grid, &CGridCtrl::SelectionStatusText, this, [this](const QString& text) {
-        if (m_grid.GetFocusCell() != m_noticeCell)
-            m_strNotice.clear();  // the user moved on
-        SetStatusText(StatusSlot::Selection, text.toStdString());
-    });
+    connect(&m_grid, &CGridCtrl::SelectionStatusText, this, &CMainDlg::OnGridSelectionText);
     // A click moves the search position to the clicked row.
     connect(&m_grid, &CGridCtrl::NmClick, this, [this](int row, int) { m_doc.SetFindRow(row); });
     connect(&m_grid, &CGridCtrl::NmRClick, this, [this](int row, int) { m_doc.SetFindRow(row); });
@@ -122,6 +121,7 @@ bool CMainDlg::Create() {
         if (CommandNeedsLog(action->data().toInt()))
             action->setEnabled(false);
     m_staticInfo.raise();  // it lies over the toolbar's right end
+    SetupOpenMenu();
     OnInitDialog();
     return true;
 }
@@ -151,6 +151,7 @@ void CMainDlg::OnInitDialog() {
     SetupProblemsPanel();
     setWindowIcon(m_hIcon);
     SetupMainGrid();
+    SetupFilterBar();
     LoadVisualSettings();
     LoadWindowPlacement();
     m_relayoutTimer.start();
@@ -196,6 +197,9 @@ void CMainDlg::CreateShortcuts() {
         shortcut->setContext(Qt::ApplicationShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, upward] { RepeatFind(upward); });
     }
+    // The filter bar.
+    auto* filter = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(filter, &QShortcut::activated, this, [this] { OpenFilterBar(); });
     // The window menu from the keyboard: the usual context-menu keys.
     for (const QKeySequence& key :
          {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
@@ -212,7 +216,10 @@ void CMainDlg::SetupMainGrid() {
     m_grid.SetSingleRowSelection(false);
     m_grid.SetTitleTips(true);
     m_grid.SetHeaderSort(true);
+    m_grid.SetColumnMoving(true);
     m_grid.SetLineStyle(GRID_LINES_FLAT);
+    connect(&m_grid, &CGridCtrl::HeaderMenuRequested, this, &CMainDlg::ShowColumnMenu);
+    connect(&m_grid, &CGridCtrl::ColumnsArranged, this, &CMainDlg::StoreColumns);
 }
 
 void CMainDlg::LoadVisualSettings() {
@@ -397,9 +404,10 @@ void CMainDlg::OnFindRequest(const FindRequest& request) {
                           QMessageBox::Warning);
         return;
     }
+    // The whole row of the match; its cell is brought into view unless its column is hidden.
     const int columns = m_doc.Cells().Read()->GetColumnCount();
     m_grid.SetSelectedRange(found->row, 0, found->row, columns - 1, true);
-    m_grid.EnsureVisible(found->row, found->column);
+    m_grid.EnsureVisible(found->row, std::max(m_grid.PositionOfTableColumn(found->column), 0));
 }
 
 void CMainDlg::RepeatFind(bool upward) {
@@ -449,14 +457,20 @@ void CMainDlg::resizeEvent(QResizeEvent* event) {
 
 void CMainDlg::Layout(int cx, int cy) {
     m_toolBar.setGeometry(2, 0, cx - 6, kToolBarHeight);
-    const int gridHeight = cy - 45;
+    int top = kToolBarHeight;
+    if (m_filterBar.isVisibleTo(this)) {
+        const int height = m_filterBar.sizeHint().height();
+        m_filterBar.setGeometry(2, top, cx - 4, height);
+        top += height;
+    }
+    const int gridHeight = cy - 2 - top;
     if (m_bProblemsShown) {
         // The panel takes the lower third, the grid keeps the rest.
         const int panelHeight = std::max(kMinPanelHeight, gridHeight / 3);
-        m_grid.setGeometry(2, kToolBarHeight, cx - 4, gridHeight - panelHeight - 2);
-        m_pProblems->setGeometry(2, kToolBarHeight + gridHeight - panelHeight, cx - 4, panelHeight);
+        m_grid.setGeometry(2, top, cx - 4, gridHeight - panelHeight - 2);
+        m_pProblems->setGeometry(2, top + gridHeight - panelHeight, cx - 4, panelHeight);
     } else {
-        m_grid.setGeometry(2, kToolBarHeight, cx - 4, gridHeight);
+        m_grid.setGeometry(2, top, cx - 4, gridHeight);
     }
     m_staticInfo.setGeometry(cx - 252, 10, 250, 24);
 }
@@ -466,6 +480,21 @@ void CMainDlg::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         OnCommand(IDOK);
+        return;
+    }
+    // A character typed in the grid starts a filter with it.
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
+                                                   Qt::MetaModifier));
+    if (printable && m_grid.hasFocus() && m_doc.IsLogLoaded()) {
+        OpenFilterBar(typed);
+        return;
+    }
+    // Escape in the grid takes a filter away first; only the next one closes the window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        m_filterBar.isVisibleTo(this)) {
+        m_filterBar.Dismiss();
         return;
     }
     QDialog::keyPressEvent(event);  // Escape: reject()

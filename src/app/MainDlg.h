@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/JobRunner.h"
+#include "app/RowNarrower.h"
 #include "check/LogCounts.h"
 #include "base/GridTypes.h"
 #include "base/StatusText.h"
@@ -24,6 +25,7 @@
 #include "log/ProblemWalk.h"
 #include "log/RecordRows.h"
 #include "table/FindText.h"
+#include "ui/FilterBar.h"
 #include "ui/ThemedToolBar.h"
 
 class CProgressDlg;
@@ -86,13 +88,21 @@ public:
     CGridCtrl& Grid() { return m_grid; }
     // Null until the Charts command first showed it.
     CChartsDlg* ChartsWindow() const { return m_pChartsDlg; }
-    // The filter (table/RowFilter.h) that chose the rows the grid shows; empty while it shows
-    // every row. A load shows every row again.
+    // The filter (table/RowFilter.h) that chose the rows the grid shows: the filter bar's last
+    // good text; empty while it shows every row. A load shows every row again.
     const std::string& RowFilterText() const { return m_strRowFilter; }
     // The problems panel under the grid; shown by a check or a validation with findings, F12
     // and the toolbar's menu.
     CProblemsPanel& ProblemsPanel() { return *m_pProblems; }
     bool IsProblemsPanelShown() const { return m_bProblemsShown; }
+    CFilterBar& FilterBar() { return m_filterBar; }
+    // Whether the rows of a narrowing are still being found (off the GUI thread).
+    bool IsNarrowing() const { return m_narrower.IsBusy(); }
+    // Narrows the rows shown by a test of its own kind, kept under `name` beside the filter
+    // text (both must hold); a null test takes it away. "Only rows with problems" comes here.
+    void SetRowTest(const std::string& name, std::shared_ptr<const RowTest> test);
+    // The Open button's drop-down: the logs opened last, then "Clear list".
+    QMenu& OpenMenu() { return m_openMenu; }
     // The text IDC_INFO shows.
     QString StatusText() const { return m_staticInfo.text(); }
     CThemedToolBar& ToolBar() { return m_toolBar; }
@@ -207,11 +217,39 @@ private:
     void GoToProblem(const ProblemWalk::Stop& stop, bool showInPanel);
     void ToggleOnlyRowsWithProblems();
     void SetOnlyRowsWithProblems(bool on);
-    // The one place that composes the rows shown: the chart's filter and "only rows with
-    // problems" both hold; the selection stays with its records.
-    void ShowRows();
+    // The rows shown narrowed to those with a listed problem while the toggle is on, beside
+    // the filter bar's (SetRowTest).
+    void NarrowToProblems();
     // Shows `text` in the info line until the focus cell moves.
     void SetNotice(const QString& text);
+    // The rows shown (MainDlgRows.cpp): the filter bar and the other narrowings, composed in
+    // m_narrowing and found by m_narrower; the status texts of the rows and the selection.
+    void SetupFilterBar();
+    // Ctrl+L, or a key typed in the grid (`typed`): shows the bar with the focus in it.
+    void OpenFilterBar(const QString& typed = QString());
+    // The bar's text or column changed: the rows are found anew.
+    void OnFilterChanged();
+    // Finds the rows of m_narrowing as it stands.
+    void Narrow();
+    void OnRowsFound(const NarrowedRows& rows);
+    // A load: every row, the bar empty and hidden.
+    void ResetNarrowing();
+    void OnGridSelectionText(const QString& text);
+
+    // The columns shown (MainDlgColumns.cpp): the header's menu, the arrangement kept by
+    // field name in the settings and applied to each log that loads.
+    void ShowColumnMenu(int column, const QPoint& globalPos);
+    void ApplyColumnArrangement();
+    void StoreColumns();
+    void ResetColumns();
+    void FitColumns();
+    // The filter bar's column box: the fields shown, in their order.
+    void OfferShownFields();
+
+    // The logs opened last (MainDlgJobs.cpp): the Open button's drop-down and the settings.
+    void SetupOpenMenu();
+    void FillOpenMenu();
+    void RememberRecentFile(const std::string& path);
 
     LogDocument m_doc;
     CGridCtrl m_grid;  // shows m_doc's table
@@ -236,7 +274,11 @@ private:
     std::atomic<std::int32_t> m_bJobRunning{0};
     CFindDlg* m_pFindDlg = nullptr;
     CChartsDlg* m_pChartsDlg = nullptr;
-    std::string m_strRowFilter;
+    std::string m_strRowFilter;  // the filter text of the rows shown
+    RowNarrowing m_narrowing;    // what the rows shown pass, or are being found for
+    CFilterBar m_filterBar;
+    CRowNarrower m_narrower;
+    QMenu m_openMenu;
     CProgressDlg* m_pProgressDlg;  // a child of the window, created with it
     // Busy markers: the thread of the running load, of the running job on the log.
     std::atomic<CWorkerThread*> m_pLoadThread{nullptr};
@@ -264,12 +306,13 @@ private:
     // The two texts IDC_INFO shows: the selection's while there is one, else the QSO count.
     QString m_strSelectionText;
     QString m_strQsoCountText;
-    // "Showing 52 of 100,000 QSOs" while the rows shown are narrowed, else empty.
+    // "Showing N of M QSOs" while the rows shown are narrowed, else empty (the QSO count shows).
     QString m_strShownText;
     // "Problem 3 of 52", "Showing 52 of 100,000 QSOs": what the last walk or narrowing did,
     // until the focus cell moves from m_noticeCell.
     QString m_strNotice;
     CellId m_noticeCell;
+    bool m_bNoticeRows = false;  // the rows found next are told as a notice
     // The status text of the toolbar button under the pointer.
     QString m_strStatusTip;
 };

@@ -1,14 +1,12 @@
 // The main window's charts: the command, the counting job, and the clicks that come back from
 // the Charts window as filters, which choose the rows the grid shows. The counting runs headless on the job's worker (check/LogCounts.h); the
 // window is made on the GUI thread when the first counts are there and stays beside this one.
+#include <QComboBox>
 #include <memory>
 
 #include "app/ChartsDlg.h"
 #include "app/MainDlg.h"
-#include "check/CountFilters.h"
 #include "check/LogCounts.h"
-#include "table/RowFilter.h"
-#include "table/RowView.h"
 
 void CMainDlg::OnCharts() {
     if (!m_doc.IsLogLoaded() || m_pJobThread || m_pLoadThread)
@@ -45,17 +43,18 @@ void CMainDlg::RecountCharts() {
         m_pChartsDlg->hide();
 }
 
+// The click's filter goes into the filter bar, which shows it for editing, and its rows are
+// found as the bar's would be.
 void CMainDlg::OnChartFilter(const std::string& filter) {
     if (m_pLoadThread || m_pJobThread)
         return;
-    if (!filter.empty()) {
-        const auto table = m_doc.Cells().Read();
-        FilterOptions options;
-        options.forms = CountFilterForms(*table);
-        std::string error;
-        if (!RowFilter::Parse(filter, *table, options, error))
-            return;  // the counts are of a log that had the field, the table has it no more
+    m_filterBar.SetFilterText(filter);
+    if (filter.empty()) {
+        m_filterBar.hide();
+    } else {
+        m_filterBar.ColumnBox().setCurrentIndex(0);
+        m_filterBar.show();
     }
-    m_strRowFilter = filter;
-    ShowRows();  // beside "only rows with problems", when that is on
+    Layout(width(), height());
+    OnFilterChanged();
 }

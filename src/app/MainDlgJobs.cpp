@@ -4,6 +4,9 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStyle>
+#include <QToolButton>
 #include <QMimeData>
 #include <QProcess>
 #include <QUrl>
@@ -16,6 +19,7 @@
 #include "base/GuiThread.h"
 #include "resource.h"
 #include "base/XdgFolders.h"
+#include "settings/RecentFiles.h"
 
 namespace {
 
@@ -43,15 +47,75 @@ void CMainDlg::OnOpen() {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters({"ADIF files (*.adi)", "All files (*)"});
     dialog.setDefaultSuffix("adi");
+    // In the folder of the log opened last.
+    const std::vector<std::string> recent = ReadRecentFiles();
+    const std::string last = !m_doc.FilePath().empty() ? m_doc.FilePath()
+                             : recent.empty()          ? std::string()
+                                                       : recent.front();
+    if (!last.empty())
+        dialog.setDirectory(QFileInfo(PathText(last)).absolutePath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     StartLoad(PathBytes(dialog.selectedFiles().first()));
 }
 
+void CMainDlg::SetupOpenMenu() {
+    m_openMenu.setObjectName("IDM_OPEN_MENU");
+    connect(&m_openMenu, &QMenu::aboutToShow, this, &CMainDlg::FillOpenMenu);
+    for (QAction* action : m_toolBar.Buttons()) {
+        if (action->data().toInt() != ID_ADIF_OPEN)
+            continue;
+        if (auto* button = qobject_cast<QToolButton*>(m_toolBar.widgetForAction(action))) {
+            // Wider by the drop-down's arrow, so that the image keeps its size beside it.
+            const int arrow = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator,
+                                                           nullptr, button);
+            button->setFixedWidth(button->width() + arrow);
+            button->setMenu(&m_openMenu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+    FillOpenMenu();
+}
+
+// Made afresh each time it opens: a file may have gone or come back meanwhile.
+void CMainDlg::FillOpenMenu() {
+    m_openMenu.clear();
+    const std::vector<std::string> recent = ReadRecentFiles();
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        const QString path = PathText(recent[i]);
+        QAction* action = m_openMenu.addAction(QStringLiteral("&%1 %2").arg(i + 1 == 10 ? 0 : i + 1).arg(path));
+        action->setData(path);
+        action->setEnabled(QFileInfo(path).isFile());  // a missing log shows greyed
+        const std::string file = recent[i];
+        connect(action, &QAction::triggered, this, [this, file] {
+            if (!m_pLoadThread)
+                StartLoad(file);
+        });
+    }
+    if (!recent.empty())
+        m_openMenu.addSeparator();
+    QAction* clear = m_openMenu.addAction("Clear list");
+    clear->setObjectName("IDM_CLEAR_RECENT");
+    clear->setEnabled(!recent.empty());
+    connect(clear, &QAction::triggered, this, [this] {
+        QString why;
+        if (!StoreRecentFiles({}, &why))
+            TellSettingsNotSaved(why);
+    });
+}
+
+void CMainDlg::RememberRecentFile(const std::string& path) {
+    QString absolute = QFileInfo(PathText(path)).absoluteFilePath();
+    QString why;
+    if (!StoreRecentFiles(WithRecentFile(ReadRecentFiles(), PathBytes(absolute)), &why))
+        TellSettingsNotSaved(why);
+}
+
 void CMainDlg::StartLoad(const std::string& path) {
     const std::string previousPath = m_doc.FilePath();
     m_doc.SetFilePath(path);
-    m_strRowFilter.clear();  // a load shows every row
+    ResetNarrowing();  // a load shows every row
+    const std::uint64_t shape = m_doc.Cells().Read()->ShapeVersion();
     // The panel reads the rows of its problems, which a load takes away; it has them back, or
     // none, once the load has ended (SettleProblemsAfterLoad).
     if (!m_bLoadToSettle) {
@@ -63,6 +127,8 @@ void CMainDlg::StartLoad(const std::string& path) {
         LoadJob(job, path, previousPath);
     });
     SettleProblemsAfterLoad();
+    if (m_doc.Cells().Read()->ShapeVersion() != shape)
+        ApplyColumnArrangement();  // another table: the columns as the settings arrange them
     RecountCharts();
 }
 
@@ -120,6 +186,8 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
             break;
     }
     RunOnGuiThread(this, [this, outcome, kept, path, previousPath, titleNote] {
+        if (!kept && IsLoaded(outcome))
+            RememberRecentFile(path);
         if (!kept)
             SetTitleFor(IsLoaded(outcome) ? path : std::string(), titleNote);
         else if (m_doc.FilePath() == path)  // unless another file was chosen meanwhile

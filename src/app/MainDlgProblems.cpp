@@ -10,9 +10,7 @@
 
 #include "app/MainDlg.h"
 #include "app/ProblemsPanel.h"
-#include "check/CountFilters.h"
 #include "settings/ProblemSettings.h"
-#include "table/RowFilter.h"
 #include "validate/ServiceProfiles.h"
 
 namespace {
@@ -20,6 +18,9 @@ namespace {
 QString Grouped(long long number) {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(number);
 }
+
+// The name of "only rows with problems" among the row tests of the rows shown.
+constexpr char kProblemsRowTest[] = "problems";
 
 // "lotw,qrz": the chosen services as ReadProfileChoice reads them back.
 std::string ProfileChoiceText(const std::vector<const ServiceProfile*>& chosen) {
@@ -39,7 +40,8 @@ void CMainDlg::SetupProblemsPanel() {
     connect(m_pProblems, &CProblemsPanel::ListingChanged, this, [this] {
         m_walk.reset();
         m_walkAt.reset();
-        if (m_pProblems->OnlyRowsWithProblems()) ShowRows();
+        if (m_pProblems->OnlyRowsWithProblems())
+            NarrowToProblems();
     });
     connect(m_pProblems, &CProblemsPanel::OnlyRowsToggled, this, &CMainDlg::SetOnlyRowsWithProblems);
     connect(m_pProblems, &CProblemsPanel::CloseRequested, this, [this] { ShowProblemsPanel(false); });
@@ -99,7 +101,7 @@ void CMainDlg::ShowProblems() {
     if (problems && problems->Count() > 0)
         ShowProblemsPanel(true);
     if (m_pProblems->OnlyRowsWithProblems())
-        ShowRows();
+        NarrowToProblems();
     m_grid.viewport()->repaint();
     ShowStatusText();
 }
@@ -116,7 +118,6 @@ void CMainDlg::SettleProblemsAfterLoad() {
         return;
     }
     m_pProblems->SetOnlyRowsWithProblems(false);
-    m_strShownText.clear();
     m_strNotice.clear();
     ShowProblems();
 }
@@ -226,75 +227,16 @@ void CMainDlg::SetOnlyRowsWithProblems(bool on) {
     m_pProblems->SetOnlyRowsWithProblems(on);
     if (on && !m_bProblemsShown)
         ShowProblemsPanel(true);
-    ShowRows();
+    m_bNoticeRows = true;  // "Showing 52 of 100,000 QSOs" once the rows are found
+    NarrowToProblems();
 }
 
-void CMainDlg::ShowRows() {
-    if (m_pLoadThread || m_pJobThread)
-        return;
-    const bool onlyProblems = m_pProblems->OnlyRowsWithProblems() && m_pProblems->Listed();
-    // The selection stays with its records: its corners, and the focus cell, as table rows.
-    const CellRange selected = m_grid.GetSelectedRange();
-    const CellId focus = m_grid.GetFocusCell();
-    const bool hadSelection = selected.IsValid() && m_grid.GetSelectedCount() > 0;
-    const int selectedFirst = hadSelection ? m_grid.TableRowAt(selected.minRow) : -1;
-    const int selectedLast = hadSelection ? m_grid.TableRowAt(selected.maxRow) : -1;
-    const int focusRow = focus.row > 0 ? m_grid.TableRowAt(focus.row) : -1;
-
-    RowView view;
-    int qsos = 0;
-    std::optional<int> shown;
-    {
-        const auto table = m_doc.Cells().Read();
-        qsos = table->GetRowCount() - table->GetFixedRowCount();
-        std::optional<std::vector<int>> rows;
-        if (!m_strRowFilter.empty()) {
-            FilterOptions options;
-            options.forms = CountFilterForms(*table);
-            std::string error;
-            if (std::optional<RowFilter> filter = RowFilter::Parse(m_strRowFilter, *table, options, error))
-                rows = MatchingRows(*table, *filter, table->GetFixedRowCount(), table->GetRowCount());
-        }
-        if (onlyProblems) {
-            m_recordRows.Update(*table);
-            const ListedProblems& listed = *m_pProblems->Listed();
-            std::vector<int> withProblems;
-            for (int line = 1; line < listed.List()->Lines(); ++line)
-                if (listed.HasLine(line))
-                    if (const int row = m_recordRows.RowOf(line); row >= table->GetFixedRowCount())
-                        withProblems.push_back(row);
-            std::sort(withProblems.begin(), withProblems.end());
-            if (rows) {
-                std::vector<int> both;
-                std::set_intersection(rows->begin(), rows->end(), withProblems.begin(), withProblems.end(),
-                                      std::back_inserter(both));
-                withProblems.swap(both);
-            }
-            rows = std::move(withProblems);
-        }
-        if (rows) {
-            shown = static_cast<int>(rows->size());
-            view = RowView(*table, *rows);
-        }
-    }
-    m_grid.SetRowView(std::move(view));
-    m_walk.reset();
-    const QString showing = shown ? "Showing " + Grouped(*shown) + " of " + Grouped(qsos) + " QSOs" : QString();
-    m_strShownText = shown ? "   " + showing : QString();
-
-    const int first = selectedFirst >= 0 ? m_grid.PositionOfTableRow(selectedFirst) : -1;
-    const int last = selectedLast >= 0 ? m_grid.PositionOfTableRow(selectedLast) : -1;
-    if (first > 0 && last > 0)
-        m_grid.SetSelectedRange(first, selected.minColumn, last, selected.maxColumn, true);
-    const int focusPosition = focusRow >= 0 ? m_grid.PositionOfTableRow(focusRow) : -1;
-    if (focusPosition > 0) {
-        m_grid.SetFocusCell(focusPosition, focus.column);
-        m_grid.EnsureVisible(focusPosition, focus.column);
-    }
-    if (shown)
-        SetNotice(showing);
+void CMainDlg::NarrowToProblems() {
+    const std::shared_ptr<const ListedProblems>& listed = m_pProblems->Listed();
+    if (m_pProblems->OnlyRowsWithProblems() && listed)
+        SetRowTest(kProblemsRowTest, std::make_shared<RowsWithProblems>(listed));
     else
-        ShowStatusText();
+        SetRowTest(kProblemsRowTest, nullptr);
 }
 
 void CMainDlg::SetNotice(const QString& text) {

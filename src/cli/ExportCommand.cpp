@@ -15,6 +15,7 @@
 #include "cli/CliLoad.h"
 #include "export/ExportLog.h"
 #include "log/LogDocument.h"
+#include "log/RowNarrowing.h"
 #include "table/RowFilter.h"
 
 namespace {
@@ -170,7 +171,8 @@ int RunExport(const std::vector<std::string>& arguments) {
         header.push_back({field.name, field.type, field.value});
     request.userFields = UserFieldDeclarations(header);
 
-    const std::optional<RowFilter> filter = RowFilter::Parse(parsed.where, *table, {}, error);
+    const std::optional<RowFilter> filter =
+        RowFilter::Parse(parsed.where, *table, LogFilterOptions(*table), error);
     if (!filter) return Refuse("--where: " + error);
     request.rows = MatchingRows(*table, *filter, table->GetFixedRowCount(), table->GetRowCount());
 

@@ -80,6 +80,9 @@ void CGridCtrl::HandleChanges(unsigned changes) {
         auto table = m_cells.Read();
         // Rows taken away, or another number of them: a view of some rows means nothing now.
         if ((changes & CHANGE_ROWS_REMOVED) || !m_rows.ShowsRowsOf(*table)) m_rows = RowView();
+        // The same for the columns: a load may bring other fields in as many columns.
+        if ((changes & CHANGE_ROWS_REMOVED) || !m_columns.ShowsColumnsOf(*table))
+            m_columns = ColumnView();
         scrollMode = table->GetScrollMode();
         if (scrollMode != m_scrollMode) {
             // Keep the view where it starts; "by cells" drops the partial offset.
@@ -218,6 +221,8 @@ void CGridCtrl::paintEvent(QPaintEvent*) {
     state.darkShadow = colours.color(QPalette::Shadow);
     state.buttonHighlight = colours.color(QPalette::Light);
     state.buttonShadow = colours.color(QPalette::Dark);
+    state.columnDropX = m_columnDropX;
+    state.columnDropColour = colours.color(QPalette::Highlight);
 
     auto table = m_cells.Read();
     const ShownTable shown = Shown(*table);
@@ -294,23 +299,26 @@ void CGridCtrl::FitIfAsked() {
     if (asked != kNoFit) FitColumns(asked != 0);
 }
 
+// Fits the columns shown (a hidden one keeps its width for when it shows again).
 void CGridCtrl::FitColumns(bool includeFixedColumns) {
     auto table = m_cells.Write();
     GridFonts fonts;
     fonts.Update(*table);
+    const ShownTable shown = Shown(*table);
     // Once the columns fill the width no horizontal bar is needed; a vertical one is when the
     // rows overflow the whole height.
-    const bool verticalBar = RowsOverflow(Shown(*table), m_areaHeight, fonts.MinRowHeight());
+    const bool verticalBar = RowsOverflow(shown, m_areaHeight, fonts.MinRowHeight());
     const int clientWidth = m_areaWidth - (verticalBar ? m_barWidth.load() : 0);
-    std::vector<int> widths(static_cast<std::size_t>(table->GetColumnCount()));
+    std::vector<int> widths(static_cast<std::size_t>(shown.GetColumnCount()));
     for (std::size_t c = 0; c < widths.size(); ++c)
-        widths[c] = table->GetColumnWidth(static_cast<int>(c));
+        widths[c] = shown.GetColumnWidth(static_cast<int>(c));
     FitColumnWidths(widths, includeFixedColumns ? 0 : table->GetFixedColumnCount(), clientWidth);
     qCDebug(GridLog, "%s: %zu column(s) fitted to %d pixels", qPrintable(objectName()),
             widths.size(), clientWidth);
-    for (std::size_t c = 0; c < widths.size(); ++c)
-        if (widths[c] != table->GetColumnWidth(static_cast<int>(c)))
-            table->SetColumnWidth(static_cast<int>(c), widths[c]);
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        const int column = shown.TableColumn(static_cast<int>(c));
+        if (widths[c] != table->GetColumnWidth(column)) table->SetColumnWidth(column, widths[c]);
+    }
 }
 
 void CGridCtrl::SetFocus() {
@@ -356,10 +364,60 @@ std::vector<int> CGridCtrl::GetSelectedTableRows() const {
     return rows;
 }
 
+void CGridCtrl::SetColumnView(ColumnView view) {
+    m_columns = std::move(view);
+    DropSelection();
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+int CGridCtrl::TableColumnAt(int position) const {
+    auto table = m_cells.Read();
+    const ShownTable shown = Shown(*table);
+    return position >= 0 && position < shown.GetColumnCount() ? shown.TableColumn(position) : -1;
+}
+
+int CGridCtrl::PositionOfTableColumn(int column) const {
+    auto table = m_cells.Read();
+    return column >= 0 && column < table->GetColumnCount() ? Shown(*table).ColumnPositionOf(column)
+                                                           : -1;
+}
+
+std::vector<int> CGridCtrl::ShownTableColumns() const {
+    auto table = m_cells.Read();
+    const ShownTable shown = Shown(*table);
+    std::vector<int> columns;
+    for (int position = shown.GetFixedColumnCount(); position < shown.GetColumnCount(); ++position)
+        columns.push_back(shown.TableColumn(position));
+    return columns;
+}
+
+void CGridCtrl::SetColumnHidden(int column, bool hidden) {
+    {
+        auto table = m_cells.Read();
+        if (!m_columns.ShowsColumnsOf(*table)) m_columns = ColumnView();
+        m_columns.SetHidden(*table, column, hidden);
+    }
+    SetColumnView(std::move(m_columns));
+    emit ColumnsArranged();
+}
+
+void CGridCtrl::MoveColumn(int column, int before) {
+    {
+        auto table = m_cells.Read();
+        if (!m_columns.ShowsColumnsOf(*table)) m_columns = ColumnView();
+        m_columns.Move(*table, column, before);
+    }
+    SetColumnView(std::move(m_columns));
+    emit ColumnsArranged();
+}
+
 // ---- Header press ------------------------------------------------------------------------------
 
-void CGridCtrl::OnHeaderCellPress(int row, int column) {
-    if (!m_flags.headerSort || !m_cells.Read()->IsValid(row, column)) return;
+void CGridCtrl::OnHeaderCellPress(int row, int position) {
+    if (!m_flags.headerSort) return;
+    const int column = TableColumnAt(position);
+    if (!m_cells.Read()->IsValid(row, column)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool sorted;
     {

@@ -3,10 +3,12 @@
 // dialog's own) through a row view, the ordered rows of the table it shows (all by default),
 // and turns clicks and keys into calls on it.
 //
-// Rows. The grid's rows are positions of its row view: the table's fixed rows, then the rows
-// the view holds. Selection, focus cell, the status text's row number, cell rectangles, hit
-// tests and the signals all count in positions; TableRowAt() and PositionOfTableRow() turn
-// one into the other. While the view shows every row the two are the same.
+// Rows and columns. The grid's rows are positions of its row view: the table's fixed rows, then
+// the rows the view holds; its columns positions of its column view: the fixed columns, then
+// the columns shown, in the view's order. Selection, focus cell, the status text's row and
+// column numbers, cell rectangles, hit tests and the signals all count in positions;
+// TableRowAt(), PositionOfTableRow(), TableColumnAt() and PositionOfTableColumn() turn one into
+// the other. While the views show everything in the table's order the two are the same.
 //
 // Threads. The widget lives on the GUI thread and only ever paints there; jobs change the cells
 // from their own thread while it paints. Painting reads the store under its read lock; the
@@ -32,6 +34,7 @@
 #include "grid/GridLayout.h"
 #include "grid/GridSelection.h"
 #include "table/CellStore.h"
+#include "table/ColumnView.h"
 #include "table/IGrid.h"
 #include "table/RowView.h"
 
@@ -44,6 +47,9 @@ struct GridFlags {
     bool singleRowSelection = false;  // in full-row mode: one row at a time
     bool titleTips = true;  // a clipped cell's whole text as a tooltip
     bool headerSort = false;  // header presses sort (see FieldSort)
+    // A header dragged sideways moves its column in the column view; the press then sorts or
+    // selects when the button is released without a drag.
+    bool columnMoving = false;
 };
 
 class CGridCtrl : public QAbstractScrollArea, public IGrid, private ICellStoreObserver {
@@ -118,6 +124,7 @@ public:
     void SetSingleRowSelection(bool on) { m_flags.singleRowSelection = on; }
     void SetTitleTips(bool on) { m_flags.titleTips = on; }
     void SetHeaderSort(bool on) { m_flags.headerSort = on; }
+    void SetColumnMoving(bool on) { m_flags.columnMoving = on; }
 
     // ---- Row view (GUI thread) -------------------------------------------------------------
     // Shows the rows of `view` from now on; the selection and the focus cell go. A view that
@@ -132,6 +139,23 @@ public:
     int PositionOfTableRow(int row) const;
     // The table rows of the selected positions, in the order shown.
     std::vector<int> GetSelectedTableRows() const;
+
+    // ---- Column view (GUI thread) ----------------------------------------------------------
+    // Shows the columns of `view` from now on, in its order; the selection and the focus cell
+    // go. A view that no longer fits the table (ColumnView::ShowsColumnsOf) gives way to every
+    // column, as does any view once rows are taken from the table (a load).
+    void SetColumnView(ColumnView view);
+    const ColumnView& GetColumnView() const { return m_columns; }
+    // The table column a position shows, -1 for none; the position that shows a table
+    // column, -1 when it is hidden.
+    int TableColumnAt(int position) const;
+    int PositionOfTableColumn(int column) const;
+    // The table columns shown after the fixed ones, in the order shown.
+    std::vector<int> ShownTableColumns() const;
+    // Shows or hides a table column (not a fixed one), and moves one before another (-1: to the
+    // end): changes of the column view as a user makes them, so ColumnsArranged follows.
+    void SetColumnHidden(int column, bool hidden);
+    void MoveColumn(int column, int before);
 
     // ---- Selection (GUI thread; rows are positions) -----------------------------------------
     // Selects the cells of the range (cut to the grid), or, with selectCells false, leaves no
@@ -150,6 +174,12 @@ public:
     void EnsureVisible(int row, int column);
     // The selected cells' texts, tab between cells and line feed between rows.
     QString GetSelectedText() const;
+    // Puts the selected cells on the clipboard as tab-separated text and as an HTML table
+    // (table/CellsText.h), with the field names first when `withNames`: Ctrl+C and
+    // Ctrl+Shift+C. Many rows are copied in blocks while a progress dialog (shown after half a
+    // second) says how far it has come and can stop it; a stopped copy leaves the clipboard as
+    // it was. False when nothing was copied.
+    bool CopySelection(bool withNames);
     // Where a cell is in the viewport; a null rectangle when it is out of view.
     QRect GetCellRect(int row, int column) const;
     // The cell under a viewport point; (-1, -1) outside every cell.
@@ -164,6 +194,11 @@ signals:
     // or a sort drops them: "   Row: %i  Column: %i  Selected: %i" with the focus cell, or an
     // empty text when there is no focus cell or nothing is selected.
     void SelectionStatusText(const QString& text);
+    // A right press on a header cell: the table column under it (-1 for none) and where the
+    // press was on the screen, for a menu of the columns.
+    void HeaderMenuRequested(int column, const QPoint& globalPos);
+    // The user moved, showed or hid a column: the column view changed.
+    void ColumnsArranged();
 
 protected:
     bool event(QEvent* event) override;
@@ -185,7 +220,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    enum class MouseMode { None, Selecting, Resizing };
+    enum class MouseMode { None, Selecting, Resizing, HeaderPressed, MovingColumn };
 
     // ---- Store news and scrolling (GridCtrl.cpp) ----
     void OnCellStoreChanged(unsigned changes) override;
@@ -195,7 +230,7 @@ private:
     void UpdateScrollBars();
     void OnHorizontalAction(int action);
     // The table as this grid shows it: through the row view.
-    ShownTable Shown(const CellTable& table) const { return ShownTable(table, m_rows); }
+    ShownTable Shown(const CellTable& table) const { return ShownTable(table, m_rows, m_columns); }
     int TopRow(const ShownTable& table) const;
     int XOffset(const ShownTable& table) const;
     // The view's layout, with the fonts first brought up to date with the store's default
@@ -212,6 +247,10 @@ private:
     // the column when header sorting is on, under the wait cursor, and then clears the
     // selection and the focus cell.
     void OnHeaderCellPress(int row, int column);
+    // What a left press on a header cell does (sort, select), once it is not a drag.
+    void HeaderPressed(CellId cell);
+    // The position a column dragged to `point` would go before, and where its marker goes.
+    int ColumnDropTarget(QPoint point, int* markerX) const;
 
     // ---- Selection, keys, mouse, drops (GridCtrlInput.cpp) ----
     // Repaints and tells the new status text.
@@ -225,8 +264,6 @@ private:
     CellRange RangeFor(CellId anchor, CellId cell, const ShownTable& table) const;
     void MoveFocus(int key, Qt::KeyboardModifiers modifiers);
     CellId DragTarget(QPoint point) const;
-    // Puts GetSelectedText() on the clipboard.
-    void CopySelection() const;
 
     CellStore& m_cells;
     QThread* const m_guiThread;
@@ -243,6 +280,7 @@ private:
     mutable GridFonts m_fonts;  // follows the store's fonts; see CurrentLayout
     GridFlags m_flags;
     RowView m_rows;  // what the grid shows of the table
+    ColumnView m_columns;
     CellRange m_selection;
     CellId m_focus;
     CellId m_anchor;
@@ -254,4 +292,5 @@ private:
     CellId m_pressCell;
     int m_resizeColumn = -1;
     int m_resizeStartWidth = 0;
+    int m_columnDropX = -1;  // the marker of a column being dragged, -1 for none
 };

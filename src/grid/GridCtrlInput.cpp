@@ -6,13 +6,18 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QToolTip>
+#include <algorithm>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "base/DisplayText.h"
 #include "grid/GridCtrl.h"
 #include "grid/GridPainter.h"
+#include "table/CellsText.h"
 
 namespace {
 
@@ -20,9 +25,28 @@ constexpr int kBorderTolerance = 3;  // pixels either side of a column border th
 
 // Cut and paste are clipboard keys too: a grid that cannot edit takes them and does nothing,
 // so that they never reach the window around it.
+bool IsCopyWithNamesKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_C &&
+           (event->modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
 bool IsClipboardKey(const QKeyEvent* event) {
     return event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll) ||
-           event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste);
+           event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste) ||
+           IsCopyWithNamesKey(event);
+}
+
+// A copy of many rows goes in blocks of this many, between which its progress shows.
+constexpr std::size_t kCopyRowsPerStep = 65536;
+
+// The parts one after another, copied once into a buffer of their size.
+QByteArray Joined(const std::vector<std::string>& parts) {
+    std::size_t size = 0;
+    for (const std::string& part : parts) size += part.size();
+    QByteArray joined(static_cast<qsizetype>(size), Qt::Uninitialized);
+    char* at = joined.data();
+    for (const std::string& part : parts) at = std::copy(part.begin(), part.end(), at);
+    return joined;
 }
 
 }  // namespace
@@ -123,8 +147,59 @@ QString CGridCtrl::GetSelectedText() const {
     return RangeText(Shown(*m_cells.Read()), m_selection);
 }
 
-void CGridCtrl::CopySelection() const {
-    if (m_selection.IsValid()) QGuiApplication::clipboard()->setText(GetSelectedText());
+bool CGridCtrl::CopySelection(bool withNames) {
+    std::vector<int> rows, columns;
+    int tableRows;
+    {
+        auto table = m_cells.Read();
+        const ShownTable shown = Shown(*table);
+        const CellRange selected = ClampToTable(m_selection, shown);
+        if (!selected.IsValid()) return false;
+        for (int position = selected.minRow; position <= selected.maxRow; ++position)
+            rows.push_back(shown.TableRow(position));
+        for (int position = selected.minColumn; position <= selected.maxColumn; ++position)
+            columns.push_back(shown.TableColumn(position));
+        tableRows = table->GetRowCount();
+        withNames = withNames && table->GetFixedRowCount() > 0;
+    }
+    // Built in blocks, each under a read lock of its own; the dialog lets events in between.
+    QProgressDialog progress(QStringLiteral("Copying ..."), QStringLiteral("Stop"), 0,
+                             static_cast<int>(rows.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    std::vector<std::string> tsvParts, htmlParts;
+    CellsText text;
+    BeginCellsText(text);
+    for (std::size_t done = 0; done < rows.size() || withNames;) {
+        {
+            auto table = m_cells.Read();
+            if (table->GetRowCount() != tableRows) return false;  // a load took the rows
+            if (withNames) {
+                AppendCellNames(*table, columns, text);
+                withNames = false;
+            }
+            const std::size_t count = std::min(kCopyRowsPerStep, rows.size() - done);
+            AppendCellRows(*table, rows.data() + done, count, columns, text);
+            done += count;
+        }
+        tsvParts.push_back(std::move(text.tsv));
+        htmlParts.push_back(std::move(text.html));
+        text = {};
+        progress.setValue(static_cast<int>(done));
+        if (progress.wasCanceled()) return false;
+    }
+    EndCellsText(text);
+    htmlParts.push_back(std::move(text.html));
+    QByteArray tsv = Joined(tsvParts);
+    tsvParts = {};
+    if (tsv.endsWith('\n')) tsv.chop(1);  // a single value pastes as itself
+    auto* data = new QMimeData;
+    // The text as its UTF-8 bytes: turned into a QString only when a paste asks for one.
+    data->setData(QStringLiteral("text/plain"), tsv);
+    data->setData(QStringLiteral("text/html"), Joined(htmlParts));
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
 }
 
 QRect CGridCtrl::GetCellRect(int row, int column) const {
@@ -161,6 +236,8 @@ void CGridCtrl::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         if (cell.IsValid() && rows > fixedRows && columns > fixedColumns)
             SetFocusCell(std::max(cell.row, fixedRows), std::max(cell.column, fixedColumns));
+        if (cell.IsValid() && cell.row < fixedRows)
+            emit HeaderMenuRequested(TableColumnAt(cell.column), viewport()->mapToGlobal(point));
         return;
     }
     if (event->button() != Qt::LeftButton) return;
@@ -172,13 +249,11 @@ void CGridCtrl::mousePressEvent(QMouseEvent* event) {
     }
     if (!cell.IsValid()) return;
     if (cell.row < fixedRows) {
-        OnHeaderCellPress(cell.row, cell.column);
-        if (flags.headerSelection) {
-            if (cell.column < fixedColumns)
-                SelectAllCells();
-            else
-                SetSelectedRange(fixedRows, cell.column, rows - 1, cell.column);
+        if (flags.columnMoving && cell.column >= fixedColumns) {
+            m_mouseMode = MouseMode::HeaderPressed;  // a click or a drag: the move tells
+            return;
         }
+        HeaderPressed(cell);
         return;
     }
     if (cell.column < fixedColumns) {
@@ -190,6 +265,39 @@ void CGridCtrl::mousePressEvent(QMouseEvent* event) {
     else
         StartSelection(cell);
     m_mouseMode = MouseMode::Selecting;
+}
+
+void CGridCtrl::HeaderPressed(CellId cell) {
+    OnHeaderCellPress(cell.row, cell.column);
+    if (!m_flags.headerSelection) return;
+    int rows, fixedRows, fixedColumns;
+    {
+        auto table = m_cells.Read();
+        const ShownTable shown = Shown(*table);
+        rows = shown.GetRowCount();
+        fixedRows = shown.GetFixedRowCount();
+        fixedColumns = shown.GetFixedColumnCount();
+    }
+    if (cell.column < fixedColumns)
+        SelectAllCells();
+    else
+        SetSelectedRange(fixedRows, cell.column, rows - 1, cell.column);
+}
+
+int CGridCtrl::ColumnDropTarget(QPoint point, int* markerX) const {
+    auto cells = m_cells.Read();
+    const ShownTable table = Shown(*cells);
+    const GridLayout layout = CurrentLayout(table);
+    const auto& columns = layout.ScrollColumns();
+    if (columns.empty()) return -1;
+    for (const GridSpan& span : columns) {
+        if (point.x() < span.start + span.size / 2) {
+            *markerX = std::max(span.start, layout.FixedWidth());
+            return span.index;
+        }
+    }
+    *markerX = columns.back().End();
+    return columns.back().index + 1;
 }
 
 // The scrollable cell nearest to a point while selecting: past an edge of the view, the row
@@ -223,6 +331,20 @@ void CGridCtrl::mouseMoveEvent(QMouseEvent* event) {
             m_cells.Write()->SetColumnWidth(
                 m_resizeColumn, std::max(0, m_resizeStartWidth + point.x() - m_pressPoint.x()));
             return;
+        case MouseMode::HeaderPressed:
+            if ((point - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+                return;
+            m_mouseMode = MouseMode::MovingColumn;
+            [[fallthrough]];
+        case MouseMode::MovingColumn: {
+            int markerX = -1;
+            ColumnDropTarget(point, &markerX);
+            if (markerX != m_columnDropX) {
+                m_columnDropX = markerX;
+                viewport()->update();
+            }
+            return;
+        }
         case MouseMode::Selecting: {
             const CellId cell = DragTarget(point);
             if (cell.IsValid() && cell != m_focus) {
@@ -250,6 +372,17 @@ void CGridCtrl::mouseReleaseEvent(QMouseEvent* event) {
         const MouseMode mode = m_mouseMode;
         m_mouseMode = MouseMode::None;
         if (mode == MouseMode::Resizing) return;  // a resize is not a click
+        if (mode == MouseMode::HeaderPressed) HeaderPressed(m_pressCell);
+        if (mode == MouseMode::MovingColumn) {
+            m_columnDropX = -1;
+            int markerX = -1;
+            const int before = ColumnDropTarget(event->position().toPoint(), &markerX);
+            const int column = TableColumnAt(m_pressCell.column);
+            viewport()->update();
+            if (before >= 0 && before != m_pressCell.column && before != m_pressCell.column + 1)
+                MoveColumn(column, TableColumnAt(before));  // past the last: -1, the end
+            return;  // a move is not a click
+        }
         emit NmClick(cell.row, cell.column);
     } else if (event->button() == Qt::RightButton) {
         emit NmRClick(cell.row, cell.column);
@@ -283,7 +416,14 @@ bool CGridCtrl::event(QEvent* event) {
 }
 
 void CGridCtrl::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Copy)) return CopySelection();  // Ctrl+C, Ctrl+Insert
+    if (event->matches(QKeySequence::Copy)) {  // Ctrl+C, Ctrl+Insert
+        CopySelection(false);
+        return;
+    }
+    if (IsCopyWithNamesKey(event)) {
+        CopySelection(true);
+        return;
+    }
     if (event->matches(QKeySequence::SelectAll)) return SelectAllCells();
     // The grid edits nothing: cutting, pasting and deleting do nothing.
     if (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste) ||

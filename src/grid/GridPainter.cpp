@@ -43,7 +43,7 @@ int LeastTextWidth(const QFontMetrics& metrics, const QStringList& lines) {
 // A null rectangle where there is no such room, or for any other cell: the text comes first.
 QRect SortMarkRect(const ShownTable& table, const GridFonts& fonts, int row, int column,
                    const QRect& cell) {
-    if (row != 0 || row >= table.GetFixedRowCount() || column != table.Table().GetSortColumn())
+    if (row != 0 || row >= table.GetFixedRowCount() || !table.IsSortColumn(column))
         return {};
     const int half = SortMarkHalf(cell.height());
     const int right = cell.right() - kCellTextMarginX - 1;
@@ -290,6 +290,9 @@ void PaintGrid(QPainter& painter, const ShownTable& table, const GridLayout& lay
         }
     }
     painter.setClipping(false);
+    if (state.columnDropX >= 0)
+        painter.fillRect(QRect(state.columnDropX - 1, 0, 3, std::min(bottom, size.height())),
+                         state.columnDropColour);
 }
 
 bool IsCellTextClipped(const ShownTable& table, const GridFonts& fonts, int row, int column,

@@ -19,6 +19,8 @@ struct GridPaintState {
     QColor darkShadow;       // 3D dark shadow: "INSET" and "RAISED" lines
     QColor buttonHighlight;  // button highlight: those lines, the fixed cells' light edges
     QColor buttonShadow;     // the fixed cells' dark edges
+    int columnDropX = -1;    // where a dragged column would go: a marker line, -1 for none
+    QColor columnDropColour;
 };
 
 // Draws with the fonts' current state: bring them up to date with the table first.

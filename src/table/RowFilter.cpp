@@ -343,6 +343,13 @@ std::optional<RowFilter::Term> RowFilter::ParseTerm(std::string_view text,
     return term;
 }
 
+void RowFilter::AddTest(std::shared_ptr<const RowTest> test) {
+    Term term;
+    term.kind = TermKind::Form;
+    term.test = std::move(test);
+    m_terms.push_back(std::move(term));
+}
+
 bool RowFilter::Matches(const CellTable& table, int row) {
     for (Term& term : m_terms)
         if (!Holds(term, table, row)) return false;
@@ -415,7 +422,7 @@ void RowFilter::KeepContaining(Term& term, const CellTable& table, std::vector<i
 }
 
 std::vector<int> MatchingRows(const CellTable& table, const RowFilter& filter, int firstRow,
-                              int endRow) {
+                              int endRow, const std::atomic<bool>* stop) {
     firstRow = std::max(firstRow, 0);
     endRow = std::min(endRow, table.GetRowCount());
     if (endRow <= firstRow) return {};
@@ -425,6 +432,7 @@ std::vector<int> MatchingRows(const CellTable& table, const RowFilter& filter, i
     std::vector<std::vector<int>> found(blocks);
     std::vector<RowFilter> filters(ParallelThreadCount(blocks), filter);
     ParallelFor(blocks, [&](std::size_t block, unsigned worker) {
+        if (stop && stop->load(std::memory_order_relaxed)) return;
         const int begin = firstRow + static_cast<int>(block) * kRowsPerBlock;
         const int end = std::min(endRow, begin + kRowsPerBlock);
         std::vector<int>& rows = found[block];

@@ -21,6 +21,7 @@
 // name.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,6 +67,8 @@ public:
                                           const FilterOptions& options, std::string& error);
 
     bool IsEmpty() const { return m_terms.empty(); }
+    // One more term: rows must pass `test` too.
+    void AddTest(std::shared_ptr<const RowTest> test);
 
     // Not thread-safe (the matchers' buffers): one filter per thread; copies are cheap.
     bool Matches(const CellTable& table, int row);
@@ -106,5 +109,7 @@ private:
 };
 
 // The rows of [firstRow, endRow) that `filter` passes, in order, judged on pool threads.
+// With `stop`, a block that starts once it is true is skipped: what comes back then is
+// incomplete, for a caller that no longer wants it.
 std::vector<int> MatchingRows(const CellTable& table, const RowFilter& filter, int firstRow,
-                              int endRow);
+                              int endRow, const std::atomic<bool>* stop = nullptr);

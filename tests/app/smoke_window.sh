@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Real-window smoke test: starts the program with a log on its command line on an X server of
 # its own, waits for its window, takes a screenshot, closes the window with Escape and checks
-# that the key file now holds the window's placement.
+# that the key file, which held only the log as the one opened last, now holds the window's
+# placement.
 #   smoke_window.sh <tallyscope executable> <log.adi> <work folder>
 # Exits 77 (skipped) when xvfb-run or xdotool is missing.
 set -euo pipefail
@@ -47,7 +48,9 @@ import -window root "$work/screen.png"
 colours=$(convert "$work/screen.png" -format %k info:)
 echo "screenshot: $work/screen.png ($colours colours)"
 (( colours > 8 )) || { echo "the screenshot is almost blank"; exit 1; }
-[[ ! -e "$keyfile" ]] || { echo "the key was created before the window closed"; exit 1; }
+# Opening the log records it among the recent files; the placement waits for the close.
+grep -qx "RecentFile1=\"$(realpath "$log")\"" "$keyfile" || { echo "the log was not recorded as opened"; exit 1; }
+! grep -qE '^(Left|Top|Right|Bottom|OnTop)=' "$keyfile" || { echo "the placement was stored before the window closed"; exit 1; }
 
 # The window closes on the key press, so sending the release may fail: the wait below decides.
 xdotool key --window "$window" Escape 2>/dev/null || true

@@ -210,10 +210,13 @@ TEST_F(MainChartsTest, AClickShowsItsQsosInTheGridUntilShowAllOrALoad) {
     Start(kLog);
     CChartsDlg& charts = OpenCharts();
     const RowView& shown = m_dlg->Grid().GetRowView();
+    // The rows of a click are found off the GUI thread, as the filter bar's are.
+    const auto found = [&] { return QTest::qWaitFor([&] { return !m_dlg->IsNarrowing(); }); };
     ShowPage(charts, kBands);
     QChartView* bands = charts.ChartView(kBands);
     const QPoint on20m = InView(bands, {1, 1.5});
     QTest::mouseClick(bands->viewport(), Qt::LeftButton, {}, on20m);
+    ASSERT_TRUE(found());
     // W1AW (20m), DL1ABC (no BAND, FREQ 14.074) and DL2XYZ (20M); not N0CALL's "20 M".
     EXPECT_EQ(shown.Rows(), (std::vector<int>{1, 3, 4}));
     EXPECT_EQ(m_dlg->RowFilterText(), "qso_band=20M");
@@ -222,15 +225,18 @@ TEST_F(MainChartsTest, AClickShowsItsQsosInTheGridUntilShowAllOrALoad) {
     QTableView& matrix = charts.Matrix();
     QTest::mouseClick(matrix.viewport(), Qt::LeftButton, {},
                       matrix.visualRect(matrix.model()->index(3, 2)).center());  // USA on 40M
+    ASSERT_TRUE(found());
     EXPECT_EQ(shown.Rows(), std::vector<int>{2});
     EXPECT_EQ(m_dlg->RowFilterText(), "DXCC=291 BAND=40M");
 
     QTest::mouseClick(charts.findChild<QPushButton*>("IDC_SHOW_ALL_QSOS"), Qt::LeftButton);
+    ASSERT_TRUE(found());
     EXPECT_TRUE(shown.ShowsAllRows());
     EXPECT_EQ(m_dlg->RowFilterText(), "");
 
     ShowPage(charts, kBands);
     QTest::mouseClick(bands->viewport(), Qt::LeftButton, {}, on20m);
+    ASSERT_TRUE(found());
     ASSERT_FALSE(shown.ShowsAllRows());
     m_dlg->OnCommand(ID_ADIF_RELOAD);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_dlg->IsJobRunning(); }));

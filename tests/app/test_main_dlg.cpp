@@ -526,8 +526,10 @@ TEST_F(MainDlgTest, InfoShowsTheSelectionOrElseTheQsoCount) {
     EXPECT_EQ(info->text(), "   QSOs: 42");
 
     dlg.Grid().SetFocusCell(3, 2);
-    dlg.Grid().SetSelectedRange(3, 2, 4, 2);
+    dlg.Grid().SetSelectedRange(3, 2, 3, 3);
     EXPECT_EQ(info->text(), "   Row: 3  Column: 2  Selected: 2");
+    dlg.Grid().SetSelectedRange(3, 2, 5, 3);  // several rows: how many QSOs
+    EXPECT_EQ(info->text(), "3 QSOs selected");
     dlg.Grid().SetSelectedRange(3, 2, 4, 2, false, false);  // nothing selected
     EXPECT_EQ(info->text(), "   QSOs: 42");
 

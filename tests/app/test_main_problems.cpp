@@ -108,6 +108,11 @@ protected:
         ASSERT_FALSE(rect.isNull());
         QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     }
+    // The rows shown are found off the GUI thread.
+    void WaitForTheRows() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_dlg->IsNarrowing(); }));
+        QApplication::processEvents();
+    }
     void PressF8(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(&m_dlg->Grid(), Qt::Key_F8, modifiers);
     }
@@ -248,6 +253,7 @@ TEST_F(MainProblemsTest, TheFilterAndOnlyRowsWithProblems) {
     EXPECT_EQ(Panel().Title(), "Problems: 9 errors, 3 warnings (3 listed)");
 
     QTest::keyClick(&m_dlg->Grid(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    WaitForTheRows();
     EXPECT_TRUE(Panel().OnlyRowsToggle().isChecked());
     EXPECT_EQ(LinesShown(*m_dlg), (std::vector<std::string>{"3", "4"}));
     EXPECT_EQ(m_dlg->StatusText(), "Showing 2 of 4 QSOs");
@@ -266,15 +272,28 @@ TEST_F(MainProblemsTest, TheFilterAndOnlyRowsWithProblems) {
     ASSERT_GE(date, 0);
     Panel().RuleFilter().setCurrentIndex(date);
     emit Panel().RuleFilter().activated(date);
+    WaitForTheRows();
     EXPECT_EQ(LinesShown(*m_dlg), (std::vector<std::string>{"2"}));
     Panel().RuleFilter().setCurrentIndex(0);
     emit Panel().RuleFilter().activated(0);
+    WaitForTheRows();
     EXPECT_EQ(LinesShown(*m_dlg), (std::vector<std::string>{"2", "3", "4"}));
     EXPECT_EQ(m_dlg->StatusText(), "Showing 3 of 4 QSOs");
+
+    // The filter bar's filter and the toggle both hold.
+    m_dlg->FilterBar().SetFilterText("CALL=K1ABE");
+    emit m_dlg->FilterBar().FilterChanged();
+    WaitForTheRows();
+    EXPECT_EQ(LinesShown(*m_dlg), (std::vector<std::string>{"3"}));
+    m_dlg->FilterBar().SetFilterText("");
+    emit m_dlg->FilterBar().FilterChanged();
+    WaitForTheRows();
+    EXPECT_EQ(LinesShown(*m_dlg), (std::vector<std::string>{"2", "3", "4"}));
 
     // Off again by the toggle: every row, the focus cell with its record.
     ClickPanelRow(6);  // 3 SWR
     Panel().OnlyRowsToggle().click();
+    WaitForTheRows();
     EXPECT_FALSE(Panel().OnlyRowsToggle().isChecked());
     EXPECT_EQ(LinesShown(*m_dlg), (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_EQ(FocusedCell(*m_dlg), "3 SWR");
@@ -283,6 +302,7 @@ TEST_F(MainProblemsTest, TheFilterAndOnlyRowsWithProblems) {
 
     // A load of another log drops the problems and their rows.
     QTest::keyClick(&m_dlg->Grid(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    WaitForTheRows();
     ASSERT_EQ(LinesShown(*m_dlg).size(), 3u);
     m_dlg->StartLoad(kRules);
     EXPECT_FALSE(Panel().OnlyRowsToggle().isChecked());
