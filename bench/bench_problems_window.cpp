@@ -152,18 +152,35 @@ int main(int argc, char** argv) {
     const Spread click = SpreadOf(clicks);
     std::printf("a click in the panel: median %.1f ms, worst %.1f ms\n", click.median, click.worst);
 
-    // Only rows with problems, on and off.
+    // Only rows with problems, on and off: the rows are found off the GUI thread, and the
+    // time runs until they are shown and painted; the beat sees the event loop meanwhile.
+    const auto toggle = [&](qint64& gap) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        gap = 0;
+        QTest::keyClick(&grid, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        gap = clock.elapsed();
+        last = gap;
+        while (dlg.IsNarrowing()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+            gap = std::max(gap, clock.elapsed() - last);
+            last = clock.elapsed();
+        }
+        grid.viewport()->repaint();
+        QApplication::processEvents();
+        return clock.nsecsElapsed();
+    };
     for (int i = 0; i < 3; ++i) {
-        const qint64 on = Timed(*grid.viewport(), [&] {
-            QTest::keyClick(&grid, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-        });
+        qint64 onGap = 0, offGap = 0;
+        const qint64 on = toggle(onGap);
         const std::string shown = dlg.StatusText().toStdString();
         const qint64 f8 = Timed(*grid.viewport(), [&] { QTest::keyClick(&grid, Qt::Key_F8); });
-        const qint64 off = Timed(*grid.viewport(), [&] {
-            QTest::keyClick(&grid, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-        });
-        std::printf("only rows with problems: on %.1f ms (%s), F8 within %.1f ms, off %.1f ms\n", Ms(on),
-                    shown.c_str(), Ms(f8), Ms(off));
+        const qint64 off = toggle(offGap);
+        std::printf("only rows with problems: on %.1f ms (%s; event loop kept waiting at most %lld ms), F8 within "
+                    "%.1f ms, off %.1f ms (at most %lld ms)\n",
+                    Ms(on), shown.c_str(), static_cast<long long>(onGap), Ms(f8), Ms(off),
+                    static_cast<long long>(offGap));
     }
 
     // The panel scrolled by pages, and sorted by message (every message made once).

@@ -208,6 +208,9 @@ private:
     // The walk of the listed problems through the rows shown, made again when the listing, the
     // rows shown or their order changed; null while nothing is listed.
     const ProblemWalk* CurrentWalk(const CellTable& table);
+    // Lays the walk out ahead of the next F8: after a listing, a sort or a change of the rows
+    // shown.
+    void PrepareWalk();
     // F8 and Shift+F8: the next and previous problem from the grid's focus cell.
     void NextProblem();
     void PreviousProblem();

@@ -5,6 +5,7 @@
 // log/RecordRows.h); the order of the walk is the grid's (log/ProblemWalk.h).
 #include <QLocale>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 #include <new>
 
@@ -42,6 +43,12 @@ void CMainDlg::SetupProblemsPanel() {
         m_walkAt.reset();
         if (m_pProblems->OnlyRowsWithProblems())
             NarrowToProblems();
+        PrepareWalk();
+    });
+    // A press on a header sorts the rows: the walk is laid out anew at once, not at the next F8.
+    connect(&m_grid, &CGridCtrl::NmClick, this, [this](int row, int) {
+        if (row == 0)
+            QTimer::singleShot(0, this, [this] { PrepareWalk(); });
     });
     connect(m_pProblems, &CProblemsPanel::OnlyRowsToggled, this, &CMainDlg::SetOnlyRowsWithProblems);
     connect(m_pProblems, &CProblemsPanel::CloseRequested, this, [this] { ShowProblemsPanel(false); });
@@ -131,6 +138,13 @@ void CMainDlg::ShowProblemsPanel(bool show) {
 
 void CMainDlg::ToggleProblemsPanel() {
     ShowProblemsPanel(!m_bProblemsShown);
+}
+
+void CMainDlg::PrepareWalk() {
+    if (!m_pProblems->Listed())
+        return;
+    const auto table = m_doc.Cells().Read();
+    CurrentWalk(*table);
 }
 
 const ProblemWalk* CMainDlg::CurrentWalk(const CellTable& table) {

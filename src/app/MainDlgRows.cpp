@@ -106,6 +106,7 @@ void CMainDlg::OnRowsFound(const NarrowedRows& found) {
         SetNotice(m_strShownText);
     else
         ShowStatusText();
+    PrepareWalk();  // F8 goes through the rows shown
 }
 
 void CMainDlg::ResetNarrowing() {
