@@ -4,7 +4,8 @@
 # pass that only counts "<EOR>" markers as the floor, and reports the peak resident memory of
 # each. The export is timed twice: into standard output (/dev/null, as the dump is) and into a
 # file, which is written beside its target and synced to the disk before it replaces it; the
-# dump into a file beside it (not synced) shows what writing the bytes costs.
+# dump into a file beside it (not synced) shows what writing the bytes costs. The ADX and CSV
+# exports into standard output show the other formats beside them.
 #   bench/time_export.sh [build-dir] [log]
 # Without a log, one of a million QSOs is generated with ../shared/bench/gen_adif.py when it is
 # there (the realistic one), else with tallyscope-genlog.
@@ -28,7 +29,7 @@ fi
 cli=$build/src/cli/tallyscope-cli
 out=$data/export.adi
 
-kinds=(count dump export-stdout dump-file export-file)
+kinds=(count dump export-stdout dump-file export-file export-adx export-csv)
 declare -A best peak
 for _ in 1 2 3 4 5; do
   for what in "${kinds[@]}"; do
@@ -38,6 +39,8 @@ for _ in 1 2 3 4 5; do
       dump-file) run=(sh -c '"$1" dump "$2" > "$3"' sh "$cli" "$log" "$data/dump.tsv") ;;
       export-stdout) run=("$cli" export --format adi "$log" -) ;;
       export-file) run=("$cli" export "$log" "$out") ;;
+      export-adx) run=("$cli" export --format adx "$log" -) ;;
+      export-csv) run=("$cli" export --format csv "$log" -) ;;
     esac
     /usr/bin/time -o "$data/time.txt" -f "%e %M" "${run[@]}" >/dev/null
     read -r seconds kb < <(tail -1 "$data/time.txt")

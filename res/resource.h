@@ -32,7 +32,8 @@ constexpr int ID_ADIF_CHECK = 37704;
 constexpr int ID_ADIF_STATISTICS = 37705;
 constexpr int ID_ADIF_RECASTER = 37706;
 constexpr int ID_ADIF_CHARTS = 37710;
-constexpr int ID_ADIF_VALIDATE = 37711;
+constexpr int ID_ADIF_EXPORT = 37711;  // in the Open button's drop-down and the window menu
+constexpr int ID_ADIF_VALIDATE = 37712;
 
 // Window menu entries
 constexpr int IDM_ABOUTBOX = 16;

@@ -96,6 +96,13 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
     connect(&m_grid, &CGridCtrl::NmClick, this, [this](int row, int) { m_doc.SetFindRow(row); });
     connect(&m_grid, &CGridCtrl::NmRClick, this, [this](int row, int) { m_doc.SetFindRow(row); });
     setAcceptDrops(true);
+    // Export… in the window menu and the Open button's drop-down, with its shortcut's text;
+    // the shortcut itself is the window's (CreateShortcuts).
+    m_pExportAction = new QAction(QStringLiteral("Export…\tCtrl+S"), this);
+    m_pExportAction->setObjectName("ID_ADIF_EXPORT");
+    m_pExportAction->setData(ID_ADIF_EXPORT);
+    m_pExportAction->setToolTip(CommandString(ID_ADIF_EXPORT));
+    connect(m_pExportAction, &QAction::triggered, this, [this] { OnCommand(ID_ADIF_EXPORT); });
 }
 
 CMainDlg::~CMainDlg() {
@@ -116,14 +123,19 @@ bool CMainDlg::Create() {
         connect(widget, &QWidget::customContextMenuRequested, this,
                 [this, widget](const QPoint& pos) { ShowWindowMenu(widget->mapToGlobal(pos)); });
     }
-    // The commands that need a loaded log start disabled.
-    for (QAction* action : m_toolBar.actions())
-        if (CommandNeedsLog(action->data().toInt()))
-            action->setEnabled(false);
     m_staticInfo.raise();  // it lies over the toolbar's right end
     SetupOpenMenu();
     OnInitDialog();
     return true;
+}
+
+std::vector<QAction*> CMainDlg::LogCommandActions() {
+    std::vector<QAction*> actions;
+    for (QAction* action : m_toolBar.actions())
+        if (CommandNeedsLog(action->data().toInt()))
+            actions.push_back(action);
+    actions.push_back(m_pExportAction);
+    return actions;
 }
 
 bool CMainDlg::LoadToolBar() {
@@ -148,6 +160,9 @@ bool CMainDlg::LoadToolBar() {
 void CMainDlg::OnInitDialog() {
     CreateWindowMenu();
     CreateShortcuts();
+    // The commands that need a loaded log start disabled.
+    for (QAction* action : LogCommandActions())
+        action->setEnabled(false);
     SetupProblemsPanel();
     setWindowIcon(m_hIcon);
     SetupMainGrid();
@@ -173,6 +188,7 @@ void CMainDlg::CreateWindowMenu() {
         connect(action, &QAction::triggered, this, [this, id] { OnSysCommand(id); });
         return action;
     };
+    m_windowMenu.addAction(m_pExportAction);
     m_windowMenu.addSeparator();
     m_pOnTopAction = add("On Top", IDM_ON_TOP);
     m_pOnTopAction->setCheckable(true);
@@ -371,6 +387,9 @@ void CMainDlg::OnCommand(int id) {
             break;
         case ID_ADIF_CHARTS:
             OnCharts();
+            break;
+        case ID_ADIF_EXPORT:
+            OnExport();
             break;
         case IDOK:
             OnOK();

@@ -101,12 +101,14 @@ public:
     // Narrows the rows shown by a test of its own kind, kept under `name` beside the filter
     // text (both must hold); a null test takes it away. "Only rows with problems" comes here.
     void SetRowTest(const std::string& name, std::shared_ptr<const RowTest> test);
-    // The Open button's drop-down: the logs opened last, then "Clear list".
+    // The Open button's drop-down: the logs opened last, "Clear list", then Export….
     QMenu& OpenMenu() { return m_openMenu; }
     // The text IDC_INFO shows.
     QString StatusText() const { return m_staticInfo.text(); }
     CThemedToolBar& ToolBar() { return m_toolBar; }
     QMenu& WindowMenu() { return m_windowMenu; }
+    // Export… (Ctrl+S) in the menus; disabled until the first log has loaded.
+    QAction& ExportAction() { return *m_pExportAction; }
     const std::string& FilePath() const { return m_doc.FilePath(); }
     const std::string& ProgramDirectory() const { return m_strProgramDir; }
     const std::string& DataDirectory() const { return m_strDataDir; }
@@ -254,6 +256,14 @@ private:
     void FillOpenMenu();
     void RememberRecentFile(const std::string& path);
 
+    // The export (MainDlgExport.cpp): the Export dialog, then the job that writes the rows the
+    // grid shows into the file chosen; the log is loaded again when that was its own file.
+    void OnExport();
+    void ExportJob(JobContext& job, const ExportRequest& request, const std::string& path,
+                   std::atomic<bool>& written);
+    // The toolbar's buttons and the menus' entries of commands that need a loaded log.
+    std::vector<QAction*> LogCommandActions();
+
     LogDocument m_doc;
     CGridCtrl m_grid;  // shows m_doc's table
     RecordRows m_recordRows;  // where m_doc's records lie now: for the panel and the walk
@@ -272,7 +282,8 @@ private:
     std::int32_t m_bPlacementReset = 0;
     std::int32_t m_bOnTop = 0;
     bool m_bToldSettingsNotSaved = false;
-    // Running flags: cleared to stop the load, or the job on the log (check, statistics, charts).
+    // Running flags: cleared to stop the load, or the job on the log (check, statistics, charts,
+    // export).
     std::atomic<std::int32_t> m_bLoadRunning{0};
     std::atomic<std::int32_t> m_bJobRunning{0};
     CFindDlg* m_pFindDlg = nullptr;
@@ -297,13 +308,15 @@ private:
     std::vector<std::string> m_arguments;
     QMenu m_windowMenu;
     QAction* m_pOnTopAction = nullptr;
+    QAction* m_pExportAction = nullptr;
     QAction* m_pProblemsAction = nullptr;
     QTimer m_relayoutTimer;
     QTimer m_jobDoneTimer;  // IDT_JOB_DONE
     CWorkerThread m_loadThread;
     CWorkerThread m_jobThread;
     JobKind m_loadJobs{"load", m_loadThread, m_pLoadThread, m_bLoadRunning};
-    // The jobs that work on the loaded log, which a load replaces: check, statistics, charts.
+    // The jobs that work on the loaded log, which a load replaces: check, statistics, charts,
+    // export.
     JobKind m_jobsOnLog{"on the log", m_jobThread, m_pJobThread, m_bJobRunning};
     CJobRunner m_jobs;
     // The two texts IDC_INFO shows: the selection's while there is one, else the QSO count.

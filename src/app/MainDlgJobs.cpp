@@ -102,6 +102,8 @@ void CMainDlg::FillOpenMenu() {
         if (!StoreRecentFiles({}, &why))
             TellSettingsNotSaved(why);
     });
+    m_openMenu.addSeparator();
+    m_openMenu.addAction(m_pExportAction);  // the window's: clear() leaves it alive
 }
 
 void CMainDlg::RememberRecentFile(const std::string& path) {
@@ -206,9 +208,8 @@ void CMainDlg::OnJobDone() {
         m_pProgressDlg->OnStop();
     SettleProblemsAfterLoad();  // a stopped load's worker may have ended only now
     if (m_doc.IsLogLoaded()) {
-        for (QAction* action : m_toolBar.actions())
-            if (CommandNeedsLog(action->data().toInt()))
-                action->setEnabled(true);
+        for (QAction* action : LogCommandActions())
+            action->setEnabled(true);
     }
 }
 

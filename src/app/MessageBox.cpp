@@ -14,10 +14,9 @@ std::vector<CMessageBox::Record>& AllRecords() {
     return records;
 }
 
-}  // namespace
-
-QMessageBox::StandardButton CMessageBox::Show(QWidget* owner, const QString& text,
-                                              QMessageBox::Icon icon) {
+QMessageBox::StandardButton ShowBox(QWidget* owner, const QString& text, QMessageBox::Icon icon,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton) {
     const QString caption = QStringLiteral("Tallyscope");
     AllRecords().push_back({owner, caption, text, icon});
     if (!NextAnswers().empty()) {
@@ -25,8 +24,22 @@ QMessageBox::StandardButton CMessageBox::Show(QWidget* owner, const QString& tex
         NextAnswers().pop_front();
         return answer;
     }
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+    QMessageBox box(icon, caption, text, buttons, owner);
+    box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
+QMessageBox::StandardButton CMessageBox::Show(QWidget* owner, const QString& text,
+                                              QMessageBox::Icon icon) {
+    return ShowBox(owner, text, icon, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton CMessageBox::Ask(QWidget* owner, const QString& text) {
+    const QMessageBox::StandardButton answer = ShowBox(
+        owner, text, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
 }
 
 void CMessageBox::SetNextAnswer(QMessageBox::StandardButton answer) {

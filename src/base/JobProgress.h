@@ -4,7 +4,9 @@
 // tallyscope-cli runs with NoJobProgress. Every call may come from any thread.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class IJobProgress {
@@ -46,3 +48,12 @@ private:
     const char* m_firstLabel;
     int m_highest = 0;
 };
+
+// Runs `work` on a thread of its own and returns once it has returned, throwing again what it
+// threw. `work` reports to a progress of its own, which asks `progress` whether to stop and
+// whose labels and positions this thread passes on to `progress` every `interval`, the last
+// ones after `work` has returned. For work that holds a cell store's lock while it reports,
+// when `progress` may wait for a thread that takes the lock (the window's progress dialog
+// waits for the GUI thread, which paints under the read lock): only this thread waits then.
+void RunWithRelayedProgress(IJobProgress& progress, const std::function<void(IJobProgress&)>& work,
+                            std::chrono::milliseconds interval = std::chrono::milliseconds(20));

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "adif/AdifHeader.h"
-#include "adif/FieldSpellings.h"
 #include "base/JobProgress.h"
 #include "cli/CliCommands.h"
 #include "cli/CliLoad.h"
@@ -93,13 +91,14 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
 }
 
 // Writes to standard output; false, having said why, when that fails.
-bool ExportToStandardOutput(const CellTable& table, const ExportRequest& request,
+bool ExportToStandardOutput(const LogDocument& document, const ExportRequest& request,
                             ExportCounts& counts) {
+    const auto table = document.Cells().Read();
     QFile out;
     NoJobProgress progress;
     errno = 0;
     const bool written = out.open(1, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) &&
-                         WriteExport(table, request, out, progress, counts) == ExportStatus::Written &&
+                         WriteExport(*table, request, out, progress, counts) == ExportStatus::Written &&
                          out.flush();
     if (!written)
         std::fprintf(stderr, "%s: cannot write the export: %s\n", kCliName,
@@ -109,7 +108,7 @@ bool ExportToStandardOutput(const CellTable& table, const ExportRequest& request
 
 // Writes `request` into `out`, or split into parts of `split` records; false, having said
 // why, when a file could not be written (the parts before it are written).
-bool ExportToFiles(const CellTable& table, ExportRequest request, const std::string& out,
+bool ExportToFiles(const LogDocument& document, ExportRequest request, const std::string& out,
                    long long split, ExportCounts& counts) {
     NoJobProgress progress;
     const std::vector<int> rows = std::move(request.rows);
@@ -122,7 +121,7 @@ bool ExportToFiles(const CellTable& table, ExportRequest request, const std::str
                             rows.begin() + static_cast<std::ptrdiff_t>(end));
         from = end;
         const std::string path = split > 0 ? SplitPartPath(out, request.format, ++parts) : out;
-        const ExportFileResult result = ExportToFile(table, request, path, progress);
+        const ExportFileResult result = document.Export(request, path, progress);
         counts.replacedCharacters += result.counts.replacedCharacters;
         if (result.status != ExportStatus::Written) {
             std::fprintf(stderr, "%s: %s\n", kCliName, result.error.c_str());
@@ -145,40 +144,38 @@ int RunExport(const std::vector<std::string>& arguments) {
     if (const int refused = ParseArguments(arguments, parsed)) return refused;
     const std::string& path = parsed.operands[0];
     const std::string& out = parsed.operands[1];
-    ExportRequest request;
-    request.format = parsed.format ? *parsed.format
-                                   : ExportFormatOfPath(out).value_or(ExportFormat::Adi);
+    const ExportFormat format =
+        parsed.format ? *parsed.format : ExportFormatOfPath(out).value_or(ExportFormat::Adi);
     if (parsed.split > 0 && out == "-") return Refuse("--split writes files, not standard output");
 
     LogDocument document;
     const CliLoad load = LoadLogForCli(path, document);
     if (!load.loaded) return kExitNoEntries;
-    const auto table = document.Cells().Read();
 
-    std::string error;
-    if (parsed.columns) {
-        auto named = NamedExportColumns(*table, SplitAtCommas(*parsed.columns), error);
-        if (!named) return Refuse("--columns: " + error);
-        request.columns = std::move(*named);
-    } else {
-        request.columns = AllExportColumns(*table);
+    ExportRequest request;
+    {
+        const auto table = document.Cells().Read();
+        std::string error;
+        std::vector<ExportColumn> columns;
+        if (parsed.columns) {
+            auto named = NamedExportColumns(*table, SplitAtCommas(*parsed.columns), error);
+            if (!named) return Refuse("--columns: " + error);
+            columns = std::move(*named);
+        } else {
+            columns = AllExportColumns(*table);
+        }
+        const std::optional<RowFilter> filter =
+            RowFilter::Parse(parsed.where, *table, LogFilterOptions(*table), error);
+        if (!filter) return Refuse("--where: " + error);
+        request = document.MakeExportRequest(
+            format,
+            MatchingRows(*table, *filter, table->GetFixedRowCount(), table->GetRowCount()),
+            std::move(columns));
     }
-    for (ExportColumn& column : request.columns)
-        column.name = std::string(load.spellings.Of(column.name));
-
-    std::vector<HeaderFieldText> header;
-    for (const AdifHeaderField& field : ReadAdifHeader(path).fields)
-        header.push_back({field.name, field.type, field.value});
-    request.userFields = UserFieldDeclarations(header);
-
-    const std::optional<RowFilter> filter =
-        RowFilter::Parse(parsed.where, *table, LogFilterOptions(*table), error);
-    if (!filter) return Refuse("--where: " + error);
-    request.rows = MatchingRows(*table, *filter, table->GetFixedRowCount(), table->GetRowCount());
 
     ExportCounts counts;
-    const bool written = out == "-" ? ExportToStandardOutput(*table, request, counts)
-                                    : ExportToFiles(*table, std::move(request), out, parsed.split, counts);
+    const bool written = out == "-" ? ExportToStandardOutput(document, request, counts)
+                                    : ExportToFiles(document, std::move(request), out, parsed.split, counts);
     if (!written) return kExportWriteError;
     if (counts.replacedCharacters > 0)
         std::fprintf(stderr, "%s: note: %zu characters that XML cannot hold were written as U+FFFD\n",

@@ -1,4 +1,5 @@
 // The ADX form of an export: the XML form of ADIF 3.1.6, written with QXmlStreamWriter.
+#include <QBuffer>
 #include <QString>
 #include <QXmlStreamWriter>
 #include <string>
@@ -106,7 +107,17 @@ ExportStatus WriteAdx(const CellTable& table, const ExportRequest& request, Expo
         columns.push_back(table.GetColumnTexts(column.column));
     }
 
-    QXmlStreamWriter xml(&sink.Device());
+    // The XML is made in memory and handed to the file a block of rows at a time: the writer
+    // writes every tag and text on its own, which on the file would each be a system call.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const auto handOver = [&] {
+        const bool written = sink.Write(buffer.data().constData(), static_cast<std::size_t>(buffer.size()));
+        buffer.buffer().clear();
+        buffer.seek(0);
+        return written;
+    };
+    QXmlStreamWriter xml(&buffer);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(1);
     xml.writeStartDocument();
@@ -145,6 +156,7 @@ ExportStatus WriteAdx(const CellTable& table, const ExportRequest& request, Expo
     }
     xml.writeEndElement();  // HEADER
     xml.writeStartElement(QStringLiteral("RECORDS"));
+    if (!handOver()) return sink.Status();
 
     for (std::size_t i = 0; i < request.rows.size(); ++i) {
         xml.writeStartElement(QStringLiteral("RECORD"));
@@ -174,11 +186,12 @@ ExportStatus WriteAdx(const CellTable& table, const ExportRequest& request, Expo
         xml.writeEndElement();  // RECORD
         if ((i + 1) % kExportRowsPerBlock == 0 || i + 1 == request.rows.size()) {
             if (xml.hasError()) sink.Fail();
-            if (!sink.RowsDone((i % kExportRowsPerBlock) + 1)) return sink.Status();
+            if (!handOver() || !sink.RowsDone((i % kExportRowsPerBlock) + 1)) return sink.Status();
         }
     }
     xml.writeEndElement();  // RECORDS
     xml.writeEndDocument();
     if (xml.hasError()) sink.Fail();
+    handOver();
     return sink.Status();
 }

@@ -22,6 +22,15 @@ std::vector<ExportColumn> AllExportColumns(const CellTable& table) {
     return columns;
 }
 
+std::vector<ExportColumn> ExportColumnsOf(const CellTable& table, const std::vector<int>& columns) {
+    std::vector<ExportColumn> named;
+    if (table.GetFixedRowCount() == 0) return named;
+    for (const int column : columns)
+        if (column >= table.GetFixedColumnCount() && column < table.GetColumnCount())
+            named.push_back({column, table.GetItemText(0, column)});
+    return named;
+}
+
 std::optional<std::vector<ExportColumn>> NamedExportColumns(const CellTable& table,
                                                             const std::vector<std::string>& names,
                                                             std::string& error) {

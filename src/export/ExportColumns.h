@@ -16,6 +16,10 @@ struct ExportColumn {
 // names them.
 std::vector<ExportColumn> AllExportColumns(const CellTable& table);
 
+// The table columns `columns`, in that order, named as row 0 names them (the columns a grid
+// shows); fixed columns and columns the table lacks are left out.
+std::vector<ExportColumn> ExportColumnsOf(const CellTable& table, const std::vector<int>& columns);
+
 // The columns of the fields `names` names (in any letter case), in that order; nothing, with
 // the reason in `error`, when a name is not a field of the log or is named twice.
 std::optional<std::vector<ExportColumn>> NamedExportColumns(const CellTable& table,

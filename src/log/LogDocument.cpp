@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "adif/LogTable.h"
+#include "base/JobProgress.h"
 #include "log/RecordRows.h"
 #include "validate/ServiceProfiles.h"
 
@@ -143,6 +144,31 @@ std::optional<LogStatistics> LogDocument::CountStatistics(IJobProgress& progress
 
 std::optional<LogCounts> LogDocument::CountLog(IJobProgress& progress) const {
     return ::CountLog(m_cells, progress);
+}
+
+ExportRequest LogDocument::MakeExportRequest(ExportFormat format, std::vector<int> rows,
+                                            std::vector<ExportColumn> columns) const {
+    ExportRequest request;
+    request.format = format;
+    request.rows = std::move(rows);
+    request.columns = std::move(columns);
+    for (ExportColumn& column : request.columns)
+        column.name = std::string(m_spellings.Of(column.name));
+    std::vector<HeaderFieldText> header;
+    for (const AdifHeaderField& field : m_header.fields)
+        header.push_back({field.name, field.type, field.value});
+    request.userFields = UserFieldDeclarations(header);
+    return request;
+}
+
+ExportFileResult LogDocument::Export(const ExportRequest& request, const std::string& path,
+                                     IJobProgress& progress) const {
+    ExportFileResult result;
+    RunWithRelayedProgress(progress, [&](IJobProgress& relayed) {
+        const auto table = m_cells.Read();
+        result = ExportToFile(*table, request, path, relayed);
+    });
+    return result;
 }
 
 std::optional<FoundCell> LogDocument::Find(const FindRequest& request, const RowView& rows) {

@@ -10,12 +10,12 @@
 //  - Cells(): any thread, under the store's lock. A grid paints from it on the GUI thread
 //    while a job writes it.
 //  - IsLogLoaded(): any thread.
-//  - Load(), Check(), Validate(), LoadReferenceLists(), CountStatistics() and CountLog(): one
-//    at a time, on any one thread (a job's worker). Each takes the store's lock itself, a
-//    batch of rows at a time, and holds none while it tells `progress` (which may wait for the
-//    GUI thread) or the screen anything. Load() writes the loaded flag and the file's
-//    identity, Check() and LoadReferenceLists() the reference lists, Check() the report and
-//    the findings, Check() and Validate() the problems.
+//  - Load(), Check(), Validate(), LoadReferenceLists(), CountStatistics(), CountLog() and
+//    Export(): one at a time, on any one thread (a job's worker). Each takes the store's lock
+//    itself, a batch of rows at a time, and holds none while it tells `progress` (which may
+//    wait for the GUI thread) or the screen anything. Load() writes the loaded flag and the
+//    file's identity, Check() and LoadReferenceLists() the reference lists, Check() the report
+//    and the findings, Check() and Validate() the problems.
 //  - Everything else, reading what those write included: the owner's thread, while none of
 //    them runs. In the window the modal progress dialog keeps every command out while a job
 //    runs, and a job hands what the owner is to change to the GUI thread.
@@ -33,6 +33,7 @@
 #include "check/LogCounts.h"
 #include "check/ReferenceLists.h"
 #include "check/Statistics.h"
+#include "export/ExportLog.h"
 #include "log/Problems.h"
 #include "table/CellStore.h"
 #include "table/FindText.h"
@@ -121,6 +122,18 @@ public:
     std::optional<LogStatistics> CountStatistics(IJobProgress& progress) const;
     // The counts of the charts and the DXCC matrix (check/LogCounts.h); nothing when stopped.
     std::optional<LogCounts> CountLog(IJobProgress& progress) const;
+
+    // ---- Export -----------------------------------------------------------------------------
+    // The export of the table rows `rows` with the columns `columns` (both in the order they are
+    // written) as `format`: each field under the name the log wrote it with, and the header's
+    // declarations of the user-defined fields.
+    ExportRequest MakeExportRequest(ExportFormat format, std::vector<int> rows,
+                                    std::vector<ExportColumn> columns) const;
+    // Writes `request` into the file at `path` (ExportToFile: a failure or a stop leaves the
+    // file as it was) under the store's read lock, on a thread of its own, while this thread
+    // tells `progress` how far it has come.
+    ExportFileResult Export(const ExportRequest& request, const std::string& path,
+                            IJobProgress& progress) const;
 
     // ---- Find -------------------------------------------------------------------------------
     // One find request (FindNext) over the rows `rows` shows, from the find row on; the first

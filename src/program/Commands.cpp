@@ -2,7 +2,7 @@
 
 #include "resource.h"
 
-const CommandInfo kCommands[9] = {
+const CommandInfo kCommands[10] = {
     {ID_ADIF_OPEN, "ID_ADIF_OPEN", "Open", "Open an existing ADIF file", 'O', false, false},
     {ID_ADIF_RELOAD, "ID_ADIF_RELOAD", "Reload", "Reload the opened ADIF file", 'R', true, true},
     {ID_ADIF_FIND, "ID_ADIF_FIND", "Find", "Find QSO details", 'F', true, true},
@@ -16,6 +16,8 @@ const CommandInfo kCommands[9] = {
     {ID_VISUAL_SETTINGS, "ID_VISUAL_SETTINGS", "Settings", "Settings", 'W', true, false},
     {ID_ADIF_RECASTER, "ID_ADIF_RECASTER", "Recaster", "Open the current ADIF file in Recaster",
      'G', false, true},
+    {ID_ADIF_EXPORT, "ID_ADIF_EXPORT", "Export…", "Export the QSOs shown as ADI, ADX or CSV", 'S',
+     false, true},
 };
 
 namespace {

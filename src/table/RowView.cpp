@@ -29,6 +29,15 @@ int RowView::Count(const CellTable& table) const {
     return m_bAll ? table.GetRowCount() : m_fixedRows + static_cast<int>(m_rows.size());
 }
 
+std::vector<int> RowView::TableRows(const CellTable& table) const {
+    if (!m_bAll && ShowsRowsOf(table)) return m_rows;
+    std::vector<int> rows;
+    const int fixed = std::min(table.GetFixedRowCount(), table.GetRowCount());
+    rows.reserve(static_cast<std::size_t>(table.GetRowCount() - fixed));
+    for (int row = fixed; row < table.GetRowCount(); ++row) rows.push_back(row);
+    return rows;
+}
+
 int RowView::PositionOf(int row) const {
     if (m_bAll) return row;
     if (row < 0 || row >= m_tableRows) return -1;

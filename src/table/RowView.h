@@ -40,6 +40,9 @@ public:
     int PositionOf(int row) const;
     // The rows shown below the fixed ones, in order (empty for a view of every row).
     const std::vector<int>& Rows() const { return m_rows; }
+    // The table rows below the fixed ones that a grid with this view shows of `table`, in the
+    // order shown: every row of a table the view shows all of or does not fit.
+    std::vector<int> TableRows(const CellTable& table) const;
 
     // The table's rows below its fixed rows were put in a new order (newOrder[i]: the row that
     // became the i-th below the fixed rows, as CellTable::ReorderRows takes it): the view shows

@@ -91,7 +91,7 @@ TEST_F(MainDlgTest, ToolbarHoldsTheNineCommandsWithTheLogOnesDisabled) {
         {"ID_ADIF_RELOAD", 37702, "Reload the opened ADIF file", false},
         {"ID_ADIF_FIND", 37703, "Find QSO details", false},
         {"ID_ADIF_CHECK", 37704, "Check the opened ADIF file", false},
-        {"ID_ADIF_VALIDATE", 37711,
+        {"ID_ADIF_VALIDATE", 37712,
          "Validate the opened ADIF file against the ADIF standard and the chosen services", false},
         {"ID_ADIF_STATISTICS", 37705, "Statistics", false},
         {"ID_ADIF_CHARTS", 37710,
@@ -275,7 +275,8 @@ TEST_F(MainDlgTest, WindowMenuHoldsItsEntriesAndOpensFromTheToolbar) {
     QStringList entries;
     for (QAction* action : dlg.WindowMenu().actions())
         entries << (action->isSeparator() ? "-" : action->text());
-    EXPECT_EQ(entries, QStringList({"-", "On Top", "Reset Position", "-", "Problems\tF12", "-",
+    EXPECT_EQ(entries, QStringList({"Export…\tCtrl+S", "-", "On Top", "Reset Position", "-",
+                                    "Problems\tF12", "-",
                                     "About Tallyscope"}));
     EXPECT_TRUE(MenuAction(dlg, IDM_ON_TOP)->isCheckable());
     EXPECT_TRUE(MenuAction(dlg, IDM_PROBLEMS)->isCheckable());

@@ -335,19 +335,25 @@ TEST_F(MainGridWorkTest, TheOpenButtonListsTheLogsOpenedLastMissingOnesGreyed) {
     QMenu& menu = m_dlg->OpenMenu();
     emit menu.aboutToShow();
     std::vector<std::pair<QString, bool>> entries;
-    for (QAction* action : menu.actions())
-        if (!action->isSeparator()) entries.emplace_back(action->data().toString(), action->isEnabled());
+    QAction* clear = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == "IDM_CLEAR_RECENT") clear = action;
+        if (!action->isSeparator() && action != &m_dlg->ExportAction())
+            entries.emplace_back(action->data().toString(), action->isEnabled());
+    }
     EXPECT_EQ(entries, (std::vector<std::pair<QString, bool>>{{QString::fromStdString(second), true},
                                                            {QString::fromStdString(gone), false},
                                                            {QString::fromStdString(m_log), true},
                                                            {QString(), true}}));
-    EXPECT_EQ(menu.actions().back()->text(), "Clear list");
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->text(), "Clear list");
+    EXPECT_EQ(menu.actions().back(), &m_dlg->ExportAction());  // after the logs, apart
 
     // An entry opens its log, which comes first; the file dialog starts in its folder.
     menu.actions()[2]->trigger();
     EXPECT_EQ(m_dlg->FilePath(), m_log);
     EXPECT_EQ(ReadRecentFiles(), (std::vector<std::string>{m_log, second, gone}));
-    menu.actions().back()->trigger();
+    clear->trigger();
     EXPECT_TRUE(ReadRecentFiles().empty());
     auto* open = qobject_cast<QToolButton*>(
         m_dlg->ToolBar().widgetForAction(m_dlg->ToolBar().Buttons().front()));

@@ -1,7 +1,11 @@
 // PercentProgress: only growing whole percentages are reported, the first with its label.
+// RunWithRelayedProgress: the work's reports reach the progress on the calling thread only.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/JobProgress.h"
@@ -76,6 +80,52 @@ TEST(PercentProgress, NextReportIsWhereTheNextReportComes) {
         EXPECT_EQ(jumping.calls, everyStep.calls) << total;
         EXPECT_EQ(some.NextReport(), UINT64_MAX) << total;
     }
+}
+
+// Records on which thread each report came, and stops when told to.
+struct Watched : IJobProgress {
+    std::vector<std::string> calls;
+    std::vector<std::thread::id> threads;
+    std::atomic<bool> stop{false};
+    void SetLabel(const std::string& text) override { Record(text); }
+    void SetPosition(int percent) override { Record(std::to_string(percent)); }
+    bool StopRequested() const override { return stop; }
+    void Record(const std::string& call) {
+        calls.push_back(call);
+        threads.push_back(std::this_thread::get_id());
+    }
+};
+
+TEST(RunWithRelayedProgress, TheCallingThreadPassesOnTheWorksReportsTheLastOnesIncluded) {
+    Watched watched;
+    std::thread::id worker;
+    RunWithRelayedProgress(watched, [&](IJobProgress& progress) {
+        worker = std::this_thread::get_id();
+        progress.SetPosition(10);
+        progress.SetLabel("Writing QSOs ...");
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        progress.SetPosition(50);
+        progress.SetPosition(100);  // passed on after the work has returned
+    });
+    EXPECT_NE(worker, std::this_thread::get_id());
+    ASSERT_GE(watched.calls.size(), 3u);
+    EXPECT_EQ(watched.calls.front(), "10");
+    EXPECT_EQ(watched.calls[1], "Writing QSOs ...");
+    EXPECT_EQ(watched.calls.back(), "100");
+    for (const std::thread::id thread : watched.threads)
+        EXPECT_EQ(thread, std::this_thread::get_id());
+}
+
+TEST(RunWithRelayedProgress, TheWorkHearsOfAStopAndItsFailureIsThrownAgain) {
+    Watched watched;
+    bool stopSeen = false;
+    RunWithRelayedProgress(watched, [&](IJobProgress& progress) {
+        watched.stop = true;  // as a Stop pressed on the GUI thread
+        stopSeen = progress.StopRequested();
+    });
+    EXPECT_TRUE(stopSeen);
+    EXPECT_THROW(RunWithRelayedProgress(watched, [](IJobProgress&) { throw std::runtime_error("full"); }),
+                 std::runtime_error);
 }
 
 }  // namespace

@@ -55,6 +55,12 @@ TEST(RowView, ShowsTheFixedRowsThenItsRowsInTheirOrder) {
     longer.InsertRow("r10");
     EXPECT_FALSE(some.ShowsRowsOf(longer));
     EXPECT_TRUE(all.ShowsRowsOf(longer));
+
+    // The table rows a grid shows through each: what an export of the rows shown writes.
+    EXPECT_EQ(some.TableRows(table), (std::vector<int>{7, 3, 9}));
+    EXPECT_EQ(all.TableRows(table), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(some.TableRows(longer), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_TRUE(RowView(table, {}).TableRows(table).empty());
 }
 
 // A sort of the table moves its rows; the view given to it shows the same rows afterwards,
