@@ -241,7 +241,9 @@ bool CellTable::SetItemBkColour(int row, int column, COLORREF colour) {
 }
 
 void CellTable::ClearItemBkColours() {
-    for (Column& column : m_columns) Colours().swap(column.back);
+    m_backColours.Clear();
+    m_backColours.SetRowCount(m_rowHeights.size());  // every storage row
+    m_backColours.SetColumnCount(m_columns.size());
     Touch(CHANGE_CELLS);
 }
 
