@@ -298,6 +298,40 @@ TEST_F(MainExportTest, ExportingOntoTheOpenLogAsksFirstAndLoadsItAgain) {
     EXPECT_EQ(LoadedRows(other).size(), 3u);
 }
 
+// A log whose load was stopped partway: the question onto its own file says that the QSOs left
+// unread would be lost.
+TEST_F(MainExportTest, ExportingOntoALogReadInPartSaysWhatTheTableLacks) {
+    const int qsos = 20000;
+    const std::string log = m_files.File("big.adi", LogOfQsos(qsos, [](int qso) {
+        return QsoFields{{"CALL", "K" + std::to_string(qso)}, {"BAND", "20M"}, {"MODE", "CW"}};
+    }));
+    const QByteArray before = ReadFile(QString::fromStdString(log));
+    Start("");
+    ProgressHook hook(
+        *m_dlg, [](const QString& label, int position) { return label == "Reading file ..." && position >= 50; },
+        [&] { Progress(*m_dlg).stop->click(); });
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);  // stopped after N of M QSOs
+    m_dlg->StartLoad(log);
+    WaitForTheJobs();
+    ASSERT_TRUE(hook.fired);
+    const long long unread = m_dlg->Document().UnreadQsos();
+    ASSERT_GT(unread, 0);
+
+    QString question;
+    AnswerExportDialog(QString::fromStdString(log));
+    WhenModal<QMessageBox>([&](QMessageBox& box) {
+        question = box.text();
+        box.button(QMessageBox::No)->click();
+    });
+    PressCtrlS();
+    WaitForTheJobs();
+    EXPECT_TRUE(question.endsWith("\n\n" + QString::number(unread) +
+                                  " QSOs of the file were left unread when it was loaded; the "
+                                  "export does not hold them."))
+        << question.toStdString();
+    EXPECT_EQ(ReadFile(QString::fromStdString(log)), before);
+}
+
 // Stop while the rows are written: the file that was there stays as it was, and nothing of the
 // export is left beside it.
 TEST_F(MainExportTest, AStopLeavesTheFileThatWasThereWhole) {
