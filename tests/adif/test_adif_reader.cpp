@@ -383,7 +383,11 @@ TEST(AdifReader, StopInTheSecondPassKeepsTheFirstRecordsAndDropsTheRest) {
         ASSERT_EQ(reader.Load(path, true), LoadOutcome::StoppedPartway);
         const TableSize& table = reader.Table();
         EXPECT_EQ(table.records, 3000);
-        EXPECT_GT(table.recordsRead, 0);
+        // In several parts the first may not have filled a row yet when the asks of the
+        // others stop it (a loaded machine runs it late): then no record is kept.
+        if (threads == 1) {
+            EXPECT_GT(table.recordsRead, 0);
+        }
         EXPECT_LT(table.recordsRead, 3000);
         auto t = cells.Read();
         ASSERT_EQ(t->GetRowCount(), table.recordsRead + 1);
