@@ -176,9 +176,9 @@ public:
     QString GetSelectedText() const;
     // Puts the selected cells on the clipboard as tab-separated text and as an HTML table
     // (table/CellsText.h), with the field names first when `withNames`: Ctrl+C and
-    // Ctrl+Shift+C. Many rows are copied in blocks while a progress dialog (shown after half a
-    // second) says how far it has come and can stop it; a stopped copy leaves the clipboard as
-    // it was. False when nothing was copied.
+    // Ctrl+Shift+C. Many rows are copied in blocks while a progress dialog (shown once the copy
+    // looks to take more than half a second) says how far it has come and can stop it; a
+    // stopped copy leaves the clipboard as it was. False when nothing was copied.
     bool CopySelection(bool withNames);
     // Where a cell is in the viewport; a null rectangle when it is out of view.
     QRect GetCellRect(int row, int column) const;

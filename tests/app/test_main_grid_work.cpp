@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +30,7 @@
 #include "resource.h"
 #include "settings/RecentFiles.h"
 #include "support/LogOfQsos.h"
+#include "support/ModalDialogs.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "table/FindText.h"
@@ -349,7 +352,7 @@ TEST_F(MainGridWorkTest, TheOpenButtonListsTheLogsOpenedLastMissingOnesGreyed) {
     EXPECT_EQ(clear->text(), "Clear list");
     EXPECT_EQ(menu.actions().back(), &m_dlg->ExportAction());  // after the logs, apart
 
-    // An entry opens its log, which comes first; the file dialog starts in its folder.
+    // An entry opens its log, which comes first.
     menu.actions()[2]->trigger();
     EXPECT_EQ(m_dlg->FilePath(), m_log);
     EXPECT_EQ(ReadRecentFiles(), (std::vector<std::string>{m_log, second, gone}));
@@ -359,6 +362,17 @@ TEST_F(MainGridWorkTest, TheOpenButtonListsTheLogsOpenedLastMissingOnesGreyed) {
         m_dlg->ToolBar().widgetForAction(m_dlg->ToolBar().Buttons().front()));
     ASSERT_TRUE(open);
     EXPECT_EQ(open->menu(), &menu);
+
+    // A window started without a log: the file dialog opens in the folder of the last one.
+    const QString folder = QString::fromStdString(m_files.Path()) + "/older";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(StoreRecentFiles({(folder + "/last.adi").toStdString()}));
+    CMainDlg fresh({"tallyscope"});
+    ASSERT_TRUE(fresh.Create());
+    QString opened;
+    WhenModal<QFileDialog>([&](QFileDialog& chooser) { opened = chooser.directory().absolutePath(); });
+    fresh.OnCommand(ID_ADIF_OPEN);
+    EXPECT_EQ(opened, folder);
 }
 
 }  // namespace
