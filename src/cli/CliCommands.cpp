@@ -13,6 +13,7 @@ int RunCheck(const std::vector<std::string>& operands);  // CheckCommand.cpp
 int RunStats(const std::vector<std::string>& operands);  // StatsCommand.cpp
 int RunValidate(const std::vector<std::string>& operands);  // ValidateCommand.cpp
 int RunExport(const std::vector<std::string>& arguments);  // ExportCommand.cpp
+int RunDupes(const std::vector<std::string>& operands);  // DupesCommand.cpp
 
 namespace {
 
@@ -41,13 +42,23 @@ const CliCommand kCommands[] = {
      "check every record against the ADIF 3.1.6 standard (and services' rules): one line per "
      "finding, then the counts",
      RunValidate},
+    {"dupes", "[--window MIN] [--mode-group] [--format text|json] FILE", 1, 6,
+     "  --window MIN          how many minutes after a QSO the same CALL, band and mode count\n"
+     "                        as a duplicate of it (default 15; 0: only at the same time)\n"
+     "  --mode-group          compare only the modes' groups, CW, PHONE, DATA and IMAGE, not\n"
+     "                        MODE and SUBMODE\n"
+     "  --format text|json    a block of lines per group, then the counts (the default), or\n"
+     "                        one JSON document\n",
+     "print the QSOs logged more than once, a group each: the record kept, then its duplicates",
+     RunDupes},
     {"export", "[OPTIONS] FILE OUT", 2, SIZE_MAX,
      "  --format adi|adx|csv  the format of OUT (without it: as OUT's extension .adi, .adif,\n"
      "                        .adx or .csv tells, else ADI)\n"
      "  --columns A,B,...     only these fields, in this order (without it: every field)\n"
      "  --where EXPR          only the QSOs that every term of EXPR lets through: a text the\n"
      "                        QSO holds, CALL=K1*, BAND=20M, QSO_DATE>=20240101, FREQ<7.3,\n"
-     "                        ... (tallyscope-cli(1) tells them all)\n"
+     "                        dupes=no (all but the duplicates that dupes finds), ...\n"
+     "                        (tallyscope-cli(1) tells them all)\n"
      "  --split N             parts of at most N QSOs each, OUT-1.adi, OUT-2.adi, ...\n",
      "write the log's QSOs as ADI, ADX or CSV into OUT (- for standard output)",
      RunExport},
@@ -87,6 +98,13 @@ const struct {
     {"validate", kValidateReadError, "the file could not be read to its end, or it changed while it "
                                      "was read; what was read is validated"},
     {"validate", kValidateWriteError, "the output could not be written"},
+    {"dupes", kDupesNone, "no duplicate found"},
+    {"dupes", kDupesFound, "some duplicate found"},
+    {"dupes", kDupesMissingField, "the log lacks a field the comparison needs: CALL, BAND or FREQ, "
+                                  "MODE, QSO_DATE or TIME_ON"},
+    {"dupes", kDupesReadError, "the file could not be read to its end, or it changed while it was "
+                               "read; the duplicates are those of what was read"},
+    {"dupes", kDupesWriteError, "the output could not be written"},
     {"export", kExitDone, "done"},
     {"export", kExitReadError, "the file could not be read to its end, or it changed while it "
                                "was read; the export holds what was read"},

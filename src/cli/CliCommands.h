@@ -50,6 +50,15 @@ enum ValidateExit : int {
     kValidateWriteError = 6,
 };
 
+// The exit codes of dupes beside 1 and 2.
+enum DupesExit : int {
+    kDupesNone = 0,
+    kDupesFound = 3,
+    kDupesMissingField = 4,
+    kDupesReadError = 5,
+    kDupesWriteError = 6,
+};
+
 struct CliCommand {
     const char* name;
     const char* operands;      // as the usage shows them, "FILE"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "base/DisplayText.h"
 #include "base/JobProgress.h"
 #include "base/OrderedOutput.h"
 #include "cli/CliCommands.h"
 #include "cli/CliLoad.h"
+#include "cli/JsonText.h"
 #include "cli/TsvWriter.h"
 #include "standard/AdifTables.h"
 #include "table/CellTable.h"
@@ -63,36 +63,6 @@ private:
     std::string m_buffer;
     bool m_failed = false;
 };
-
-// A JSON string of the text's bytes: UTF-8 as it is, other bytes read as the window shows
-// them (Windows-1252).
-void AppendJsonString(std::string& out, std::string_view bytes) {
-    std::string converted;
-    if (!IsValidUtf8(bytes)) {
-        converted = BytesFromText(TextFromBytes(bytes));
-        bytes = converted;
-    }
-    out.push_back('"');
-    for (const char c : bytes) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (u < 0x20) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04x", u);
-                    out += escape;
-                } else {
-                    out.push_back(c);
-                }
-        }
-    }
-    out.push_back('"');
-}
 
 // One finding as a line of text or an object of the JSON array (after a comma unless it is
 // the first).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "check/CountFilters.h"
+#include "validate/DuplicateFilter.h"
 
 bool RowNarrowing::NarrowsNothing() const {
     return tests.empty() &&
@@ -14,6 +15,7 @@ FilterOptions LogFilterOptions(const CellTable& table, std::vector<int> textColu
     FilterOptions options;
     options.textColumns = std::move(textColumns);
     options.forms = CountFilterForms(table);
+    options.forms.push_back(DuplicateFilterForm(table));
     return options;
 }
 

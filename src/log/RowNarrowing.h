@@ -26,7 +26,8 @@ struct RowNarrowing {
 };
 
 // What every filter text of a log is parsed with, the filter bar's and tallyscope-cli export
-// --where alike: the log's fields, and the forms of the counts' filters (qso_band).
+// --where alike: the log's fields, the forms of the counts' filters (qso_band) and the
+// duplicates' (dupes=no). `table` must outlive the filters parsed with them.
 FilterOptions LogFilterOptions(const CellTable& table, std::vector<int> textColumns = {});
 
 struct NarrowedRows {

@@ -9,6 +9,7 @@
 #include "base/ParallelFor.h"
 #include "table/CellStore.h"
 #include "validate/AdifRuleSet.h"
+#include "validate/DuplicateRuleSet.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ int LineOf(const CellTable& table, int row) {
 
 Validator::Validator(const AdifHeader& header, const ReadNotes& notes) {
     m_sets.push_back(std::make_unique<AdifRuleSet>(header, notes));
+    m_sets.push_back(std::make_unique<DuplicateRuleSet>(DuplicateRule{}));
 }
 
 Validator::~Validator() = default;

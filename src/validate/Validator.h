@@ -51,7 +51,8 @@ using FindingSink = std::function<void(const CellTable& table, const std::vector
 class Validator {
 public:
     // The ADIF rules, with the user-defined fields the header declares and what the reader
-    // noticed of the file's structure.
+    // noticed of the file's structure, and after them the duplicates (with DuplicateRule's
+    // window and modes).
     explicit Validator(const AdifHeader& header, const ReadNotes& notes = {});
     ~Validator();
 

@@ -234,6 +234,7 @@ TEST_F(MainGridWorkTest, TheFilterBarShowsTheRowsItsExpressionLetsThroughOrSaysW
         {"\"say \"\"hi\"\"\"", {"K2BBB"}, ""},
         {"qso_band=40M", {"DL1XYZ", "K2BBB"}, ""},
         {"MODE=CW", {}, "this log has no field MODE"},
+        {"dupes=no", {}, "this log lacks a field the comparison needs"},
         {"QSO_DATE>=2024", {}, "compares dates"},
         {"CALL=\"K1", {}, "not closed"},
     };

@@ -5,6 +5,7 @@
 # over the file and read the difference before committing it, e.g.
 #   build/src/cli/tallyscope-cli check examples/sample.adi > tests/fixtures/sample/check.txt
 #   build/src/cli/tallyscope-cli validate examples/sample.adi > tests/fixtures/sample/validate.txt
+#   build/src/cli/tallyscope-cli dupes examples/sample.adi > tests/fixtures/sample/dupes.txt
 #   check_sample.sh <tallyscope-cli> <sample.adi> <folder of the expected outputs>
 set -u
 cli=$1 sample=$2 expected=$3
@@ -16,6 +17,7 @@ export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 cases=(
   "check|3|check.txt"
   "validate|3|validate.txt"
+  "dupes|3|dupes.txt"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r command code file <<<"$entry"

@@ -60,7 +60,11 @@ TEST(GridThreads, PaintsWhileAJobWritesAndShowsWhatTheJobLeft) {
     QApplication::processEvents();
 
     std::atomic<bool> done{false};
+    // The job starts once the first frame is painted: on a busy machine it could otherwise end
+    // before the test body paints at all.
+    std::atomic<bool> painting{false};
     std::thread job([&] {
+        while (!painting) std::this_thread::yield();
         IGrid& shared = grid;
         for (int round = 0; round < 30; ++round) {
             shared.SetRedraw(round % 2 == 0, false);
@@ -97,6 +101,7 @@ TEST(GridThreads, PaintsWhileAJobWritesAndShowsWhatTheJobLeft) {
         grid.viewport()->repaint();
         QApplication::processEvents();
         ++frame;
+        painting = true;
     }
     job.join();
     QApplication::processEvents();
