@@ -240,6 +240,13 @@ bool CellTable::SetItemBkColour(int row, int column, COLORREF colour) {
     return true;
 }
 
+void CellTable::ClearItemBkColours() {
+    m_backColours.Clear();
+    m_backColours.SetRowCount(m_rowHeights.size());  // every storage row
+    m_backColours.SetColumnCount(m_columns.size());
+    Touch(CHANGE_CELLS);
+}
+
 bool CellTable::SetItemFgColour(int row, int column, COLORREF colour) {
     if (!IsValid(row, column)) return false;
     m_textColours.Set(StorageRow(row), static_cast<std::size_t>(column), colour);

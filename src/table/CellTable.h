@@ -134,6 +134,8 @@ public:
     // check colours a batch of rows: a block of whole rows gives each row its colour.
     bool GetItemBkColours(int row, int column, int rows, int columns, COLORREF* colours) const;
     bool SetItemBkColours(int row, int column, int rows, int columns, const COLORREF* colours);
+    // Every cell without a back colour of its own again (a validation colours afresh).
+    void ClearItemBkColours();
 
     std::uint32_t GetColumnFormat(int column) const;
     bool SetColumnFormat(int column, std::uint32_t format);
