@@ -1,6 +1,7 @@
 #include "base/ParallelFor.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -232,7 +233,16 @@ void RunOnCaller(std::size_t count, const Body& body, const ParallelOptions& opt
 }  // namespace
 
 unsigned ParallelThreadLimit() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    // The processors this process may run on (taskset, a container's cpuset), not the
+    // machine's: more threads than those only wait for each other's turns.
+    static const unsigned processors = [] {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+            return static_cast<unsigned>(CPU_COUNT(&allowed));
+        return std::thread::hardware_concurrency();
+    }();
+    return std::clamp(processors, 1u, kMaxThreads);
 }
 
 unsigned ParallelThreadCount(std::size_t count, unsigned maxThreads) {

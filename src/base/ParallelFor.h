@@ -30,7 +30,8 @@
 #include <cstddef>
 #include <functional>
 
-// The most threads any parallel loop of the program uses: the machine's, at most 8.
+// The most threads any parallel loop of the program uses: one per processor the process may
+// run on, at most 8.
 unsigned ParallelThreadLimit();
 
 // The number of workers ParallelFor uses for `count` items when at most `maxThreads` may
