@@ -49,13 +49,15 @@ private:
     std::uint64_t m_hash = 0xCBF29CE484222325ull;
 };
 
-std::uint64_t HashOf(const DuplicateKey& key) {
+// 32 bits are enough: a million keys give some hundred pairs of different keys of one hash,
+// and those are told apart where it matters.
+std::uint32_t HashOf(const DuplicateKey& key) {
     KeyHash hash;
     hash.Add(key.call);
     hash.Add(key.band);
     hash.Add(key.mode);
     hash.Add(key.submode);
-    return hash.Value();
+    return static_cast<std::uint32_t>(hash.Value() >> 32);
 }
 
 bool SameKey(const DuplicateKey& a, const DuplicateKey& b) {
@@ -70,14 +72,15 @@ int CompareKeys(const DuplicateKey& a, const DuplicateKey& b) {
     return CompareFolded(a.submode, b.submode);
 }
 
-// A row as the comparison sorts it: 24 bytes.
+// A row as the comparison sorts it: 16 bytes.
 struct Entry {
-    std::uint64_t hash;
-    long long seconds;
+    std::uint32_t hash;
     int row;
+    long long seconds;
 };
+static_assert(sizeof(Entry) == 16, "an entry a row, kept small");
 
-std::size_t BucketOf(const Entry& e) { return static_cast<std::size_t>(e.hash >> (64 - kBucketBits)); }
+std::size_t BucketOf(const Entry& e) { return static_cast<std::size_t>(e.hash >> (32 - kBucketBits)); }
 
 bool EntryOrder(const Entry& a, const Entry& b) {
     if (a.hash != b.hash) return a.hash < b.hash;
@@ -262,7 +265,7 @@ Duplicates FindDuplicates(const CellTable& table, const DuplicateRule& rule) {
         for (int i = begin; i < end; ++i) {
             const DuplicateKey key = DuplicateKeyOf(table, columns, rule, firstRow + i);
             Entry& entry = entries[static_cast<std::size_t>(i)];
-            entry = key.comparable ? Entry{HashOf(key), key.seconds, firstRow + i} : Entry{0, 0, -1};
+            entry = key.comparable ? Entry{HashOf(key), firstRow + i, key.seconds} : Entry{0, -1, 0};
             if (key.comparable) ++counts[block][BucketOf(entry)];
         }
     });
