@@ -1,7 +1,7 @@
-// The find's case-insensitive matcher against its definition: under each locale a user may
-// run (UTF-8, Turkish, single-byte, and double-byte ones whose trail bytes may look like
-// ASCII), a cell matches without regard to case exactly when the lower-cased cell holds (or,
-// for a whole-cell match, is) the lower-cased search text. The first byte picks the locale
+// The find's matcher against its definition: under each locale a user may run (UTF-8,
+// Turkish, single-byte, and double-byte ones whose trail bytes may look like ASCII), a cell,
+// taken as the grid shows it (ShownUtf8), matches exactly when it holds (or, for a whole-cell
+// match, is) the search text, both lower-cased without regard to case. The first byte picks the locale
 // and the options; the search text runs to the first zero byte, the cell is the rest.
 #include <clocale>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/DisplayText.h"
 #include "table/TextCase.h"
 #include "table/TextMatcher.h"
 
@@ -39,11 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view pattern = rest.substr(0, zero);
     const std::string_view cell = zero == std::string_view::npos ? "" : rest.substr(zero + 1);
 
-    TextMatcher matcher(pattern, matchCase, wholeText);
     const std::string p = matchCase ? std::string(pattern) : LowerCaseText(pattern);
-    const std::string c = matchCase ? std::string(cell) : LowerCaseText(cell);
-    const bool expected = wholeText ? c == p : c.find(p) != std::string::npos;
-    if (matcher.Matches(cell) != expected)
-        std::abort();
+    for (const auto cells : {TextMatcher::Cells::AsStored, TextMatcher::Cells::AsShown}) {
+        TextMatcher matcher(pattern, matchCase, wholeText, cells);
+        std::string shown(cell);
+        if (cells == TextMatcher::Cells::AsShown)
+            ShownUtf8(cell, shown);
+        const std::string c = matchCase ? shown : LowerCaseText(shown);
+        const bool expected = wholeText ? c == p : c.find(p) != std::string::npos;
+        if (matcher.Matches(cell) != expected)
+            std::abort();
+    }
     return 0;
 }

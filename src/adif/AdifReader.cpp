@@ -16,6 +16,7 @@
 #include "adif/AdifText.h"
 #include "adif/FieldNames.h"
 #include "adif/FileSegments.h"
+#include "adif/LogTable.h"
 #include "adif/RecordChunker.h"
 #include "adif/TagLocator.h"
 #include "base/JobProgress.h"
@@ -327,6 +328,7 @@ public:
         return disagree ? LoadOutcome::PassesDisagree : LoadOutcome::Loaded;
     }
 
+    long long Records() const { return m_records; }
     long long RecordsRead() const { return m_table.recordsRead; }
     const FieldNames& Names() const { return m_names; }
     // What the second pass noticed of the file's structure (before Ending).
@@ -444,6 +446,8 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     if (unopened) return *unopened;
     m_file = run.File().OpenedIdentity();
     if (const std::optional<LoadOutcome> ended = run.CollectFieldNames()) return *ended;
+    // A file without a record is no log: the table shown stays.
+    if (run.Records() == 0) return LoadOutcome::NoRecords;
     for (std::size_t i = 0; i < run.Names().Count(); ++i)
         m_spellings.Add(run.Names().Name(i), run.Names().Spelling(i));
     if (!run.FitsInMemory()) return LoadOutcome::TooLarge;
@@ -452,7 +456,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
         run.FillCells();
         m_notes = run.Notes();
         const LoadOutcome outcome = run.Ending();
-        // The table was shaped: its count is told, also when it is 0.
+        // The table was shaped: its count is told.
         ReportQsoCount(static_cast<int>(run.RecordsRead()));
         return outcome;
     } catch (const std::bad_alloc&) {

@@ -57,7 +57,7 @@ enum class LoadOutcome {
                      // of the reader): the table holds the records up to the first difference
     CannotOpen,      // the path cannot be opened or is no regular file; the table is untouched
     Empty,           // the file is empty; the table is untouched
-    NoRecords,       // no record: the table is shaped with a header row and no data rows
+    NoRecords,       // the file holds no record; the table is untouched
     Stopped,         // stopped before the table was shaped; the table is untouched
     TooLarge,        // the table would take more memory than the load may use (TableSize),
                      // or memory ran out: the table is untouched, or (memory that ran out
@@ -106,8 +106,7 @@ public:
     // (0 and 0: the defaults, ParallelThreadLimit() threads and parts of 4 MB).
     void SetParallelism(unsigned maxThreads, std::uint64_t minimumPartBytes);
 
-    // Sends "   QSOs: %i" to the status text; a load does so whenever it has shaped the table,
-    // with 0 when the file held no record.
+    // Sends "   QSOs: %i" to the status text; a load does so whenever it has shaped the table.
     void ReportQsoCount(int count);
 
     // The memory a table may take (0: the default, MemoryLimitForTables()). A log whose

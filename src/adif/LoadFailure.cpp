@@ -13,12 +13,12 @@ std::string LoadFailureReason(LoadOutcome outcome, int openError, const TableSiz
         case LoadOutcome::StoppedPartway:
         case LoadOutcome::PassesDisagree: return {};
         case LoadOutcome::CannotOpen:
-            if (openError == EISDIR) return "is a directory";
-            if (openError == 0) return "is not a regular file";
+            if (openError == EISDIR) return "Is a directory";
+            if (openError == 0) return "Not a regular file";
             return std::strerror(openError);
-        case LoadOutcome::Empty: return "is empty";
-        case LoadOutcome::NoRecords: return "holds no record";
-        case LoadOutcome::Stopped: return "was stopped";
+        case LoadOutcome::Empty: return "The file is empty";
+        case LoadOutcome::NoRecords: return "No QSO records found";
+        case LoadOutcome::Stopped: return "The load was stopped";
         case LoadOutcome::TooLarge: return TableTooLargeText(table);
     }
     return {};

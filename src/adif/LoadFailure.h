@@ -1,4 +1,5 @@
-// Why a log could not be loaded, in the words of the usual "PROGRAM: FILE: REASON" line.
+// Why a log could not be loaded: the REASON of tallyscope-cli's "PROGRAM: FILE: REASON" line,
+// and the line under "No valid entries found." in the window's message.
 #pragma once
 
 #include <string>
@@ -6,10 +7,10 @@
 #include "adif/AdifReader.h"
 
 // "No such file or directory" and the other texts of the C library for a file that cannot be
-// opened (`openError` as CAdifReader::OpenError() gives it), "is a directory", "is not a
-// regular file", "is empty", "holds no record", "was stopped", and for a table too large for
-// the memory (`table` as CAdifReader::Table() gives it) TableTooLargeText(); empty for a
-// loaded log.
+// opened (`openError` as CAdifReader::OpenError() gives it), "Is a directory", "Not a regular
+// file", "The file is empty", "No QSO records found", "The load was stopped", and for a table
+// too large for the memory (`table` as CAdifReader::Table() gives it) TableTooLargeText();
+// empty for a loaded log.
 std::string LoadFailureReason(LoadOutcome outcome, int openError, const TableSize& table = {});
 
 // "its table of 20001 rows and 20001 columns would take about 1.5 GB of memory, more than the

@@ -41,6 +41,17 @@ void CompleteLoadedTable(CellStore& cells, IJobProgress& progress, IGrid* screen
 
 }  // namespace
 
+void FitLogColumns(const CellStore& cells, IGrid& screen) {
+    int autoSizeStyle, fields;
+    {
+        const auto table = cells.Read();
+        autoSizeStyle = table->GetAutoSizeStyle();
+        fields = table->GetColumnCount() - table->GetFixedColumnCount();
+    }
+    screen.AutoSizeColumns(autoSizeStyle);
+    if (fields <= kMostColumnsFitted) screen.ExpandColumnsToFit(false);
+}
+
 LoadLogResult LoadLog(CellStore& cells, const std::string& path, IJobProgress& progress,
                       IGrid* screen, IStatusText* statusText) {
     if (screen) screen->SetRedraw(false, false);

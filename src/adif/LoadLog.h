@@ -32,3 +32,8 @@ struct LoadLogResult {
 // on the calling thread.
 LoadLogResult LoadLog(CellStore& cells, const std::string& path, IJobProgress& progress,
                       IGrid* screen = nullptr, IStatusText* statusText = nullptr);
+
+// Fits the columns of a loaded log on `screen` as its load left them: every column to its
+// widest text, "Line" included, then, for ten fields or fewer, the fields stretched to the
+// screen's width. For a log shown in another font.
+void FitLogColumns(const CellStore& cells, IGrid& screen);

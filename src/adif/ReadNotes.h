@@ -17,7 +17,8 @@ struct ReadNote {
         LengthPastRecord,    // the declared length ran past the end of the record
         LengthInCharacters,  // the declared length counts UTF-8 characters, not bytes
         FieldTwice,          // the record gives the field again: `text` holds the later value
-        TextAfterRecords,    // text after the last record that is no record: `text` holds it
+        TextAfterRecords,    // text after the last record that is no record: `text` holds it,
+                             // without the white space around it
         RecordWithoutEnd,    // the file ends inside its last record, which has no <EOR>
     };
     Kind kind;

@@ -1,12 +1,16 @@
 #include "app/MainDlg.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
+#include <QtMath>
+#include <algorithm>
 
+#include "adif/LoadLog.h"
 #include "app/AboutDlg.h"
 #include "base/AppFolders.h"
 #include "app/AppIcon.h"
@@ -18,6 +22,7 @@
 #include "program/WindowPlacement.h"
 #include "base/DisplayText.h"
 #include "base/GuiThread.h"
+#include "base/XdgFolders.h"
 #include "resource.h"
 #include "settings/GridSettings.h"
 #include "ui/FindDlg.h"
@@ -29,9 +34,11 @@ namespace {
 // The window's first size: its 586 x 349 dialog units in pixels (the minimum then wins).
 constexpr int kTemplateWidth = 879;
 constexpr int kTemplateHeight = 567;
+// The least size, in pixels of the screen: a window scaled by two still fits 1600 x 1000.
 constexpr int kMinWidth = 800;
 constexpr int kMinHeight = 600;
 constexpr int kToolBarHeight = 43;
+constexpr int kInfoWidth = 250;
 constexpr int kRelayoutMs = 100;
 constexpr int kJobDoneMs = 200;
 
@@ -70,8 +77,8 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
     setWindowTitle("Tallyscope");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setMinimumSize(kMinWidth, kMinHeight);
     resize(kTemplateWidth, kTemplateHeight);
+    KeepWithinScreen();
 
     m_grid.setObjectName("IDC_GRID");
     m_staticInfo.setObjectName("IDC_INFO");
@@ -166,13 +173,18 @@ void CMainDlg::OnInitDialog() {
     m_relayoutTimer.start();
     m_strProgramDir = ProgramDir();
     m_strDataDir = DataDir(m_strProgramDir);
-    const std::string path = FilePathFromArguments(m_arguments);
-    if (!path.empty()) {
+    const CommandLineFiles files = FilesFromArguments(m_arguments);
+    if (!files.path.empty()) {
         // The window shows first (where the platform places a new one, unless a stored
         // placement has placed and shown it), so that the progress dialog stands over it.
         show();
-        StartLoad(path);
+        StartLoad(files.path);
     }
+    if (files.others)
+        CMessageBox::Show(this,
+                          "Tallyscope shows one log at a time.\nOf the files named, it opened "
+                          "the first:\n" + PathText(files.path),
+                          QMessageBox::Information);
 }
 
 void CMainDlg::CreateWindowMenu() {
@@ -218,6 +230,8 @@ void CMainDlg::CreateShortcuts() {
 
 // The document made the empty log table; the rest is how the grid shows it.
 void CMainDlg::SetupMainGrid() {
+    // Enter walks down the log, as in any table: it must not close the window.
+    m_grid.SetEnterMovesFocus(true);
     m_grid.SetHeaderSelection(false);
     m_grid.SetFullRowMode(false);
     m_grid.SetSingleRowSelection(false);
@@ -260,6 +274,10 @@ void CMainDlg::ApplyVisualSettings(const GridSettings& settings) {
         m_grid.viewport()->repaint();
     if (m_pChartsDlg)
         m_pChartsDlg->ApplyVisualSettings();
+}
+
+LogFont CMainDlg::NormalCellFont() {
+    return m_doc.Cells().Read()->GetDefaultCell(DefaultCellKind::Normal).font;
 }
 
 void CMainDlg::LoadWindowPlacement() {
@@ -349,12 +367,20 @@ void CMainDlg::OnCommand(int id) {
             CVisualSettingsDlg settings(this);
             if (settings.exec() != QDialog::Accepted)
                 break;
+            const LogFont before = NormalCellFont();
             if (settings.SaveError().isEmpty()) {
                 LoadVisualSettings();
             } else {
                 // Not stored, but chosen: the grid shows them until the program ends.
                 ApplyVisualSettings(settings.ShownSettings());
                 TellSettingsNotSaved(settings.SaveError());
+            }
+            // Widths measured in the old font would cut the texts of a larger one, or waste
+            // room with a smaller one.
+            if (loaded && !(NormalCellFont() == before)) {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                FitLogColumns(m_doc.Cells(), m_grid);
+                QApplication::restoreOverrideCursor();
             }
             break;
         }
@@ -390,6 +416,8 @@ void CMainDlg::OnFind() {
         m_pFindDlg = new CFindDlg(this);
         connect(m_pFindDlg, &CFindDlg::FindRequested, this, &CMainDlg::OnFindRequest,
                 Qt::DirectConnection);
+        // A search needs no command of the window: it goes on while a job runs.
+        m_pProgressDlg->KeepLive(m_pFindDlg);
     } else {
         m_doc.SetFindRow(0);
     }
@@ -409,7 +437,15 @@ void CMainDlg::OnFindRequest(const FindRequest& request) {
     // The whole row of the match; its cell is brought into view unless its column is hidden.
     const int columns = m_doc.Cells().Read()->GetColumnCount();
     m_grid.SetSelectedRange(found->row, 0, found->row, columns - 1, true);
-    m_grid.EnsureVisible(found->row, std::max(m_grid.PositionOfTableColumn(found->column), 0));
+    const int position = std::max(m_grid.PositionOfTableColumn(found->column), 0);
+    m_grid.EnsureVisible(found->row, position);
+    // The dialog must not hide what it found.
+    const QRect cell = m_grid.GetCellRect(found->row, position);
+    if (m_pFindDlg && !cell.isNull()) {
+        const QWidget* view = m_grid.viewport();
+        m_pFindDlg->MoveClearOf(QRect(view->mapToGlobal(QPoint(0, cell.top())),
+                                      QSize(view->width(), cell.height())));
+    }
 }
 
 void CMainDlg::RepeatFind(bool upward) {
@@ -435,6 +471,29 @@ void CMainDlg::ShowStatusText() {
     m_staticInfo.setText(!m_strSelectionText.isEmpty() ? m_strSelectionText
                          : !m_strShownText.isEmpty()   ? m_strShownText
                                                        : m_strQsoCountText);
+    PlaceInfoText(width());
+}
+
+void CMainDlg::KeepWithinScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    // The room the screen leaves for the window, its frame taken off (once it has one).
+    const QSize room = screen->availableGeometry().size() - (frameGeometry().size() - size());
+    const qreal ratio = screen->devicePixelRatio();
+    const QSize least(qCeil(kMinWidth / ratio), qCeil(kMinHeight / ratio));
+    setMinimumSize(least.boundedTo(room));
+    if (!isMaximized() && !isFullScreen())
+        resize(size().boundedTo(room));
+}
+
+void CMainDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_bWatchesScreen && windowHandle()) {
+        m_bWatchesScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &CMainDlg::KeepWithinScreen);
+    }
+    KeepWithinScreen();
 }
 
 void CMainDlg::resizeEvent(QResizeEvent* event) {
@@ -451,11 +510,19 @@ void CMainDlg::Layout(int cx, int cy) {
         top += height;
     }
     m_grid.setGeometry(2, top, cx - 4, cy - 2 - top);
-    m_staticInfo.setGeometry(cx - 252, 10, 250, 24);
+    PlaceInfoText(cx);
+}
+
+void CMainDlg::PlaceInfoText(int cx) {
+    // At the right end of the toolbar row; a text longer than the usual room takes what it
+    // needs towards the left ("   Row: 1000000  Column: 49  Selected: 49000000").
+    const int width = std::max(kInfoWidth, m_staticInfo.sizeHint().width());
+    m_staticInfo.setGeometry(cx - 2 - width, 10, width, 24);
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {
-    // Enter that no control took is OK; QDialog would only press a default button.
+    // Enter that no control took (the grid takes it) is OK; QDialog would only press a
+    // default button.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         OnCommand(IDOK);

@@ -61,6 +61,8 @@ public:
     void LoadReferenceLists();
 
     void LoadVisualSettings();
+    // The font of the grid's normal cells, as the visual settings set it.
+    LogFont NormalCellFont();
     void ApplyVisualSettings(const GridSettings& settings);
     // Says, the first time in a run, that the settings could not be stored and why.
     void TellSettingsNotSaved(const QString& why);
@@ -129,6 +131,7 @@ protected:
     // loaded.
     virtual bool LoadToolBar();
 
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Files dropped anywhere on the window, the grid included (it passes them on).
@@ -141,7 +144,12 @@ private:
     void CreateWindowMenu();
     void CreateShortcuts();
     void SetupMainGrid();
+    // The least size is 800 x 600 pixels of the window's screen, and neither it nor the
+    // window's size is more than the room that screen has: on the first showing and whenever
+    // the window moves to another screen.
+    void KeepWithinScreen();
     void Layout(int cx, int cy);
+    void PlaceInfoText(int cx);
     void OnCancel();
     void OnOK();
     void ShowStatusText();
@@ -251,6 +259,7 @@ private:
     QMenu m_windowMenu;
     QAction* m_pOnTopAction = nullptr;
     QAction* m_pExportAction = nullptr;
+    bool m_bWatchesScreen = false;
     QTimer m_relayoutTimer;
     QTimer m_jobDoneTimer;  // IDT_JOB_DONE
     CWorkerThread m_loadThread;

@@ -8,12 +8,15 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QMimeData>
-#include <QProcess>
 #include <QUrl>
+#include <cstring>
+#include <sys/stat.h>
 
 #include "adif/LoadFailure.h"
 #include "program/Commands.h"
+#include "program/DetachedProcess.h"
 #include "app/MainDlg.h"
+#include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "base/GuiThread.h"
 #include "resource.h"
@@ -44,7 +47,8 @@ void CMainDlg::OnOpen() {
     QFileDialog dialog(this);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({"ADIF files (*.adi)", "All files (*)"});
+    // Logs come as .adi and as .adif.
+    dialog.setNameFilters({"ADIF files (*.adi *.adif)", "All files (*)"});
     dialog.setDefaultSuffix("adi");
     // In the folder of the log opened last.
     const std::vector<std::string> recent = ReadRecentFiles();
@@ -130,8 +134,10 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
                        const std::string& previousPath) {
     const LoadLogResult result = m_doc.Load(path, job, &m_grid, this);
     const LoadOutcome outcome = result.outcome;
-    // Whether the grid still holds the previous log and file.
-    const bool kept = outcome == LoadOutcome::Stopped ||
+    // Whether the grid still holds the previous log and file: a file without a log, a stop
+    // before the grid changed, a table refused before it changed.
+    const bool kept = outcome == LoadOutcome::Stopped || outcome == LoadOutcome::CannotOpen ||
+                      outcome == LoadOutcome::Empty || outcome == LoadOutcome::NoRecords ||
                       (outcome == LoadOutcome::TooLarge && result.table.tableKept);
     const QString read = QString::number(result.table.recordsRead);
     const QString counted = QString::number(result.table.records);
@@ -171,7 +177,11 @@ void CMainDlg::LoadJob(JobContext& job, const std::string& path,
         case LoadOutcome::CannotOpen:
         case LoadOutcome::Empty:
         case LoadOutcome::NoRecords:
-            job.ShowMessage("No valid entries found.", QMessageBox::Warning);
+            // Nothing of the grid changed: the log shown stays loaded, with its file.
+            job.ShowMessage("No valid entries found.\n" +
+                                QString::fromStdString(LoadFailureReason(
+                                    outcome, result.openError, result.table)),
+                            QMessageBox::Warning);
             break;
         case LoadOutcome::Stopped:
             // Stopped before the grid changed: the load is cancelled, the previous log and
@@ -208,14 +218,30 @@ void CMainDlg::StopJobsAndWait() {
 }
 
 void CMainDlg::LaunchRecaster() {
-    // The path is one argument of its own, as it stands; no shell sees it. A relative path
-    // that begins with a dash (from the command line) goes as "./-...", so that it cannot be
-    // taken for an option. What becomes of the start is not reported.
+    // The path is one argument of its own, the bytes the log was opened with; no shell sees
+    // it. A relative path that begins with a dash (from the command line) goes as "./-...",
+    // so that it cannot be taken for an option. A Recaster that is missing or cannot be started
+    // is named in a message; what it does once it runs is its own business.
     const std::string& file = m_doc.FilePath();
     const bool dash = !file.empty() && file.front() == '-';
     const std::string path = dash ? "./" + file : file;
-    const QString program = PathText(m_strProgramDir) + "/" + kRecasterName;
-    QProcess::startDetached(program, {PathText(path)});
+    const std::string program = m_strProgramDir + "/" + kRecasterName;
+    struct stat info {};
+    if (::stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        CMessageBox::Show(this,
+                          "Recaster is not installed: Tallyscope looked for it as\n" +
+                              PathText(program) +
+                              "\n\nRecaster is a separate program, not a part of Tallyscope. "
+                              "Install it in that folder to open the current log in it.",
+                          QMessageBox::Warning);
+        return;
+    }
+    if (const int error = StartDetached(program, {path}))
+        CMessageBox::Show(this,
+                          "Recaster could not be started: " +
+                              QString::fromLocal8Bit(std::strerror(error)) + "\n" +
+                              PathText(program),
+                          QMessageBox::Warning);
 }
 
 void CMainDlg::LoadReferenceLists() {

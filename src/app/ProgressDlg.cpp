@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "app/TextProgressCtrl.h"
@@ -17,7 +18,8 @@ CProgressDlg::CProgressDlg(QWidget* parent)
       m_pStop(new CPngButton(this)),
       m_pBar(new CTextProgressCtrl(this)) {
     setObjectName(QStringLiteral("IDD_PROGRESS"));
-    setModal(true);
+    // The main window is blocked while a job runs; the Find dialog is not (KeepLive).
+    setWindowModality(Qt::WindowModal);
     m_pLabel->setObjectName(QStringLiteral("IDC_PROGRESS_LABEL"));
     m_pStop->setObjectName(QStringLiteral("IDC_STOP"));
     m_pBar->setObjectName(QStringLiteral("IDC_PROGRESS_BAR"));
@@ -89,6 +91,7 @@ void CProgressDlg::setVisible(bool visible) {
         OnInitDialog();
         LayOut();
         CentreOverOwner();
+        LendLiveWindows(true);
         QDialog::setVisible(true);
         std::lock_guard<std::mutex> lock(m_keptMutex);
         const int showing = ++m_nShowing;
@@ -118,6 +121,22 @@ void CProgressDlg::setVisible(bool visible) {
         m_handOvers.Close();
     }
     QDialog::setVisible(visible);
+    if (!visible)
+        LendLiveWindows(false);
+}
+
+void CProgressDlg::KeepLive(QWidget* window) {
+    m_liveWindows.emplace_back(window);
+}
+
+void CProgressDlg::LendLiveWindows(bool toDialog) {
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (toDialog && !windowHandle())
+        create();  // the window the lent ones belong to while it shows
+    QWindow* to = toDialog ? windowHandle() : owner ? owner->windowHandle() : nullptr;
+    for (QWidget* window : m_liveWindows)
+        if (window && window->windowHandle())
+            window->windowHandle()->setTransientParent(to);
 }
 
 void CProgressDlg::ResetKept(bool keeping) {

@@ -1,6 +1,7 @@
 // The modal progress dialog of the background jobs: a label, a bar that shows its percentage,
-// and a Stop button. One object serves every job; each showing starts from "Loading ..." and
-// 0 %. It ends only through OnStop (the Stop button, or the main window once a job has
+// and a Stop button. It is modal to the main window only, which it blocks while it shows; the
+// windows given to KeepLive (the modeless Find) stay usable meanwhile. One object serves every
+// job; each showing starts from "Loading ..." and 0 %. It ends only through OnStop (the Stop button, or the main window once a job has
 // finished) and always with QDialog::Rejected; Enter, Escape and closing the window do
 // nothing.
 //
@@ -20,9 +21,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/HandOvers.h"
 #include "base/GridTypes.h"
@@ -47,6 +50,10 @@ public:
     // Each showing starts over and stands in the middle of the main window.
     void setVisible(bool visible) override;
 
+    // A window of the main window's that stays usable while the dialog shows: for that time it
+    // belongs to the dialog (its transient), which the dialog's modality leaves live.
+    void KeepLive(QWidget* window);
+
 public slots:
     // The Stop command: ends the dialog with QDialog::Rejected when it shows, after telling
     // Stopping().
@@ -69,6 +76,8 @@ private:
     void CentreOverOwner();
     // Under m_keptMutex: forgets what was kept, and keeps from now on or not.
     void ResetKept(bool keeping);
+    // The windows of KeepLive belong to the dialog (true) or to the main window again.
+    void LendLiveWindows(bool toDialog);
 
     QLabel* m_pLabel;
     CPngButton* m_pStop;
@@ -83,4 +92,5 @@ private:
     std::optional<std::string> m_keptLabel;
     std::optional<int> m_keptPosition;
     int m_nShowing = 0;  // counts the showings
+    std::vector<QPointer<QWidget>> m_liveWindows;
 };

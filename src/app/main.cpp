@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "program/CommandLine.h"
-#include "program/UserLocale.h"
+#include "base/UserLocale.h"
 #include "app/ViewerApp.h"
 #include "base/SystemMemory.h"
 #include "base/Version.h"

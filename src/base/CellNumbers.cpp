@@ -18,7 +18,16 @@ locale_t CLocale() {
     return c;
 }
 
-double ReadNulTerminated(const char* text) { return strtod_l(text, nullptr, CLocale()); }
+// Numbers in a log are decimal: strtod would also read "0x0E" as 14, so a hexadecimal form
+// is read only as far as its zero.
+double ReadNulTerminated(const char* text) {
+    const char* p = text;
+    while (IsCSpace(*p)) ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return negative ? -0.0 : 0.0;
+    return strtod_l(text, nullptr, CLocale());
+}
 
 }  // namespace
 

@@ -69,6 +69,30 @@ QString TextFromBytes(std::string_view bytes) {
     return text;
 }
 
+void ShownUtf8(std::string_view bytes, std::string& out) {
+    if (IsValidUtf8(bytes)) {
+        out.assign(bytes);
+        return;
+    }
+    out.clear();
+    out.reserve(bytes.size() * 2);
+    for (char ch : bytes) {
+        const auto byte = static_cast<unsigned char>(ch);
+        const char16_t code =
+            byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : char16_t{byte};
+        if (code < 0x80) {
+            out.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+}
+
 std::string BytesFromText(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));

@@ -13,5 +13,9 @@ bool IsValidUtf8(std::string_view bytes);
 
 QString TextFromBytes(std::string_view bytes);
 
+// The UTF-8 bytes of what TextFromBytes shows: `bytes` themselves when they are valid UTF-8,
+// else their Windows-1252 reading. For matching typed text against the text a cell shows.
+void ShownUtf8(std::string_view bytes, std::string& out);
+
 // The reverse for texts a person types or pastes into a cell: UTF-8.
 std::string BytesFromText(const QString& text);

@@ -1,7 +1,6 @@
 // tallyscope-cli: the log's table without a window, for scripts. `tallyscope-cli --help` lists
 // the commands (CliCommands.cpp) and the exit codes.
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "base/SystemMemory.h"
+#include "base/UserLocale.h"
 #include "base/Version.h"
 #include "cli/CliCommands.h"
 
@@ -29,7 +29,8 @@ int Print(const std::string& text) {
 
 int main(int argc, char** argv) {
     FitMallocToAddressSpaceLimit();
-    std::setlocale(LC_ALL, "");
+    // Texts change case as in the window, under the same locale.
+    UseUserLocale();
     // A reader that stops reading early (`| head`) ends this program as it ends any filter:
     // quietly, by SIGPIPE, also when the parent ignores the signal. Exit code 4 is for output
     // that cannot be written otherwise (a full disk, a closed standard output).

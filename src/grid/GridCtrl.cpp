@@ -253,7 +253,7 @@ void CGridCtrl::ResetScrollBars() {
 
 // Measures on the calling thread under the read lock (fonts work on any thread), then stores
 // the widths; the view hears of them as of any other change.
-void CGridCtrl::AutoSize(int first, int last, int autoSizeStyle) {
+void CGridCtrl::AutoSize(int first, int last, int autoSizeStyle, bool keepHidden) {
     QElapsedTimer clock;
     clock.start();
     std::vector<int> widths;
@@ -268,8 +268,7 @@ void CGridCtrl::AutoSize(int first, int last, int autoSizeStyle) {
     auto table = m_cells.Write();
     for (std::size_t i = 0; i < widths.size(); ++i) {
         const int column = first + static_cast<int>(i);
-        // Hidden columns stay hidden.
-        if (widths[i] >= 0 && table->GetColumnWidth(column) > 0)
+        if (widths[i] >= 0 && (!keepHidden || table->GetColumnWidth(column) > 0))
             table->SetColumnWidth(column, widths[i]);
     }
 }
@@ -277,12 +276,12 @@ void CGridCtrl::AutoSize(int first, int last, int autoSizeStyle) {
 // New widths for every column: a fit still waiting was asked for on the old ones.
 void CGridCtrl::AutoSizeColumns(int autoSizeStyle) {
     m_askedFit = kNoFit;
-    AutoSize(0, INT_MAX, autoSizeStyle);
+    AutoSize(0, INT_MAX, autoSizeStyle, true);
 }
 
 void CGridCtrl::AutoSizeColumn(int column, int autoSizeStyle, bool resetScrollBars) {
     if (column < 0) return;
-    AutoSize(column, column, autoSizeStyle);
+    AutoSize(column, column, autoSizeStyle, true);
     if (resetScrollBars) ResetScrollBars();
 }
 

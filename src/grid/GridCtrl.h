@@ -115,6 +115,9 @@ public:
 
     // Gives the grid the keyboard focus (any thread).
     void SetFocus();
+    // Whether Enter moves the focus cell down a row (Shift+Enter up) and stays in the grid;
+    // off, Enter goes on to the dialog around it, as its default button (GUI thread).
+    void SetEnterMovesFocus(bool on) { m_enterMovesFocus = on; }
 
     // ---- View options (GUI thread) ---------------------------------------------------------
     const GridFlags& GetFlags() const { return m_flags; }
@@ -239,7 +242,9 @@ private:
     GridLayout CurrentLayout(const ShownTable& table) const;
     // The least height of a shown row in the store's current fonts.
     int CurrentMinRowHeight(const CellTable& table) const;
-    void AutoSize(int first, int last, int autoSizeStyle);
+    // Hidden columns stay hidden unless `keepHidden` is false (a double-click on the divider
+    // of a hidden column brings it back fitted).
+    void AutoSize(int first, int last, int autoSizeStyle, bool keepHidden);
     void FitColumns(bool includeFixedColumns);
     void FitIfAsked();
 
@@ -284,6 +289,7 @@ private:
     CellRange m_selection;
     CellId m_focus;
     CellId m_anchor;
+    bool m_enterMovesFocus = false;
     int m_scrollMode = GRID_SCROLL_SMOOTH;
     int m_shownTopRow = -1;
     int m_shownXOffset = -1;

@@ -22,6 +22,9 @@
 namespace {
 
 constexpr int kBorderTolerance = 3;  // pixels either side of a column border that grab it
+// A column dragged narrower than this is hidden: narrower, it could be neither read nor told
+// apart from the border before it. Its border then drags it back (GridLayout::ColumnBorderAt).
+constexpr int kMinDraggedWidth = 2 * kBorderTolerance;
 
 // Cut and paste are clipboard keys too: a grid that cannot edit takes them and does nothing,
 // so that they never reach the window around it.
@@ -327,10 +330,11 @@ CellId CGridCtrl::DragTarget(QPoint point) const {
 void CGridCtrl::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     switch (m_mouseMode) {
-        case MouseMode::Resizing:
-            m_cells.Write()->SetColumnWidth(
-                m_resizeColumn, std::max(0, m_resizeStartWidth + point.x() - m_pressPoint.x()));
+        case MouseMode::Resizing: {
+            const int width = m_resizeStartWidth + point.x() - m_pressPoint.x();
+            m_cells.Write()->SetColumnWidth(m_resizeColumn, width < kMinDraggedWidth ? 0 : width);
             return;
+        }
         case MouseMode::HeaderPressed:
             if ((point - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
                 return;
@@ -398,7 +402,10 @@ void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
             border = CurrentLayout(Shown(*table)).ColumnBorderAt(point, kBorderTolerance);
             style = table->GetAutoSizeStyle();
         }
-        if (border >= 0) return AutoSizeColumn(border, style, true);
+        if (border >= 0) {
+            AutoSize(border, border, style, false);
+            return ResetScrollBars();
+        }
     }
     mousePressEvent(event);  // the second press of a double click
 }
@@ -439,6 +446,13 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Home:
         case Qt::Key_End:
             return MoveFocus(event->key(), event->modifiers());
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // As in a table: the next row, Shift+Enter the one above. The key stops here, so
+            // it never reaches the window as its OK.
+            if (!m_enterMovesFocus) break;
+            return MoveFocus(event->modifiers() & Qt::ShiftModifier ? Qt::Key_Up : Qt::Key_Down,
+                             event->modifiers() & ~Qt::ShiftModifier);
         default:
             break;
     }

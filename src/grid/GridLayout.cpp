@@ -51,6 +51,7 @@ GridLayout::GridLayout(const ShownTable& table, QSize viewport, int topRow, int 
     for (int c = 0; c < fixedColumns; ++c) {
         const int width = table.GetColumnWidth(c);
         if (width > 0 && x < viewport.width()) m_fixedColumns.push_back({c, x, width});
+        if (width == 0 && x < viewport.width()) m_hiddenColumns.push_back({c, x, 0});
         x += width;
     }
     m_fixedWidth = x;
@@ -58,6 +59,7 @@ GridLayout::GridLayout(const ShownTable& table, QSize viewport, int topRow, int 
     for (int c = fixedColumns; c < columns && x < viewport.width(); ++c) {
         const int width = table.GetColumnWidth(c);
         if (width > 0 && x + width > m_fixedWidth) m_scrollColumns.push_back({c, x, width});
+        if (width == 0 && x >= m_fixedWidth) m_hiddenColumns.push_back({c, x, 0});
         x += width;
     }
 }
@@ -106,6 +108,12 @@ int GridLayout::ColumnBorderAt(QPoint point, int tolerance) const {
     };
     consider(m_fixedColumns, 0);
     consider(m_scrollColumns, m_fixedWidth);
+    // A hidden column lies on the border of the column before it: at that border or right of
+    // it, the hidden one is meant (the first of several), so that it can be dragged back.
+    for (const GridSpan& hidden : m_hiddenColumns) {
+        const int border = hidden.start - 1;
+        if (point.x() >= border && point.x() - border <= tolerance) return hidden.index;
+    }
     return best;
 }
 

@@ -61,7 +61,8 @@ public:
     // a null rectangle when the cell is not in view.
     QRect CellRect(int row, int column) const;
     // The column whose right border lies within `tolerance` pixels of a point in the fixed
-    // rows, -1 when there is none.
+    // rows, -1 when there is none. A hidden column's border is that of the column before it;
+    // at that border or right of it the hidden column is the one found.
     int ColumnBorderAt(QPoint point, int tolerance) const;
 
 private:
@@ -69,6 +70,8 @@ private:
     int m_fixedWidth = 0;
     int m_fixedHeight = 0;
     std::vector<GridSpan> m_fixedRows, m_scrollRows, m_fixedColumns, m_scrollColumns;
+    // Hidden columns in view: where each would start, with size 0.
+    std::vector<GridSpan> m_hiddenColumns;
 };
 
 struct ScrollPlan {

@@ -28,10 +28,7 @@ LoadLogResult LogDocument::Load(const std::string& path, IJobProgress& progress,
         case LoadOutcome::TooLarge:
             if (result.table.tableKept)
                 return result;  // the table and what was known of it stay
-            [[fallthrough]];    // memory ran out after the table changed: it is empty
-        case LoadOutcome::CannotOpen:
-        case LoadOutcome::Empty:
-        case LoadOutcome::NoRecords:
+            // Memory ran out after the table changed: it is empty.
             m_bLogLoaded = 0;
             m_file = {};
             m_spellings.Clear();
@@ -39,8 +36,11 @@ LoadLogResult LogDocument::Load(const std::string& path, IJobProgress& progress,
             m_notes = {};
             m_nUnreadQsos = 0;
             break;
+        case LoadOutcome::CannotOpen:
+        case LoadOutcome::Empty:
+        case LoadOutcome::NoRecords:
         case LoadOutcome::Stopped:
-            return result;  // the table and what was known of it stay
+            return result;  // the table and what was known of it stay: the log shown, if any
     }
     m_lastCheck.reset();
     m_findings.clear();

@@ -60,10 +60,10 @@ public:
     // ---- Loading --------------------------------------------------------------------------
     // Reads `path` into the table (LoadLog), shown on `screen` when given. A log in the table
     // afterwards sets the loaded flag (unless a stop left no record in it) and keeps the
-    // file's identity; a file without a log (CannotOpen, Empty, NoRecords, and TooLarge when
-    // the memory ran out after the table changed) clears the flag; a load that left the table
-    // as it was (Stopped, TooLarge) changes neither. Every load that changed the table forgets
-    // the last check.
+    // file's identity; memory that ran out after the table changed (TooLarge) leaves it
+    // empty and clears the flag; a load that left the table as it was (a file without a
+    // log: CannotOpen, Empty, NoRecords; Stopped, TooLarge) changes neither, so a log loaded
+    // before stays loaded. Every load that changed the table forgets the last check.
     LoadLogResult Load(const std::string& path, IJobProgress& progress, IGrid* screen = nullptr,
                        IStatusText* statusText = nullptr);
     bool IsLogLoaded() const { return m_bLogLoaded.load() != 0; }

@@ -10,14 +10,18 @@ bool IsCSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-}  // namespace
-
-std::string FilePathFromArguments(const std::vector<std::string>& arguments) {
-    // A file manager or a shell hands a name with quotes, line breaks or blanks at its ends
-    // over as one argument: when that names a file, it is the file.
+bool Exists(const std::string& path) {
     struct stat info {};
-    if (arguments.size() == 2 && ::stat(arguments[1].c_str(), &info) == 0)
-        return arguments[1];
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool IsFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The arguments after the program's name joined, without quotes, trimmed.
+std::string JoinedPath(const std::vector<std::string>& arguments) {
     std::string text;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         if (i > 1)
@@ -28,6 +32,29 @@ std::string FilePathFromArguments(const std::vector<std::string>& arguments) {
     const auto first = std::find_if_not(text.begin(), text.end(), IsCSpace);
     const auto last = std::find_if_not(text.rbegin(), text.rend(), IsCSpace).base();
     return first < last ? std::string(first, last) : std::string();
+}
+
+}  // namespace
+
+CommandLineFiles FilesFromArguments(const std::vector<std::string>& arguments) {
+    // A file manager or a shell hands a name with quotes, line breaks or blanks at its ends
+    // over as one argument: when that names a file, it is the file.
+    if (arguments.size() == 2 && Exists(arguments[1]))
+        return {arguments[1], false};
+    std::string joined = JoinedPath(arguments);
+    if (arguments.size() > 2 && !Exists(joined)) {
+        std::vector<std::string> files;
+        for (std::size_t i = 1; i < arguments.size(); ++i)
+            if (IsFile(arguments[i]))
+                files.push_back(arguments[i]);
+        if (files.size() > 1)
+            return {files.front(), true};
+    }
+    return {std::move(joined), false};
+}
+
+std::string FilePathFromArguments(const std::vector<std::string>& arguments) {
+    return FilesFromArguments(arguments).path;
 }
 
 std::string FilePathFromArguments(int argc, const char* const* argv) {
@@ -52,6 +79,7 @@ std::string ProgramUsage() {
            "\n"
            "Opens the ADIF log FILE in the program's window, or an empty window without FILE.\n"
            "Blanks in FILE need no quotes: the words after the program's name are one path.\n"
+           "Of several existing files named, the first is opened: one log is shown at a time.\n"
            "A log whose name begins with \"--\" is named with its folder: ./--help.\n"
            "\n"
            "Options:\n"

@@ -4,10 +4,22 @@
 #include <string>
 #include <vector>
 
-// The arguments after the program's name, joined by single blanks, with every double quote
-// turned into a blank and white space trimmed at both ends. So `tallyscope my log.adi` and
-// `tallyscope "my log.adi"` both name "my log.adi". A lone argument that names an existing
-// file or folder is taken as it stands, quotes and all. Empty when nothing is named.
+// What the command line asks the window to open.
+struct CommandLineFiles {
+    std::string path;     // empty when nothing is named
+    bool others = false;  // more files were named, which the window does not open
+};
+
+// The file that the arguments after the program's name name:
+//  - a lone argument that names an existing file or folder, as it stands, quotes and all;
+//  - else the arguments joined by single blanks, with every double quote turned into a blank
+//    and white space trimmed at both ends, so `tallyscope my log.adi` and
+//    `tallyscope "my log.adi"` both name "my log.adi";
+//  - unless that names nothing while two or more of the arguments name existing files (a file
+//    manager's selection): then the first of those, with `others` set, for the window shows
+//    one log at a time.
+CommandLineFiles FilesFromArguments(const std::vector<std::string>& arguments);
+// The path alone.
 std::string FilePathFromArguments(const std::vector<std::string>& arguments);
 std::string FilePathFromArguments(int argc, const char* const* argv);
 

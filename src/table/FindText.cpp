@@ -148,8 +148,9 @@ std::optional<FoundCell> FindNextOf(const CellTable& table, const Rows& shown,
         findRow = 0;
     findText = std::string(text);
 
+    // The search text is typed against what the grid shows.
     TextMatcher matcher(text, (request.flags & MatchCase) != 0,
-                        (request.flags & MatchWholeWord) != 0);
+                        (request.flags & MatchWholeWord) != 0, TextMatcher::Cells::AsShown);
     const int rows = shown.Count();
     std::optional<FoundCell> found;
     if (request.flags & SearchUp) {

@@ -1,5 +1,5 @@
 // Lower- and upper-casing of cell texts the way the C library does it under the user's locale
-// (the program calls setlocale(LC_ALL, "") at start). Texts are bytes in the locale's
+// (both programs start with UseUserLocale). Texts are bytes in the locale's
 // multibyte encoding; a byte that does not start a valid character is converted as ASCII and
 // kept.
 #pragma once

@@ -4,8 +4,10 @@
 
 #include "table/TextCase.h"
 
-TextMatcher::TextMatcher(std::string_view pattern, bool matchCase, bool wholeText)
+TextMatcher::TextMatcher(std::string_view pattern, bool matchCase, bool wholeText, Cells cells)
     : m_pattern(matchCase ? std::string(pattern) : LowerCaseText(pattern)),
+      m_patternAscii(!HasHighBit(pattern)),
+      m_asShown(cells == Cells::AsShown),
       m_matchCase(matchCase),
       m_wholeText(wholeText) {
     if (matchCase)
@@ -35,7 +37,7 @@ TextMatcher::TextMatcher(std::string_view pattern, bool matchCase, bool wholeTex
 }
 
 bool TextMatcher::MatchesLowerCased(std::string_view cell) {
-    LowerCaseText(cell, m_buffer);
+    LowerCaseText(!m_asShown || IsShownAsIs(cell) ? cell : Shown(cell), m_buffer);
     if (m_wholeText)
         return m_buffer == m_pattern;
     return m_buffer.find(m_pattern) != std::string::npos;

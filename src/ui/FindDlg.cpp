@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "base/DisplayText.h"
 
@@ -65,6 +67,13 @@ CFindDlg::CFindDlg(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_pText->setMinimumWidth(m_pText->fontMetrics().averageCharWidth() * 32);
 
+    // Tab follows the dialog as it reads: the text, the boxes, the direction, the buttons. The
+    // radio buttons were made before their group, so the chain is set rather than inherited.
+    QWidget* const order[] = {m_pText, m_pWholeWord, m_pMatchCase, m_pUp,
+                              m_pDown, m_pFindNext,  m_pClose};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     connect(m_pFindNext, &QPushButton::clicked, this, &CFindDlg::OnOK);
     connect(m_pClose, &QPushButton::clicked, this, &CFindDlg::OnClose);
     OnInitDialog();
@@ -87,6 +96,21 @@ void CFindDlg::ShowInFront() {
     activateWindow();
     m_pText->setFocus(Qt::OtherFocusReason);
     m_pText->selectAll();
+}
+
+void CFindDlg::MoveClearOf(const QRect& area) {
+    const QRect frame = frameGeometry();
+    if (!isVisible() || !frame.intersects(area))
+        return;
+    const QRect room = screen()->availableGeometry();
+    QRect below = frame, above = frame;
+    below.moveTop(area.bottom() + 1);
+    above.moveBottom(area.top() - 1);
+    const bool belowFits = room.contains(below), aboveFits = room.contains(above);
+    if (!belowFits && !aboveFits)
+        return;  // no side has room: it stays rather than leave the screen
+    const bool belowIsNearer = below.top() - frame.top() <= frame.top() - above.top();
+    move((belowFits && (belowIsNearer || !aboveFits) ? below : above).topLeft());
 }
 
 void CFindDlg::showEvent(QShowEvent* event) {

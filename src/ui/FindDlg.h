@@ -25,6 +25,9 @@ public:
     void SetFindText(const std::string& text);
     // Shows the dialog in front, the text box focused with its text selected.
     void ShowInFront();
+    // When the dialog covers `area` (screen coordinates: the row a search has just found), it
+    // moves above or below it, to the nearer side that keeps it on its screen.
+    void MoveClearOf(const QRect& area);
 
     // Find Next (its button and Enter): a request with the text box's text and the options.
     // When the Close button has the focus it acts as Close instead; an empty text sends

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs `tallyscope-cli dump` on every ADIF fixture and compares the output with the
 # fixture's .tsv beside it; a fixture without a .tsv must fail with exit code 1, saying that
-# it holds no record and then "No valid entries found.".
+# it holds no QSO record ("No QSO records found") and then "No valid entries found.".
 set -u
 cli=$1
 fixtures=$2
@@ -17,7 +17,7 @@ for adi in "$fixtures"/*.adi; do
       echo "FAIL $(basename "$adi"): exit $rc"; diff "$expected" "$actual" | head -20; failed=1
     fi
   elif [[ $rc -ne 1 || -s $actual ||
-          $(cat "$errors") != "tallyscope-cli: $adi: holds no record"$'\n'"No valid entries found." ]]; then
+          $(cat "$errors") != "tallyscope-cli: $adi: No QSO records found"$'\n'"No valid entries found." ]]; then
     echo "FAIL $(basename "$adi"): expected the failed-load message, got exit $rc: $(cat "$errors")"; failed=1
   fi
   rm -f "$actual" "$errors"

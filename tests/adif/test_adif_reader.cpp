@@ -196,21 +196,28 @@ TEST(AdifReader, FailedLoadsLeaveThePreviousTable) {
         {dir.Path() + "/missing.adi", LoadOutcome::CannotOpen, "No such file or directory"},
         {dir.Path() + "/missing/log.adi", LoadOutcome::CannotOpen, "No such file or directory"},
         {dir.File("empty.adi", "") + "/log.adi", LoadOutcome::CannotOpen, "Not a directory"},
-        {dir.File("empty.adi", ""), LoadOutcome::Empty, "is empty"},
-        {dir.Path() + "/folder", LoadOutcome::CannotOpen, "is a directory"},
-        {fifo, LoadOutcome::CannotOpen, "is not a regular file"},  // must not wait for a writer
-        {"/dev/zero", LoadOutcome::CannotOpen, "is not a regular file"},
+        {dir.File("empty.adi", ""), LoadOutcome::Empty, "The file is empty"},
+        {dir.Path() + "/folder", LoadOutcome::CannotOpen, "Is a directory"},
+        {fifo, LoadOutcome::CannotOpen, "Not a regular file"},  // must not wait for a writer
+        {"/dev/zero", LoadOutcome::CannotOpen, "Not a regular file"},
+        // A header, blanks, text and end markers hold no QSO.
+        {dir.File("header.adi", "Banner\n<ADIF_VER:5>3.1.4<EOH>\n  \n"), LoadOutcome::NoRecords,
+         "No QSO records found"},
+        {dir.File("text.adi", "A letter, not a log.\n<APP_LoTW_EOF>\n"), LoadOutcome::NoRecords,
+         "No QSO records found"},
     };
     for (const auto& c : cases) {
         CellStore cells;
         FillPrevious(cells);
+        RecordingStatus status;
         CAdifReader reader;
-        reader.Attach(&cells, nullptr);
+        reader.Attach(&cells, nullptr, &status);
         const LoadOutcome result = reader.Load(c.path, true);
         EXPECT_EQ(result, c.result) << c.path;
         EXPECT_EQ(LoadFailureReason(result, reader.OpenError()), c.reason) << c.path;
         EXPECT_EQ(cells.Read()->GetItemText(1, 0), "kept") << c.path;
         EXPECT_EQ(cells.Read()->GetRowCount(), 26) << c.path;
+        EXPECT_TRUE(status.texts.empty()) << c.path;  // the QSO count shown stays
     }
 }
 
@@ -224,24 +231,6 @@ TEST(AdifReader, UnreadableFileCannotBeOpened) {
     reader.Attach(&cells, nullptr);
     EXPECT_EQ(reader.Load(path, true), LoadOutcome::CannotOpen);
     EXPECT_EQ(LoadFailureReason(LoadOutcome::CannotOpen, reader.OpenError()), "Permission denied");
-}
-
-TEST(AdifReader, NoRecordsShapesAHeaderRowOnlyAndCountsNoQso) {
-    TempDir dir;
-    CellStore cells;
-    FillPrevious(cells);
-    RecordingStatus status;
-    CAdifReader reader;
-    reader.Attach(&cells, nullptr, &status);
-    EXPECT_EQ(reader.Load(dir.File("h.adi", "Banner\n<ADIF_VER:5>3.1.4<EOH>\n  \n"), true),
-              LoadOutcome::NoRecords);
-    auto t = cells.Read();
-    EXPECT_EQ(t->GetRowCount(), 1);
-    EXPECT_EQ(t->GetColumnCount(), 0);
-    EXPECT_EQ(t->GetFixedRowCount(), 1);
-    // The count of the log shown before would otherwise stand over the empty grid.
-    ASSERT_EQ(status.texts.size(), 1u);
-    EXPECT_EQ(status.texts[0].second, "   QSOs: 0");
 }
 
 TEST(AdifReader, ShapesTheTableAndReportsTheCount) {

@@ -19,7 +19,8 @@
 #include "support/TempDir.h"
 #include "base/AppFolders.h"
 #include "program/CommandLine.h"
-#include "program/UserLocale.h"
+#include "base/UserLocale.h"
+#include "base/XdgFolders.h"
 #include "program/WindowPlacement.h"
 #include "settings/RegistryKey.h"
 #include "table/TextCase.h"
@@ -61,6 +62,36 @@ TEST(CommandLine, ALoneArgumentThatNamesAFileIsTakenAsItStands) {
               dir.Path() + "/a  quoted  log.adi x");
     EXPECT_EQ(FilePathFromArguments({"tallyscope", dir.Path() + "/\"missing\".adi"}),
               dir.Path() + "/ missing .adi");
+}
+
+// Several files that exist: the first of them, and the others are noted; fewer than two
+// files among the words, or words that together name a file: the words joined as before.
+TEST(CommandLine, OfSeveralExistingFilesTheFirstIsOpened) {
+    TempDir dir;
+    const std::string a = dir.File("a.adi", "<CALL:4>W1AW<EOR>\n");
+    const std::string b = dir.File("b.adi", "<CALL:4>W1AW<EOR>\n");
+    const std::string c = dir.File("c.adi", "<CALL:4>W1AW<EOR>\n");
+    dir.File("a.adi b.adi", "<CALL:4>W1AW<EOR>\n");
+    const std::string missing = dir.Path() + "/missing.adi";
+    const struct {
+        std::vector<std::string> args;
+        std::string path;
+        bool others;
+    } cases[] = {
+        {{"tallyscope", b, c}, b, true},
+        {{"tallyscope", missing, c, b}, c, true},
+        {{"tallyscope", a, missing}, a + " " + missing, false},
+        {{"tallyscope", dir.Path(), a}, dir.Path() + " " + a, false},  // a folder is no log
+        {{"tallyscope", "a.adi", "b.adi"}, "a.adi b.adi", false},  // the blank rule first
+    };
+    const QString previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(PathText(dir.Path())));  // for the relative names
+    for (const auto& c : cases) {
+        const CommandLineFiles files = FilesFromArguments(c.args);
+        EXPECT_EQ(files.path, c.path);
+        EXPECT_EQ(files.others, c.others) << c.path;
+    }
+    QDir::setCurrent(previousFolder);
 }
 
 TEST(CommandLine, OnlyALoneFirstHelpOrVersionIsAnOption) {

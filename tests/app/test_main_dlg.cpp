@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <climits>
@@ -198,6 +199,54 @@ TEST_F(MainDlgTest, LaysTheControlsOutAndRefusesSizesBelowTheMinimum) {
     expectLayout(800, 600);
 }
 
+// A column dragged narrower than a few pixels is hidden, and the divider where it lies drags it
+// back (just left of it, the divider still resizes the column before). A double-click on a
+// divider fits the column to its left to its texts.
+TEST_F(MainDlgTest, AColumnDraggedAwayComesBackByItsDivider) {
+    CMainDlg dlg({"tallyscope", QString(TALLYSCOPE_FIXTURES).toStdString() + "/app/two_qsos.adi"});
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    CGridCtrl& grid = dlg.Grid();
+    QWidget* view = grid.viewport();
+    const auto width = [&](int column) { return grid.Cells().Read()->GetColumnWidth(column); };
+    const auto drag = [&](QPoint from, int dx) {
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(view, from + QPoint(dx / 2, 0));
+        QTest::mouseMove(view, from + QPoint(dx, 0));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    };
+    const int headerY = grid.GetCellRect(0, 2).center().y();
+    const auto divider = [&](int column) {
+        return QPoint(grid.GetCellRect(0, column).right(), headerY);
+    };
+    const int callWidth = width(1);
+    const int dateWidth = width(2);
+    ASSERT_GT(dateWidth, 20);
+
+    const QPoint hiddenAt = divider(1);
+    drag(divider(2), -(dateWidth - 3));  // 3 pixels left: too few to see or to grab
+    EXPECT_EQ(width(2), 0);
+    EXPECT_EQ(width(1), callWidth);
+
+    drag(hiddenAt, 40);
+    EXPECT_EQ(width(2), 40);
+    EXPECT_EQ(width(1), callWidth);
+    drag(divider(1) - QPoint(2, 0), -10);  // just left of the divider: the column before
+    EXPECT_EQ(width(1), callWidth - 10);
+    EXPECT_EQ(width(2), 40);
+
+    drag(divider(2), -40);
+    ASSERT_EQ(width(2), 0);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, divider(1) + QPoint(1, 0));
+    EXPECT_GT(width(2), 20);  // fitted to "QSO_DATE" and its dates
+    EXPECT_EQ(width(1), callWidth - 10);
+    const int fitted = width(2);
+    drag(divider(2), 30);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, divider(2));
+    EXPECT_EQ(width(2), fitted);
+}
+
 TEST_F(MainDlgTest, EachShortcutSendsItsCommandWhileTheButtonsAreDisabled) {
     RecordingMainDlg dlg(m_noFile);
     ASSERT_TRUE(dlg.Create());
@@ -238,7 +287,7 @@ TEST_F(MainDlgTest, OpenTakesTheChosenFileAsTheCurrentOne) {
         QMetaObject::invokeMethod(&chooser, "accept");
     });
     dlg.OnCommand(ID_ADIF_OPEN);
-    EXPECT_EQ(filters, QStringList({"ADIF files (*.adi)", "All files (*)"}));
+    EXPECT_EQ(filters, QStringList({"ADIF files (*.adi *.adif)", "All files (*)"}));
     EXPECT_EQ(dlg.FilePath(), QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
 
     WhenModal<QFileDialog>([](QFileDialog&) {});  // cancelled: nothing changes
@@ -248,11 +297,14 @@ TEST_F(MainDlgTest, OpenTakesTheChosenFileAsTheCurrentOne) {
 
 TEST_F(MainDlgTest, CommandLineNamesTheFileAndTheFoldersAreFound) {
     {
-        CMessageBox::Reset();
-        CMessageBox::SetNextAnswer(QMessageBox::Ok);  // the file is not there
-        CMainDlg dlg({"/usr/bin/tallyscope", "\"/logs/my", "log.adi\""});
+        QTemporaryDir logs;
+        const QString log = logs.filePath("my log.adi");
+        ASSERT_TRUE(QFile::copy(QString(TALLYSCOPE_FIXTURES) + "/app/two_qsos.adi", log));
+        const std::string folder = QFile::encodeName(logs.path()).toStdString();
+        CMainDlg dlg({"/usr/bin/tallyscope", "\"" + folder + "/my", "log.adi\""});
         ASSERT_TRUE(dlg.Create());
-        EXPECT_EQ(dlg.FilePath(), "/logs/my log.adi");
+        EXPECT_EQ(dlg.FilePath(), folder + "/my log.adi");
+        EXPECT_TRUE(dlg.IsLogLoaded());
         EXPECT_TRUE(QFileInfo(QFile::decodeName(dlg.ProgramDirectory().c_str()) + "/test_main_dlg")
                         .isFile());
         EXPECT_EQ(dlg.DataDirectory(),
@@ -503,12 +555,56 @@ TEST_F(MainDlgTest, ResetWithoutAKeyCreatesNone) {
     EXPECT_FALSE(QFileInfo::exists(m_config.KeyFile()));
 }
 
-TEST_F(MainDlgTest, EnterClosesWithOkAndStoresNothing) {
+// Enter in the grid moves to the next row and Shift+Enter back up, as in any table, also when
+// it is the second Enter of a dialog's OK; the window stays open. Escape still closes it,
+// storing the placement.
+TEST_F(MainDlgTest, EnterInTheGridMovesBetweenRowsAndClosesNothing) {
+    CMainDlg dlg({"tallyscope", QString(TALLYSCOPE_FIXTURES).toStdString() + "/app/two_qsos.adi"});
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.IsLogLoaded());
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    CGridCtrl& grid = dlg.Grid();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.GetCellRect(1, 2).center());
+    ASSERT_EQ(grid.GetFocusCell(), (CellId{1, 2}));
+
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(grid.GetFocusCell(), (CellId{2, 2}));
+    QTest::keyClick(&grid, Qt::Key_Enter, Qt::KeypadModifier);  // the last row: it stays
+    EXPECT_EQ(grid.GetFocusCell(), (CellId{2, 2}));
+    QTest::keyClick(&grid, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(grid.GetFocusCell(), (CellId{1, 2}));
+    EXPECT_EQ(grid.GetSelectedRange(), (CellRange{1, 2, 1, 2}));
+    EXPECT_TRUE(dlg.isVisible());
+
+    // Enter ends the About box; a second Enter goes where the focus is back: the grid.
+    WhenModal<CAboutDlg>([](CAboutDlg& about) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &about,
+                        Qt::Key_Return);
+    });
+    dlg.OnSysCommand(IDM_ABOUTBOX);
+    // The window system gives the window back its activation, the window its focus widget.
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_EQ(QApplication::focusWidget(), &grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(grid.GetFocusCell(), (CellId{2, 2}));
+
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    std::int32_t left = 0;
+    EXPECT_TRUE(ReadValue("Left", left));
+}
+
+TEST_F(MainDlgTest, EnterWhereNoControlTakesItClosesWithOkAndStoresNothing) {
     StoreKeyNumbers({{"Left", 100}, {"Top", 80}, {"Right", 1100}, {"Bottom", 780}, {"OnTop", 0}});
     CMainDlg dlg(m_noFile);
     ASSERT_TRUE(dlg.Create());
     dlg.setGeometry(300, 200, 900, 640);
-    QTest::keyClick(&dlg.Grid(), Qt::Key_Return);
+    QTest::keyClick(&dlg, Qt::Key_Return);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     std::int32_t left = 0;
     ASSERT_TRUE(ReadValue("Left", left));

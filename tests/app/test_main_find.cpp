@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -25,12 +26,13 @@
 #include "support/ScopedEnvironment.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
+#include "base/DisplayText.h"
 #include "ui/FindDlg.h"
 
 namespace {
 
-// 60 QSOs: DL1ABC in rows 3 and 7, DL1ABC/P in row 5, a UTF-8 name in row 58, K1 calls
-// elsewhere.
+// 60 QSOs: DL1ABC in rows 3 and 7, DL1ABC/P in row 5, a UTF-8 name in row 58 and the same
+// name in Windows-1252 in row 59 (as a log written on Windows has it), K1 calls elsewhere.
 std::string FindLog() {
     return LogOfQsos(60, [](int row) {
         std::string call = "K1X" + std::to_string(row);
@@ -38,7 +40,9 @@ std::string FindLog() {
             call = "DL1ABC";
         if (row == 5)
             call = "DL1ABC/P";
-        const std::string name = row == 58 ? "J\xC3\xBCrgen M\xC3\xBCller" : "Bob";
+        const std::string name = row == 58   ? "J\xC3\xBCrgen M\xC3\xBCller"
+                                 : row == 59 ? "J\xFCrgen M\xFCller"
+                                             : "Bob";
         return QsoFields{{"CALL", call}, {"NAME", name}, {"BAND", "20M"}};
     });
 }
@@ -168,6 +172,31 @@ TEST_F(MainFindTest, CtrlFOpensTheDialogOverTheWindow) {
     EXPECT_TRUE(find->isVisible());
 }
 
+// Tab walks the dialog in its reading order: the text, the two boxes, the direction, Find
+// Next, Close, and back to the text (Shift+Tab the other way).
+TEST_F(MainFindTest, TabFollowsTheOrderOfTheDialog) {
+    ASSERT_TRUE(OpenFind());
+    const auto walk = [&](Qt::KeyboardModifiers modifiers) {
+        const auto focused = [] {
+            QWidget* widget = QApplication::focusWidget();
+            return widget ? widget->objectName().toStdString() : std::string("none");
+        };
+        std::string order = focused();
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            order += " " + focused();
+        }
+        return order;
+    };
+    // The direction is one stop: its first button (the arrow keys move between the two).
+    EXPECT_EQ(walk(Qt::NoModifier),
+              "IDC_FIND_WHAT IDC_MATCH_WHOLE_WORD IDC_MATCH_CASE IDC_SEARCH_UP IDOK IDCANCEL "
+              "IDC_FIND_WHAT");
+    EXPECT_EQ(walk(Qt::ShiftModifier),
+              "IDC_FIND_WHAT IDCANCEL IDOK IDC_SEARCH_UP IDC_MATCH_CASE IDC_MATCH_WHOLE_WORD "
+              "IDC_FIND_WHAT");
+}
+
 // With the grid showing some rows only (as a filter will), the search walks the rows shown,
 // in their order: it selects the position of the match and never a row that is not shown; a
 // click moves the search position to the clicked position.
@@ -240,6 +269,69 @@ TEST_F(MainFindTest, AMatchFarDownIsScrolledIntoViewAndUtf8IsFoundWithoutCase) {
     EXPECT_EQ(SelectedRow(), 58);
     EXPECT_FALSE(Grid().GetCellRect(58, kName).isNull());
     EXPECT_EQ(m_dlg->FindText(), "M\xC3\x9CLLER");
+}
+
+// The typed text is matched against the text the grid shows: a cell of Windows-1252 bytes,
+// shown as "Jürgen Müller", is found by "Müller", with and without regard to case.
+TEST_F(MainFindTest, AccentedTextIsFoundInTheEncodingTheGridShows) {
+    ASSERT_EQ(TextFromBytes(Grid().GetItemText(59, kName)), QString::fromUtf8("J\u00FCrgen M\u00FCller"));
+    ASSERT_TRUE(OpenFind());
+    for (int i = 0; i < 6; ++i)  // a search that fails says so without waiting for a click
+        CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    // Typed as a person types it (QTest types ASCII only).
+    for (const bool matchCase : {false, true}) {
+        SCOPED_TRACE(matchCase ? "match case" : "any case");
+        if (matchCase)
+            QTest::mouseClick(Control<QCheckBox>("IDC_MATCH_CASE"), Qt::LeftButton);
+        Text()->setText(matchCase ? "J\u00FCrgen M\u00FCller" : "J\u00DCRGEN m\u00FCller");
+        QTest::keyClick(Text(), Qt::Key_Return);
+        EXPECT_EQ(SelectedRow(), 58);
+        QTest::keyClick(Text(), Qt::Key_Return);
+        EXPECT_EQ(SelectedRow(), 59);
+    }
+    QTest::mouseClick(Control<QCheckBox>("IDC_MATCH_CASE"), Qt::LeftButton);
+    QTest::mouseClick(Control<QCheckBox>("IDC_MATCH_WHOLE_WORD"), Qt::LeftButton);
+    Text()->setText("j\u00FCrgen m\u00FCller");
+    QTest::keyClick(Text(), Qt::Key_Return);
+    EXPECT_EQ(SelectedRow(), 58);
+    QTest::keyClick(Text(), Qt::Key_Return);
+    EXPECT_EQ(SelectedRow(), 59);
+    EXPECT_TRUE(Messages().empty());
+}
+
+// The dialog moves clear of the row it has just found when it covers it, and stays where it is
+// when it does not.
+TEST_F(MainFindTest, TheDialogMovesClearOfTheFoundRow) {
+    ASSERT_TRUE(OpenFind());
+    CFindDlg* find = FindDlg();
+    const auto rowOnScreen = [&](int row) {
+        const QRect cell = Grid().GetCellRect(row, kCall);
+        if (cell.isNull())
+            return QRect();
+        return QRect(Grid().viewport()->mapToGlobal(QPoint(0, cell.top())),
+                     QSize(Grid().viewport()->width(), cell.height()));
+    };
+    int covered = 0;  // a row in view that the dialog covers, opened over the window's middle
+    for (int row = 8; row <= 40 && !covered; ++row)
+        if (find->frameGeometry().intersects(rowOnScreen(row)))
+            covered = row;
+    ASSERT_NE(covered, 0);
+    QTest::mouseClick(Control<QCheckBox>("IDC_MATCH_WHOLE_WORD"), Qt::LeftButton);
+    FindNext(QString("K1X%1").arg(covered));
+    ASSERT_EQ(SelectedRow(), covered);
+    EXPECT_FALSE(find->frameGeometry().intersects(rowOnScreen(covered)));
+    EXPECT_TRUE(find->screen()->availableGeometry().contains(find->frameGeometry()));
+
+    const QPoint clear = find->pos();
+    int shown = 0;  // a row in view away from the dialog
+    for (int row = 1; row <= 40 && !shown; ++row)
+        if (!rowOnScreen(row).isNull() && !find->frameGeometry().intersects(rowOnScreen(row)) &&
+            row != 3 && row != 5 && row != 7)
+            shown = row;
+    ASSERT_NE(shown, 0);
+    FindNext(QString("K1X%1").arg(shown));
+    ASSERT_EQ(SelectedRow(), shown);
+    EXPECT_EQ(find->pos(), clear);
 }
 
 TEST_F(MainFindTest, TheMessageIsAWarningOwnedByTheWindow) {

@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +22,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -167,6 +170,33 @@ TEST_F(MainJobsTest, ACommandLineNameWithQuotesBlanksOrLineBreaksLoadsAsItStands
     }
 }
 
+// Several existing files on the command line (as a file manager hands over a selection): the
+// first is opened, and the window says it shows one log at a time. Names that only together
+// name a file are still that file.
+TEST_F(MainJobsTest, SeveralFilesOnTheCommandLineOpenTheFirstAndSaySo) {
+    const std::string first = GeneratedLog("first.adi", 2);
+    const std::string second = GeneratedLog("second.adi", 5);
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    CMainDlg dlg({"tallyscope", first, second});
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_TRUE(dlg.IsLogLoaded());
+    EXPECT_EQ(dlg.FilePath(), first);
+    EXPECT_EQ(dlg.Grid().GetRowCount(), 3);
+    ASSERT_EQ(CMessageBox::Records().size(), 1u);
+    EXPECT_EQ(CMessageBox::Records()[0].text.toStdString(),
+              "Tallyscope shows one log at a time.\nOf the files named, it opened the first:\n" +
+                  first);
+    EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(CMessageBox::Records()[0].owner, &dlg);
+
+    CMessageBox::Reset();
+    ASSERT_TRUE(QFile::copy(PathText(first), FilePath("my log.adi")));
+    CMainDlg joined({"tallyscope", PathBytes(FilePath("my")), "log.adi"});
+    ASSERT_TRUE(joined.Create());
+    EXPECT_EQ(joined.FilePath(), PathBytes(FilePath("my log.adi")));
+    EXPECT_TRUE(CMessageBox::Records().empty());
+}
+
 TEST_F(MainJobsTest, ALogWithoutFieldsStillLoads) {
     WriteFile(FilePath("no-fields.adi"), "header <EOH>\n<EOR>\n<EOR>\n");
     CMainDlg dlg({"tallyscope", PathBytes(FilePath("no-fields.adi"))});
@@ -263,6 +293,42 @@ TEST_F(MainJobsTest, OpenLoadsTheFileChosenInTheDialog) {
     EXPECT_TRUE(LogButtonsEnabled(dlg));
 }
 
+// The file dialog first offers the logs of both extensions, then every file, and opens the
+// one chosen among them.
+TEST_F(MainJobsTest, OpenListsLogsOfBothExtensionsFirst) {
+    for (const char* name : {"one.adi", "two.adif", "notes.txt"})
+        ASSERT_TRUE(QFile::copy(QFile::decodeName(m_twoQsos.c_str()), FilePath(name)));
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    QStringList filters, listed;
+    QString chosenFilter;
+    OnNextModal<QFileDialog>([&](QFileDialog* chooser) {
+        filters = chooser->nameFilters();
+        chosenFilter = chooser->selectedNameFilter();
+        chooser->setDirectory(m_files.path());
+        auto* view = chooser->findChild<QListView*>("listView");
+        const auto names = [view] {
+            QStringList found;
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+                found << view->model()->index(row, 0, root).data().toString();
+            return found;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return names().contains("one.adi"); }));
+        QTest::qWait(100);  // the folder is listed in one go; nothing more arrives
+        listed = names();
+        listed.sort();
+        chooser->findChild<QLineEdit*>("fileNameEdit")->setText("two.adif");
+        QMetaObject::invokeMethod(chooser, "accept");
+    });
+    dlg.OnCommand(ID_ADIF_OPEN);
+    EXPECT_EQ(filters.join('|').toStdString(), "ADIF files (*.adi *.adif)|All files (*)");
+    EXPECT_EQ(chosenFilter.toStdString(), "ADIF files (*.adi *.adif)");
+    EXPECT_EQ(listed.join('|').toStdString(), "one.adi|two.adif");
+    EXPECT_EQ(dlg.FilePath(), PathBytes(FilePath("two.adif")));
+    ExpectTwoQsos(dlg);
+}
+
 TEST_F(MainJobsTest, AFileDroppedAnywhereOnTheWindowLoadsTheFirstOne) {
     CMainDlg dlg({"tallyscope"});
     ASSERT_TRUE(dlg.Create());
@@ -301,9 +367,11 @@ TEST_F(MainJobsTest, AFileDroppedAnywhereOnTheWindowLoadsTheFirstOne) {
     QMimeData folder;
     folder.setUrls({QUrl::fromLocalFile(m_files.path())});
     EXPECT_TRUE(Drop(grid.viewport(), QPoint(5, 5), folder));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLogLoaded(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !CMessageBox::Records().empty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLoadRunning(); }));
     ASSERT_EQ(CMessageBox::Records().size(), 1u);
-    EXPECT_EQ(CMessageBox::Records()[0].text, "No valid entries found.");
+    EXPECT_EQ(CMessageBox::Records()[0].text, "No valid entries found.\nIs a directory");
+    EXPECT_EQ(dlg.FilePath(), second);
 }
 
 TEST_F(MainJobsTest, ReloadReadsTheFileAgain) {
@@ -322,17 +390,20 @@ TEST_F(MainJobsTest, ReloadReadsTheFileAgain) {
     EXPECT_TRUE(dlg.IsLogLoaded());
 }
 
-TEST_F(MainJobsTest, AFailedLoadWarnsAndSwitchesTheLogCommandsOff) {
+// A file that cannot be opened, or that holds no QSO, changes nothing but the message: the log
+// shown stays loaded with its title and file, and every command that needs it works.
+TEST_F(MainJobsTest, AFailedOpenKeepsThePreviousLogUsableAndSaysWhy) {
     WriteFile(FilePath("empty.adi"), "");
     const struct {
         std::string path;
-        bool shaped;  // the grid was shaped to the file's header row, with no data rows
+        const char* reason;
     } cases[] = {
-        {PathBytes(FilePath("missing.adi")), false},
-        {PathBytes(FilePath("empty.adi")), false},
-        {PathBytes(m_files.path()), false},
-        {PathBytes(kFixtures + "/adif/header-only.adi"), true},
+        {PathBytes(FilePath("missing.adi")), "No such file or directory"},
+        {PathBytes(FilePath("empty.adi")), "The file is empty"},
+        {PathBytes(m_files.path()), "Is a directory"},
+        {PathBytes(kFixtures + "/adif/header-only.adi"), "No QSO records found"},
     };
+    const QString title = "Tallyscope - " + QFile::decodeName(m_twoQsos.c_str());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         CMessageBox::Reset();
@@ -345,27 +416,42 @@ TEST_F(MainJobsTest, AFailedLoadWarnsAndSwitchesTheLogCommandsOff) {
         dlg.StartLoad(c.path);
         ASSERT_EQ(CMessageBox::Records().size(), 1u);
         const CMessageBox::Record& box = CMessageBox::Records()[0];
-        EXPECT_EQ(box.text, "No valid entries found.");
+        EXPECT_EQ(box.text.toStdString(), std::string("No valid entries found.\n") + c.reason);
         EXPECT_EQ(box.caption, "Tallyscope");
         EXPECT_EQ(box.icon, QMessageBox::Warning);
         EXPECT_EQ(box.owner, &dlg);
         EXPECT_EQ(shown.count, 1);
         EXPECT_FALSE(dlg.findChild<CProgressDlg*>("IDD_PROGRESS")->isVisible());
-        EXPECT_EQ(dlg.windowTitle(), "Tallyscope");
-        EXPECT_FALSE(dlg.IsLogLoaded());
-        EXPECT_EQ(dlg.FilePath(), c.path);
-        if (c.shaped) {
-            EXPECT_EQ(dlg.Grid().GetRowCount(), 1);
-        } else {
-            ExpectTwoQsos(dlg);  // what was on screen stays
-        }
+        ExpectTwoQsos(dlg);
+        EXPECT_TRUE(dlg.IsLogLoaded());
+        EXPECT_EQ(dlg.windowTitle(), title);
+        EXPECT_EQ(dlg.FilePath(), m_twoQsos);
+        EXPECT_TRUE(LogButtonsEnabled(dlg));
 
-        // The buttons still look enabled, but Reload needs a loaded log.
-        EXPECT_TRUE(Button(dlg, ID_ADIF_RELOAD)->isEnabled());
+        // Reload reads the log shown, and Find opens over it.
+        dlg.Grid().SetItemText(1, 1, "EDITED");
         dlg.OnCommand(ID_ADIF_RELOAD);
-        EXPECT_EQ(shown.count, 1);
+        EXPECT_EQ(shown.count, 2);
+        ExpectTwoQsos(dlg);
         EXPECT_EQ(CMessageBox::Records().size(), 1u);
+        dlg.OnCommand(ID_ADIF_FIND);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QWidget* find = dlg.findChild<QWidget*>("IDD_FIND");
+            return find && find->isVisible();
+        }));
     }
+
+    // With nothing loaded before, nothing is loaded after.
+    CMessageBox::Reset();
+    CMainDlg dlg({"tallyscope"});
+    ASSERT_TRUE(dlg.Create());
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    dlg.StartLoad(cases[0].path);
+    ASSERT_EQ(CMessageBox::Records().size(), 1u);
+    EXPECT_FALSE(dlg.IsLogLoaded());
+    EXPECT_EQ(dlg.windowTitle(), "Tallyscope");
+    EXPECT_EQ(dlg.FilePath(), "");
+    EXPECT_FALSE(LogButtonsEnabled(dlg));
 }
 
 TEST_F(MainJobsTest, AMessageBoxOfAJobShowsOnTheGuiThreadWithItsWarningIcon) {
@@ -383,7 +469,7 @@ TEST_F(MainJobsTest, AMessageBoxOfAJobShowsOnTheGuiThreadWithItsWarningIcon) {
         box->accept();
     });
     dlg.StartLoad(PathBytes(FilePath("missing.adi")));
-    EXPECT_EQ(text, "No valid entries found.");
+    EXPECT_EQ(text, "No valid entries found.\nNo such file or directory");
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(progressShows);  // the box shows over the dialog, which ends after it
     EXPECT_FALSE(dlg.IsLoadRunning());
@@ -552,55 +638,64 @@ TEST_F(MainJobsTest, AFileChangedWhileItIsReadIsShownAsFarAsItWasReadWithAWarnin
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        CMessageBox::Reset();
-        const bool cut = !c.readToTheEnd;
-        const std::string path = GeneratedLog("changing.adi", qsos);
-        const qint64 half = QFileInfo(FilePath("changing.adi")).size() / 2;
-        CMainDlg dlg({"tallyscope"});
-        ASSERT_TRUE(dlg.Create());
-        ProgressHook hook(dlg, InSecondPassAt(1), [&] {
+        UntilTheMomentComes(10, [&] {
+            CMessageBox::Reset();
+            const bool cut = !c.readToTheEnd;
+            const std::string path = GeneratedLog("changing.adi", qsos);
+            const qint64 half = QFileInfo(FilePath("changing.adi")).size() / 2;
+            CMainDlg dlg({"tallyscope"});
+            EXPECT_TRUE(dlg.Create());
+            ProgressHook hook(dlg, InSecondPassAt(1), [&] {
+                if (cut) {
+                    ASSERT_TRUE(QFile::resize(FilePath("changing.adi"), half));
+                    return;
+                }
+                ASSERT_TRUE(WriteFile(FilePath("changing.new"), QByteArray::fromStdString(other)));
+                ASSERT_TRUE(
+                    std::rename(PathBytes(FilePath("changing.new")).c_str(), path.c_str()) == 0);
+            });
+            CMessageBox::SetNextAnswer(QMessageBox::Ok);
+            dlg.StartLoad(path);
+            if (!hook.fired)
+                return false;  // read to its end before the dialog was up
+            EXPECT_EQ(CMessageBox::Records().size(), 1u);
+            if (CMessageBox::Records().size() != 1u)
+                return true;
+            EXPECT_EQ(CMessageBox::Records()[0].text, c.message);
+            EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
+            EXPECT_TRUE(dlg.IsLogLoaded());
+            EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(path.c_str()));
+            EXPECT_EQ(dlg.Grid().GetItemText(1, 1), "W1AW");
             if (cut) {
-                ASSERT_TRUE(QFile::resize(FilePath("changing.adi"), half));
-                return;
+                // The rows read, each whole; none of those never read.
+                const int rows = dlg.Grid().GetRowCount();
+                EXPECT_GT(rows, qsos / 3);
+                EXPECT_LT(rows, qsos * 2 / 3);
+                EXPECT_EQ(dlg.Grid().GetItemText(rows - 1, 0), std::to_string(rows - 1));
+                EXPECT_NE(dlg.Grid().GetItemText(rows - 1, 1), "");
+                // The check judges the rows read, and its summary ends with those left unread.
+                CMessageBox::Reset();
+                for (int i = 0; i < 4; ++i)
+                    CMessageBox::SetNextAnswer(QMessageBox::Ok);
+                dlg.OnCommand(ID_ADIF_CHECK);
+                EXPECT_FALSE(CMessageBox::Records().empty());
+                if (CMessageBox::Records().empty())
+                    return true;
+                EXPECT_EQ(CMessageBox::Records().back().text,
+                          QString::number(qsos - (rows - 1)) +
+                              " QSOs of the file were left unread when it was loaded; they are not "
+                              "checked.");
+                CMessageBox::Reset();
+                return true;
             }
-            ASSERT_TRUE(WriteFile(FilePath("changing.new"), QByteArray::fromStdString(other)));
-            ASSERT_TRUE(std::rename(PathBytes(FilePath("changing.new")).c_str(), path.c_str()) == 0);
+            EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
+            // Reloaded, it is the new file, without a word.
+            CMessageBox::Reset();
+            dlg.OnCommand(ID_ADIF_RELOAD);
+            EXPECT_TRUE(CMessageBox::Records().empty());
+            EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "K1AB");
+            return true;
         });
-        CMessageBox::SetNextAnswer(QMessageBox::Ok);
-        dlg.StartLoad(path);
-        EXPECT_TRUE(hook.fired);
-        ASSERT_EQ(CMessageBox::Records().size(), 1u);
-        EXPECT_EQ(CMessageBox::Records()[0].text, c.message);
-        EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
-        EXPECT_TRUE(dlg.IsLogLoaded());
-        EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(path.c_str()));
-        EXPECT_EQ(dlg.Grid().GetItemText(1, 1), "W1AW");
-        if (cut) {
-            // The rows read, each whole; none of those never read.
-            const int rows = dlg.Grid().GetRowCount();
-            EXPECT_GT(rows, qsos / 3);
-            EXPECT_LT(rows, qsos * 2 / 3);
-            EXPECT_EQ(dlg.Grid().GetItemText(rows - 1, 0), std::to_string(rows - 1));
-            EXPECT_NE(dlg.Grid().GetItemText(rows - 1, 1), "");
-            // The check judges the rows read, and its summary ends with those left unread.
-            CMessageBox::Reset();
-            for (int i = 0; i < 4; ++i)
-                CMessageBox::SetNextAnswer(QMessageBox::Ok);
-            dlg.OnCommand(ID_ADIF_CHECK);
-            ASSERT_FALSE(CMessageBox::Records().empty());
-            EXPECT_EQ(CMessageBox::Records().back().text,
-                      QString::number(qsos - (rows - 1)) +
-                          " QSOs of the file were left unread when it was loaded; they are not "
-                          "checked.");
-            CMessageBox::Reset();
-            continue;
-        }
-        EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
-        // Reloaded, it is the new file, without a word.
-        CMessageBox::Reset();
-        dlg.OnCommand(ID_ADIF_RELOAD);
-        EXPECT_TRUE(CMessageBox::Records().empty());
-        EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "K1AB");
     }
 }
 
@@ -687,11 +782,12 @@ TEST_F(MainJobsTest, RecasterGetsTheFileAsOneArgumentWithoutAShell) {
         {PathBytes(FilePath("-dash.adi")), ""},
         {"-n.adi", "./-n.adi"},  // relative, as a command line may name it
         {"--help", "./--help"},
+        // Not UTF-8 (Latin-1): the bytes of the name as they stand, not a text made of them.
+        {PathBytes(m_files.path()) + "/caf\xE9.adi", ""},
     };
     for (const auto& c : cases) {
-        const std::string path =
-            c.name.front() == '/' ? c.name : PathBytes(m_files.filePath(PathText(c.name)));
-        ASSERT_TRUE(QFile::copy(kFixtures + "/app/two_qsos.adi", PathText(path))) << c.name;
+        const std::string path = c.name.front() == '/' ? c.name : PathBytes(m_files.path()) + "/" + c.name;
+        std::filesystem::copy_file(PathBytes(kFixtures + "/app/two_qsos.adi"), path);
         CMainDlg dlg({"tallyscope"});
         ASSERT_TRUE(dlg.Create());
         dlg.SetProgramDirectory(PathBytes(programDir.path()));
@@ -709,6 +805,51 @@ TEST_F(MainJobsTest, RecasterGetsTheFileAsOneArgumentWithoutAShell) {
         QFile::remove(record);
     }
     QDir::setCurrent(previousFolder);
+}
+
+// Without Recaster in the program's folder, or with one that cannot run, the command says so:
+// where the program looked, and that Recaster is a program of its own. The button stays.
+TEST_F(MainJobsTest, RecasterThatIsMissingOrCannotRunIsNamedWithWhereItWasLookedFor) {
+    QTemporaryDir programDir;
+    CMainDlg dlg({"tallyscope", m_twoQsos});
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.SetProgramDirectory(PathBytes(programDir.path()));
+    const QString looked = programDir.filePath("Recaster");
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        QString text;
+    } cases[] = {
+        {"missing", [] {},
+         "Recaster is not installed: Tallyscope looked for it as\n" + looked +
+             "\n\nRecaster is a separate program, not a part of Tallyscope. Install it in "
+             "that folder to open the current log in it."},
+        {"a folder", [&] { QDir().mkdir(looked); },
+         "Recaster is not installed: Tallyscope looked for it as\n" + looked +
+             "\n\nRecaster is a separate program, not a part of Tallyscope. Install it in "
+             "that folder to open the current log in it."},
+        {"not executable",
+         [&] {
+             QDir(looked).removeRecursively();
+             WriteFile(looked, "#!/bin/sh\n");
+         },
+         "Recaster could not be started: Permission denied\n" + looked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMessageBox::Reset();
+        c.prepare();
+        CMessageBox::SetNextAnswer(QMessageBox::Ok);
+        QTest::keyClick(&dlg.Grid(), Qt::Key_G, Qt::ControlModifier);
+        ASSERT_EQ(CMessageBox::Records().size(), 1u);
+        EXPECT_EQ(CMessageBox::Records()[0].text.toStdString(), c.text.toStdString());
+        EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(CMessageBox::Records()[0].owner, &dlg);
+        EXPECT_TRUE(Button(dlg, ID_ADIF_RECASTER)->isEnabled());
+    }
 }
 
 TEST_F(MainJobsTest, CommandsThatNeedALogDoNothingBeforeTheFirstLoad) {
@@ -775,9 +916,9 @@ TEST_F(MainJobsTest, TheInfoTextDescribesWhatTheGridShowsNow) {
         {"sort", [&] { click(0, 3); }, "   QSOs: 2"},
         {"reload", [&] { dlg.OnCommand(ID_ADIF_RELOAD); }, "   QSOs: 2"},
         {"another log", [&] { dlg.StartLoad(five); }, "   QSOs: 5"},
-        // The file cannot be opened: the log stays on screen with its selection.
+        // The file cannot be opened, or holds no QSO: the log stays with its selection.
         {"missing file", failingLoad(PathBytes(FilePath("missing.adi"))), selected},
-        {"header only", failingLoad(PathBytes(kFixtures + "/adif/header-only.adi")), "   QSOs: 0"},
+        {"header only", failingLoad(PathBytes(kFixtures + "/adif/header-only.adi")), selected},
     };
     EXPECT_EQ(info->text(), "   QSOs: 2");
     for (const auto& s : steps) {
@@ -791,6 +932,90 @@ TEST_F(MainJobsTest, TheInfoTextDescribesWhatTheGridShowsNow) {
         EXPECT_EQ(info->text().toStdString(), s.text.toStdString());
         EXPECT_EQ(grid.GetSelectedCount(), s.text == selected ? 1 : 0);
     }
+}
+
+// The info text keeps its place at the right end of the toolbar row, and takes the width a
+// long text needs: all of a large log selected, in a large font.
+TEST_F(MainJobsTest, TheInfoTextTakesTheWidthItsTextNeeds) {
+    const QFont platform = QApplication::font();
+    QFont larger = platform;
+    larger.setPointSizeF(platform.pointSizeF() * 2);
+    QApplication::setFont(larger);
+    CMainDlg dlg({"tallyscope", GeneratedLog("log.adi", 20000)});
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* info = dlg.findChild<QLabel*>("IDC_INFO");
+    const auto expectRoom = [&](const char* when) {
+        const QRect place = info->geometry();
+        EXPECT_GE(place.width(), info->sizeHint().width()) << when;
+        EXPECT_GE(place.width(), 250) << when;
+        EXPECT_EQ(place.right(), dlg.width() - 3) << when;
+        EXPECT_EQ(place.top(), 10) << when;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info->text() == "   QSOs: 20000"; }));
+    expectRoom("the count");
+    CGridCtrl& grid = dlg.Grid();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.GetCellRect(2, 3).center());
+    // The last cell: the longest text a selection of one row gives.
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(info->text().toStdString(), "   Row: 20000  Column: 7  Selected: 1");
+    EXPECT_GT(info->sizeHint().width(), 250);  // more than the room it had before
+    expectRoom("the last cell");
+    dlg.resize(dlg.width() + 100, dlg.height());
+    expectRoom("a wider window");
+    QApplication::setFont(platform);
+}
+
+// A click as the window system delivers it, to the window that holds `widget`: where a modal
+// dialog blocks that window, the click is dropped (QTest's clicks on a widget skip that check).
+void ClickThroughTheWindow(QWidget* widget, QPoint pos) {
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, pos));
+}
+
+// While a job runs the progress dialog blocks the main window only: the modeless Find dialog
+// stays live and searches the grid as it stands, while a click on the grid does nothing.
+TEST_F(MainJobsTest, TheFindDialogStaysLiveWhileAJobBlocksTheWindow) {
+    const std::string big = GeneratedLog("big.adi", 20000);
+    UntilTheMomentComes(10, [&] {
+        CMainDlg dlg({"tallyscope", m_twoQsos});
+        EXPECT_TRUE(dlg.Create());
+        dlg.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        dlg.OnCommand(ID_ADIF_FIND);
+        auto* find = dlg.findChild<QDialog*>("IDD_FIND");
+        EXPECT_TRUE(find && QTest::qWaitForWindowExposed(find));
+        if (!find)
+            return true;
+        find->findChild<QLineEdit*>("IDC_FIND_WHAT")->setText("W1AW");
+        auto* findNext = find->findChild<QPushButton*>("IDOK");
+        CGridCtrl& grid = dlg.Grid();
+        const QPoint cell = grid.GetCellRect(2, 3).center();
+        Progress progress(dlg);
+        int foundRow = -1, rowAfterClick = -1;
+        QWidget* modal = nullptr;
+        ProgressHook hook(dlg, InSecondPassAt(30), [&] {
+            modal = QApplication::activeModalWidget();
+            ClickThroughTheWindow(findNext, findNext->rect().center());
+            foundRow = dlg.FindRow();
+            ClickThroughTheWindow(grid.viewport(), cell);
+            rowAfterClick = dlg.FindRow();
+        });
+        dlg.StartLoad(big);
+        WaitForTheLoad(dlg);
+        if (!hook.fired)
+            return false;
+        EXPECT_EQ(modal, progress.dialog);
+        EXPECT_EQ(foundRow, 1);  // the first row the load has filled
+        EXPECT_EQ(rowAfterClick, 1);
+        EXPECT_TRUE(find->isVisible());
+        // Once the job has ended the window takes clicks again.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !progress.dialog->isVisible(); }));
+        ClickThroughTheWindow(grid.viewport(), grid.GetCellRect(2, 3).center());
+        EXPECT_EQ(dlg.FindRow(), 2);
+        return true;
+    });
 }
 
 TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {

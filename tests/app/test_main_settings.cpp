@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <string>
+#include <vector>
 
 #include "support/ModalDialogs.h"
 #include "support/SmallFileSystem.h"
@@ -19,6 +20,8 @@
 #include "grid/QtConversions.h"
 #include "resource.h"
 #include "ui/ColorSwatch.h"
+#include "ui/ExFontDialog.h"
+#include "ui/ListCombo.h"
 #include "ui/VisualSettingsDlg.h"
 
 namespace {
@@ -110,6 +113,62 @@ TEST_F(MainSettingsTest, CtrlWAndTheButtonRunTheDialogOkRestylesTheGridAtOnceCan
             EXPECT_EQ(QFileInfo::exists(m_config.KeyFile()), ok);
         }
     }
+}
+
+// After OK with another font the columns are fitted to the texts in that font, as a load
+// fits them: the same widths as a reload then gives, not the widths of the old font (which cut
+// nearly every text of a larger one). A change of colour alone leaves the widths alone.
+TEST(MainSettings, AnotherFontFitsTheColumnsAsALoadDoes) {
+    ScopedConfigHome config;
+    ScopedDataHome data;
+    CMainDlg dlg({"tallyscope", std::string(TALLYSCOPE_FIXTURES) + "/app/two_qsos.adi"});
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.IsLogLoaded());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const auto widths = [&] {
+        QApplication::processEvents();  // a fit waits for the grid to draw
+        std::vector<int> found;
+        const auto table = dlg.Grid().Cells().Read();
+        for (int c = 0; c < table->GetColumnCount(); ++c)
+            found.push_back(table->GetColumnWidth(c));
+        return found;
+    };
+    const auto settle = [&] {
+        QTest::qWait(50);
+        return widths();
+    };
+    // Widths of a user's own: a colour change keeps them.
+    dlg.Grid().Cells().Write()->SetColumnWidth(2, 33);
+    const std::vector<int> ownWidths = settle();
+    WhenModal<CVisualSettingsDlg>([&](CVisualSettingsDlg& settings) {
+        WhenModal<QColorDialog>([](QColorDialog& colours) {
+            colours.setCurrentColor(QColor(10, 200, 30));
+            colours.accept();
+        });
+        auto* swatch = settings.findChild<CColorSwatch*>("IDC_BACK_COLOR");
+        QTest::mouseClick(swatch, Qt::LeftButton, {}, swatch->rect().center());
+        settings.findChild<QPushButton*>("IDOK")->click();
+    });
+    dlg.OnCommand(ID_VISUAL_SETTINGS);
+    EXPECT_EQ(settle(), ownWidths);
+
+    WhenModal<CVisualSettingsDlg>([&](CVisualSettingsDlg& settings) {
+        WhenModal<CExFontDialog>([](CExFontDialog& fonts) {
+            auto* sizes = fonts.findChild<CListCombo*>("IDC_FONT_SIZE");
+            sizes->Edit().selectAll();
+            QTest::keyClicks(&sizes->Edit(), "20");
+            fonts.findChild<QPushButton*>("IDOK")->click();
+        });
+        QTest::mouseClick(settings.findChild<QPushButton*>("IDC_SELECT_FONT"), Qt::LeftButton);
+        settings.findChild<QPushButton*>("IDOK")->click();
+    });
+    dlg.OnCommand(ID_VISUAL_SETTINGS);
+    const std::vector<int> fitted = settle();
+    dlg.OnCommand(ID_ADIF_RELOAD);
+    const std::vector<int> reloaded = settle();
+    EXPECT_EQ(fitted, reloaded);
+    EXPECT_GT(reloaded[0], ownWidths[0]);  // "Line" in the larger font
 }
 
 // OK on a full disk: the settings file keeps every line it had, the grid takes the new look

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -166,6 +167,26 @@ TEST_F(MainStatisticsTest, ALogWithoutTheColumnsItNeedsGetsAWarningAndNoDialog) 
         // The grid has the window's keyboard focus again.
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_dlg->focusWidget() == &m_dlg->Grid(); }));
     }
+}
+
+// A log without BAND counts by the band of each FREQ, and a frequency is a decimal number
+// (a comma for the point included): a hexadecimal form, which the C library would read as
+// one, is none, so "0x0E" is not 14 MHz.
+TEST_F(MainStatisticsTest, OnlyDecimalFrequenciesGiveABand) {
+    const char* const frequencies[] = {"14.074", "14,2", "0x0E", "0X1C.4p0", "0x1.cp+4", " 7.01"};
+    std::string log = "<EOH>";
+    for (const char* freq : frequencies)
+        log += "<CALL:4>W1AW <MODE:2>CW <FREQ:" + std::to_string(std::strlen(freq)) + ">" + freq +
+               " <EOR>\n";
+    Start(log);
+    bool shown = false;
+    WhenModal<CStatisticsDlg>([&](CStatisticsDlg& d) {
+        shown = true;
+        EXPECT_EQ(BandRows(d), (TextRows{{"", "3", ""}, {"20M", "2", ""}, {"40M", "1", ""}}));
+    });
+    PressCtrlT();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_dlg->IsJobRunning(); }));
 }
 
 TEST_F(MainStatisticsTest, WithoutALogTheCommandDoesNothing) {

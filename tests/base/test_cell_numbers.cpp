@@ -16,6 +16,9 @@ TEST(CellNumbers, ReadsAsAtofAfterTheCommaRule) {
         {"14,074", 14.074}, {"14.074", 14.074}, {"1,234.5", 1.234}, {" 21.2", 21.2},
         {"7.1 MHz", 7.1},   {"N/A", 0},         {"", 0},            {"-3.5e2x", -350},
         {"5NN", 5},         {"+.5", 0.5},       {"\t\n12", 12},     {"1e", 1},
+        // Decimal only: the C library's hexadecimal forms read as the zero they start with.
+        {"0x0E", 0},        {" -0X1p4", 0},     {"0x", 0},          {"00x5", 0},
+        {"10x5", 10},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadCellNumber(c.text), c.value) << c.text;
 }

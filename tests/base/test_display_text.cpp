@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/DisplayText.h"
 
@@ -42,6 +43,20 @@ TEST(DisplayText, InvalidUtf8ReadsAsWindows1252) {
               QString::fromUtf8(
                   "\xE2\x82\xAC\xE2\x80\xA6\xE2\x80\x9C\xE2\x80\x9D\xE2\x84\xA2\xC5\xB8\xC2\x81"));
     EXPECT_EQ(TextFromBytes(std::string("a\0b", 3)).size(), 3);
+}
+
+// The UTF-8 a find compares with is that of the text shown: every single byte, and texts that
+// are and are not valid UTF-8.
+TEST(DisplayText, ShownUtf8IsTheTextShown) {
+    std::vector<std::string> texts = {"", "K1ABC", "M\xC3\xBCller", "M\xFCller", "\xC3\xBC\xFC",
+                                      std::string("a\0\x80", 3)};
+    for (int byte = 0; byte < 256; ++byte)
+        texts.emplace_back(1, static_cast<char>(byte));
+    std::string shown;
+    for (const std::string& text : texts) {
+        ShownUtf8(text, shown);
+        EXPECT_EQ(shown, BytesFromText(TextFromBytes(text))) << text;
+    }
 }
 
 TEST(DisplayText, TypedTextBecomesUtf8) {

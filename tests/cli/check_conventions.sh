@@ -45,10 +45,10 @@ mkfifo "$work/fifo.adi"
 failures=(
   "$work/missing.adi|No such file or directory"
   "$work/empty.adi/x.adi|Not a directory"
-  "$work/folder|is a directory"
-  "$work/empty.adi|is empty"
-  "$work/header-only.adi|holds no record"
-  "$work/fifo.adi|is not a regular file"
+  "$work/folder|Is a directory"
+  "$work/empty.adi|The file is empty"
+  "$work/header-only.adi|No QSO records found"
+  "$work/fifo.adi|Not a regular file"
 )
 for entry in "${failures[@]}"; do
   file=${entry%%|*} reason=${entry#*|}
@@ -70,7 +70,7 @@ run "$cli" dump "$work/own.adi"
 # A log named like an option is a file like any other.
 cp "$work/header-only.adi" "$work/--help"
 (cd "$work" && run "$cli" dump --help &&
-  [[ $rc -eq 1 && $err == "tallyscope-cli: --help: holds no record"* ]]) ||
+  [[ $rc -eq 1 && $err == "tallyscope-cli: --help: No QSO records found"* ]]) ||
   fail "dump --help must load the file --help"
 
 # Names with blanks, quotes, line breaks, a leading dash or a shell's characters are files like

@@ -13,7 +13,7 @@ cases=(
   "$stats/frequencies.adi|0|@$stats/frequencies.txt|"
   "$stats/no-mode.adi|4|Not enough data for calculation.|"
   "$stats/missing.adi|1||tallyscope-cli: $stats/missing.adi: No such file or directory"$'\n'"$no_entries"
-  "$fixtures/adif/header-only.adi|1||tallyscope-cli: $fixtures/adif/header-only.adi: holds no record"$'\n'"$no_entries"
+  "$fixtures/adif/header-only.adi|1||tallyscope-cli: $fixtures/adif/header-only.adi: No QSO records found"$'\n'"$no_entries"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r file code expected_out expected_err <<<"$entry"
@@ -23,6 +23,15 @@ for entry in "${cases[@]}"; do
   [[ $rc -eq $code ]] || fail "stats $file: exit $rc, expected $code"
   [[ $out == "$expected_out" ]] || { fail "stats $file: standard output"; diff <(echo "$expected_out") <(echo "$out"); }
   [[ $err == "$expected_err" ]] || fail "stats $file: standard error: $err"
+done
+
+# Bands are upper-cased as the window does it, also where the user's locale is the plain C
+# one (lib.sh runs everything under LC_ALL=C): as UTF-8, so the accented band is "2MÉ".
+printf '<CALL:4>W1AW <MODE:2>CW <BAND:4>2m\xc3\xa9 <EOR>\n<CALL:4>K1AA <MODE:2>CW <BAND:4>2M\xc3\x89 <EOR>\n' >"$work/accents.adi"
+for locale in "LC_ALL=C" "LANG=C" "LANG="; do
+  env -u LC_ALL -u LANG -u LC_CTYPE "$locale" "$cli" stats "$work/accents.adi" >"$work/out" 2>"$work/err"
+  [[ $? -eq 0 && $(cat "$work/out") == $'QSOs: 2\nUnique Callsigns: 2\n2M\xc3\x89\t2\t' ]] ||
+    fail "stats under $locale: $(cat "$work/out" "$work/err")"
 done
 
 # Bad usage.

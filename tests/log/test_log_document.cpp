@@ -107,8 +107,9 @@ TEST(LogDocument, TheFindingsOfACheckSayWhyAndStayWithTheirRows) {
     }
 }
 
-// A load that changed the table forgets the last check; one that left it (stopped before the
-// table changed) keeps all it knew. The loaded flag follows the table.
+// A load that changed the table forgets the last check; one that left it (a file without a
+// log, or stopped before the table changed) keeps all it knew. The loaded flag follows the
+// table.
 TEST(LogDocument, ALoadForgetsOrKeepsWhatTheDocumentKnew) {
     TempDir dir;
     const struct {
@@ -119,9 +120,10 @@ TEST(LogDocument, ALoadForgetsOrKeepsWhatTheDocumentKnew) {
         bool checkKept;
     } cases[] = {
         {"another log", dir.File("other.adi", "<CALL:4>W1AW<EOR>"), false, true, false},
-        {"no such file", dir.Path() + "/missing.adi", false, false, false},
-        {"an empty file", dir.File("empty.adi", ""), false, false, false},
-        {"a file without a record", dir.File("header.adi", "<EOH>\n"), false, false, false},
+        // A file without a log changes nothing: the log before stays, with its check.
+        {"no such file", dir.Path() + "/missing.adi", false, true, true},
+        {"an empty file", dir.File("empty.adi", ""), false, true, true},
+        {"a file without a record", dir.File("header.adi", "<EOH>\n"), false, true, true},
         {"a load stopped at once", dir.File("stopped.adi", "<CALL:4>W1AW<EOR>"), true, true, true},
     };
     for (const auto& c : cases) {

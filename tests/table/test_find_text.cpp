@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/DisplayText.h"
 #include "table/FindText.h"
 #include "table/TextCase.h"
 
@@ -29,10 +30,14 @@ private:
 
 // ---- The matcher ----------------------------------------------------------------------------
 
-// What the matcher must answer: both texts lower-cased as LowerCaseText does, then compared.
+// What the matcher must answer: the cell as stored, or as the grid shows it (Windows-1252 read
+// as such when it is no UTF-8), both texts lower-cased as LowerCaseText does, then compared.
 bool ReferenceMatch(const std::string& cell, const std::string& pattern, bool matchCase,
-                    bool wholeText) {
-    const std::string c = matchCase ? cell : LowerCaseText(cell);
+                    bool wholeText, TextMatcher::Cells cells) {
+    std::string shown = cell;
+    if (cells == TextMatcher::Cells::AsShown)
+        ShownUtf8(cell, shown);
+    const std::string c = matchCase ? shown : LowerCaseText(shown);
     const std::string p = matchCase ? pattern : LowerCaseText(pattern);
     return wholeText ? c == p : c.find(p) != std::string::npos;
 }
@@ -40,7 +45,7 @@ bool ReferenceMatch(const std::string& cell, const std::string& pattern, bool ma
 // Texts that lower-case differently from locale to locale: ASCII, UTF-8 letters, a Turkish
 // capital I, the Kelvin sign (three bytes that lower-case into one), Latin-1 bytes, a GBK
 // character whose second byte is an ASCII capital, bytes that decode to nothing, a cut-off
-// character, a zero byte.
+// character, a zero byte; the same words in UTF-8 and in Windows-1252, the euro sign in both.
 // clang-format off
 const std::vector<std::string> kTexts = {
     "",          "DL1ABC",        "dl1abc",      "DL1ABC/P",     "M\xC3\x9CLLER",
@@ -49,6 +54,7 @@ const std::vector<std::string> kTexts = {
     "istanbul",  "\xE2\x84\xAA" "ELVIN", "kelvin", "K",          "A\xFF" "B",
     "a\xFF" "b", "\xC3",          "A\0B"s,       "a\0b"s,        "\x81\x41" "A",
     "\x81\x61" "a", "\x41",       "\xDC" "BER",  "\xFC" "ber",   "BER",
+    "\xC3\x9C" "BER", "\xC3\xBC" "ber", "\xE2\x82\xAC", "\x80",     "\xC3\x9C\xFC",
     "14.074",    "SSB",           "ssb",
 };
 // clang-format on
@@ -61,15 +67,18 @@ TEST(TextMatcher, AgreesWithLowerCasingBothTextsInEveryLocale) {
         if (!ctype.Use(locale))
             continue;
         ++locales;
-        for (const bool matchCase : {false, true}) {
-            for (const bool wholeText : {false, true}) {
-                for (const std::string& pattern : kTexts) {
-                    TextMatcher matcher(pattern, matchCase, wholeText);
-                    for (const std::string& cell : kTexts)
-                        EXPECT_EQ(matcher.Matches(cell),
-                                  ReferenceMatch(cell, pattern, matchCase, wholeText))
-                            << locale << ": '" << pattern << "' in '" << cell << "', case "
-                            << matchCase << ", whole " << wholeText;
+        for (const auto cells : {TextMatcher::Cells::AsStored, TextMatcher::Cells::AsShown}) {
+            for (const bool matchCase : {false, true}) {
+                for (const bool wholeText : {false, true}) {
+                    for (const std::string& pattern : kTexts) {
+                        TextMatcher matcher(pattern, matchCase, wholeText, cells);
+                        for (const std::string& cell : kTexts)
+                            EXPECT_EQ(matcher.Matches(cell),
+                                      ReferenceMatch(cell, pattern, matchCase, wholeText, cells))
+                                << locale << ": '" << pattern << "' in '" << cell << "', case "
+                                << matchCase << ", whole " << wholeText << ", as shown "
+                                << (cells == TextMatcher::Cells::AsShown);
+                    }
                 }
             }
         }

@@ -1,4 +1,4 @@
-#include "program/UserLocale.h"
+#include "base/UserLocale.h"
 
 #include <clocale>
 #include <cstring>
