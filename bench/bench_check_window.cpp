@@ -3,16 +3,20 @@
 //    repainted, the summary answered at once), the first run and again;
 //  - how often the grid painted meanwhile, and the longest the GUI thread's event loop was
 //    kept from running (what the user would feel as the window not answering);
-//  - how soon Stop ends the check, pressed at 50 %.
+//  - how soon Stop ends the check, pressed at 50 %;
+//  - the process's resident memory after the load and after the first check, against the
+//    file's size.
 //   bench_check_window [FILE.adi] [runs (default 3)]   (without FILE: a generated 1M-QSO log)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -99,6 +103,21 @@ Figures Check(CMainDlg& dlg, int stopAt = 100) {
     return f;
 }
 
+// The resident memory of this process in bytes (VmRSS), 0 where the system does not tell.
+std::uint64_t ResidentBytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toULongLong() * 1024;
+    return 0;
+}
+
+void PrintResident(const char* when, std::uint64_t fileBytes) {
+    const std::uint64_t resident = ResidentBytes();
+    std::printf("resident after %s: %.1f MB = %.2f x the file\n", when, resident / 1e6,
+                fileBytes ? static_cast<double>(resident) / static_cast<double>(fileBytes) : 0.0);
+}
+
 void Print(const char* what, const Figures& f) {
     std::printf(
         "%s: job ended after %lld ms (bar at 99 %% after %lld ms); %d paints meanwhile; "
@@ -137,8 +156,12 @@ int main(int argc, char** argv) {
         return 1;
     std::printf("%s: %d QSOs, %d columns\n", path.c_str(), dlg.Grid().GetRowCount() - 1,
                 dlg.Grid().GetColumnCount());
-    for (int run = 0; run < runs; ++run)
+    const std::uint64_t fileBytes = static_cast<std::uint64_t>(QFileInfo(QString::fromStdString(path)).size());
+    PrintResident("the load", fileBytes);
+    for (int run = 0; run < runs; ++run) {
         Print(run == 0 ? "first check" : "check again", Check(dlg));
+        if (run == 0) PrintResident("the first check", fileBytes);
+    }
     for (int run = 0; run < runs; ++run)
         Print("check stopped", Check(dlg, 50));
     return 0;

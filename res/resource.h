@@ -33,11 +33,13 @@ constexpr int ID_ADIF_STATISTICS = 37705;
 constexpr int ID_ADIF_RECASTER = 37706;
 constexpr int ID_ADIF_CHARTS = 37710;
 constexpr int ID_ADIF_EXPORT = 37711;  // in the Open button's drop-down and the window menu
+constexpr int ID_ADIF_VALIDATE = 37712;
 
 // Window menu entries
 constexpr int IDM_ABOUTBOX = 16;
 constexpr int IDM_RESET_POSITION = 32;
 constexpr int IDM_ON_TOP = 48;
+constexpr int IDM_PROBLEMS = 64;  // on the toolbar's menu: the problems panel
 
 // Controls
 constexpr int IDC_INFO = 1000;
@@ -54,6 +56,8 @@ constexpr int IDC_DEFAULT = 1070;
 constexpr int IDC_SELECT_FONT = 1072;
 constexpr int IDC_LINES_COLOR = 1076;
 constexpr int IDC_INVALID_COLOR = 1081;
+constexpr int IDC_VALIDATION_ERROR_COLOR = 1082;
+constexpr int IDC_VALIDATION_WARNING_COLOR = 1083;
 constexpr int IDC_FONT_SAMPLE = 1092;
 constexpr int IDC_FONT_NAME = 1136;
 constexpr int IDC_FONT_SIZE = 1138;

@@ -19,6 +19,7 @@
 #include "adif/LogTable.h"
 #include "adif/RecordChunker.h"
 #include "adif/TagLocator.h"
+#include "adif/TagMarks.h"
 #include "base/JobProgress.h"
 #include "base/ParallelFor.h"
 #include "base/StatusText.h"
@@ -196,6 +197,8 @@ public:
                 RecordChunker chunker(*part.file, /*firstPass=*/true, StopRequested(), m_maxChunkBytes);
                 if (part.insideLine) chunker.StartInsideALine();
                 std::string_view chunk;
+                TagMarks marks;
+                SpellingCache known;
                 for (;;) {
                     if (m_progress.StopRequested()) {
                         part.stopped = true;
@@ -204,7 +207,8 @@ public:
                     atChunk();
                     if (!chunker.Next(chunk)) break;
                     if (!chunker.IsRecord()) continue;
-                    part.names.CollectFrom(chunk);
+                    marks.Build(chunk);
+                    part.names.CollectFrom(chunk, marks, known);
                     part.longestChunk = std::max(part.longestChunk, chunker.ChunkFileBytes());
                     ++part.records;
                 }
@@ -361,10 +365,12 @@ private:
         for (int i = 0; i < columns; ++i)
             columnRefs[static_cast<std::size_t>(i)] =
                 refs.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(batchRows);
+        std::vector<std::pair<std::size_t, adif::ValueRead>> noted;  // of a record, by column
         std::string_view chunk;
         long long done = 0;
         bool more = true;
         while (more && done < part.records) {
+            std::fill(refs.begin(), refs.end(), CellRef{});
             int rows = 0;
             while (rows < batchRows && done + rows < part.records) {
                 if (m_progress.StopRequested()) {
@@ -382,18 +388,24 @@ private:
                 }
                 const int row = part.firstRow + static_cast<int>(done) + rows;
                 const auto& tags = locator.Locate(chunk);
-                adif::ValueRead read;
-                for (std::size_t i = 0; i < tags.size(); ++i) {
+                // Only the fields the record gives: the other cells of its row stay empty.
+                noted.clear();
+                for (const std::size_t i : locator.Present()) {
                     std::string_view value;
-                    if (tags[i].pos != std::string_view::npos) {
-                        adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, m_bStripBrackets, scratch, value, &read);
-                        if (read.type || read.mend != adif::ValueRead::Mend::None) part.notes.Field(row, static_cast<int>(i), read);
-                    }
+                    adif::ValueRead read;
+                    adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, m_bStripBrackets, scratch, value, &read,
+                                  &locator.Marks());
+                    if (read.type || read.mend != adif::ValueRead::Mend::None) noted.push_back({i, read});
                     columnRefs[i][rows] = writer->Store(value);
                 }
+                // The notes of a record go by column, whatever the order of its fields.
+                std::sort(noted.begin(), noted.end(),
+                          [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (const auto& [column, read] : noted) part.notes.Field(row, static_cast<int>(column), read);
                 for (const TagLocator::Repeat& repeat : locator.Repeats()) {
                     std::string_view value;
-                    adif::ValueAt(chunk, repeat.tag.pos, repeat.tag.keyLength, m_bStripBrackets, scratch, value);
+                    adif::ValueAt(chunk, repeat.tag.pos, repeat.tag.keyLength, m_bStripBrackets, scratch, value, nullptr,
+                                  &locator.Marks());
                     part.notes.Twice(row, static_cast<int>(repeat.index), value);
                 }
                 if (!adif::EndsWithRecordEnd(chunk)) part.notes.RecordWithoutEnd(row);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "adif/TagMarks.h"
 #include "base/CellNumbers.h"
 
 namespace adif {
@@ -29,6 +30,24 @@ std::size_t FindMarker(std::string_view text, std::string_view marker, std::size
         std::size_t k = 1;
         while (k < n - 1 && AsciiUpper(rest[i + k]) == marker[k]) ++k;
         if (k < n - 1) return true;
+        found = from + i;
+        return false;
+    });
+    return found;
+}
+
+std::size_t FindRecordEnd(std::string_view text, std::size_t from, bool& headerEndBefore) {
+    headerEndBefore = false;
+    const std::size_t n = kEndOfRecord.size();
+    if (from >= text.size() || text.size() - from < n) return std::string_view::npos;
+    const std::string_view rest = text.substr(from);
+    std::size_t found = std::string_view::npos;
+    // Both markers are "<", "E", "O", a letter and ">".
+    ForEachPair(rest, '<', '>', n - 1, [&](std::size_t i) {
+        if (AsciiUpper(rest[i + 1]) != 'E' || AsciiUpper(rest[i + 2]) != 'O') return true;
+        const char last = AsciiUpper(rest[i + 3]);
+        if (last == 'H') headerEndBefore = true;
+        if (last != 'R') return true;
         found = from + i;
         return false;
     });
@@ -168,7 +187,7 @@ std::size_t EndOfCharacters(std::string_view chunk, std::size_t begin, std::size
 }  // namespace
 
 bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, bool stripBrackets,
-             std::string& scratch, std::string_view& value, ValueRead* read) {
+             std::string& scratch, std::string_view& value, ValueRead* read, const TagMarks* marks) {
     const std::size_t afterKey = std::min(keyPos + keyLength, chunk.size());
     long long declared;
     std::size_t close;
@@ -208,22 +227,36 @@ bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, 
     // What the bytes hold decides which checks they need; most values need none. A tag inside
     // them ends the value (the writer's length was too long), and the scan with it: a length
     // far beyond the record costs no more than the bytes up to the next tag.
-    unsigned marks = 0;
+    unsigned held = 0;
     std::size_t tag = std::string_view::npos;
-    for (std::size_t i = start; i < end; ++i) {
-        const unsigned mark = kMarks.of[static_cast<unsigned char>(chunk[i])];
-        if ((mark & kOpens) && StartsTag(chunk, i)) {
-            tag = i;
-            break;
+    if (marks) {
+        for (std::size_t at = marks->NextOpen(start); at < end; at = marks->NextOpen(at + 1)) {
+            if (StartsTag(chunk, at)) {
+                tag = at;
+                break;
+            }
+            held |= kBracket;
         }
-        marks |= mark;
+        if (tag == std::string_view::npos && marks->AnyWide(start, end)) held |= kWide;
+        // A ">" alone matters only to the brackets stripped: looked for when they are.
+        if (stripBrackets && std::memchr(chunk.data() + start, '>', (tag == std::string_view::npos ? end : tag) - start))
+            held |= kBracket;
+    } else {
+        for (std::size_t i = start; i < end; ++i) {
+            const unsigned mark = kMarks.of[static_cast<unsigned char>(chunk[i])];
+            if ((mark & kOpens) && StartsTag(chunk, i)) {
+                tag = i;
+                break;
+            }
+            held |= mark;
+        }
     }
-    bool brackets = marks & kBracket;
+    bool brackets = held & kBracket;
     if (tag != std::string_view::npos) {
         end = tag;
         while (end > start && IsWhite(chunk[end - 1])) --end;
         if (read) read->mend = ValueRead::Mend::CutAtTag;
-    } else if ((marks & kWide) && !EndsWell(chunk, end)) {
+    } else if ((held & kWide) && !EndsWell(chunk, end)) {
         // The length may count UTF-8 characters instead of bytes.
         const std::size_t byChars = EndOfCharacters(chunk, start, end - start);
         if (byChars != std::string_view::npos && EndsWell(chunk, byChars) &&

@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+class TagMarks;
+
 namespace adif {
 
 constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
@@ -101,6 +103,10 @@ std::size_t FindMarker(std::string_view text, std::string_view marker, std::size
 constexpr std::string_view kEndOfRecord = "<EOR>";
 constexpr std::string_view kEndOfHeader = "<EOH>";
 
+// As FindMarker(text, kEndOfRecord, from), telling in the same scan whether an "<EOH>" (in
+// any letter case) starts between `from` and the record end found (or the text's end).
+std::size_t FindRecordEnd(std::string_view text, std::size_t from, bool& headerEndBefore);
+
 // Whether the text ends with "<EOR>" (in any letter case), as every record but a last one
 // cut short does.
 inline bool EndsWithRecordEnd(std::string_view text) {
@@ -129,8 +135,10 @@ struct ValueRead {
 // (the "<", the name and the ":"). Returns false when no ">" follows the key. On true, `value`
 // views either the chunk itself or `scratch` (when the value had to be changed), so it is
 // valid as long as both are; `read`, when given, tells the tag's type and how the length was
-// taken. See AdifReader.h for the rules.
+// taken. See AdifReader.h for the rules. With `marks` (built on `chunk`), the value's bytes
+// are looked at through them instead of one by one; the value is the same.
 bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, bool stripBrackets,
-             std::string& scratch, std::string_view& value, ValueRead* read = nullptr);
+             std::string& scratch, std::string_view& value, ValueRead* read = nullptr,
+             const TagMarks* marks = nullptr);
 
 }  // namespace adif

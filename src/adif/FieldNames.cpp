@@ -1,6 +1,7 @@
 #include "adif/FieldNames.h"
 
 #include "adif/AdifText.h"
+#include "adif/TagMarks.h"
 
 namespace {
 
@@ -46,6 +47,18 @@ void FieldNames::CollectFrom(std::string_view chunk) {
         // and starts the next one, which the scan visits next.
         if (q == chunk.size()) return false;
         if (chunk[q] != '<' && q > open + 1) Add(chunk.substr(open + 1, q - open - 1));
+        return true;
+    });
+}
+
+void FieldNames::CollectFrom(std::string_view chunk, const TagMarks& marks, SpellingCache& known) {
+    const std::size_t size = chunk.size();
+    marks.ForEachOpen([&](std::size_t open) {
+        const std::size_t q = marks.NextNameEnd(open + 1);
+        if (q == size) return false;
+        if (chunk[q] == '<' || q == open + 1) return true;
+        const std::string_view name = chunk.substr(open + 1, q - open - 1);
+        if (known.Find(*this, name) < 0) Add(name);
         return true;
     });
 }

@@ -46,8 +46,9 @@ bool RecordChunker::Next(std::string_view& chunk) {
     if (m_halt != Halt::None) return false;
     // A carry-over that already holds a record end is the next chunk by itself.
     if (m_begin < m_text.size()) {
-        const std::size_t eor = FindMarker(m_text, kEndOfRecord, m_begin);
-        if (eor != std::string_view::npos) return Deliver(Cut(eor), chunk);
+        std::size_t headersFrom;
+        const std::size_t eor = FindRecordEnd(m_begin, headersFrom);
+        if (eor != std::string_view::npos) return Deliver(Cut(eor, headersFrom), chunk);
     }
 
     // A new text: the carry-over (the rest of one line), then the lines that follow.
@@ -69,8 +70,9 @@ bool RecordChunker::Next(std::string_view& chunk) {
     if (!more && m_text.empty()) return false;
 
     while (more) {
-        const std::size_t eor = FindMarker(m_text, kEndOfRecord, std::max(m_eorScanned, m_begin));
-        if (eor != std::string_view::npos) return Deliver(Cut(eor), chunk);
+        std::size_t headersFrom;
+        const std::size_t eor = FindRecordEnd(std::max(m_eorScanned, m_begin), headersFrom);
+        if (eor != std::string_view::npos) return Deliver(Cut(eor, headersFrom), chunk);
         m_eorScanned = ResumePoint(m_text.size(), m_begin);
         DropHeaders();
         more = AppendPiece();
@@ -180,11 +182,21 @@ bool RecordChunker::Deliver(std::string_view joined, std::string_view& chunk) {
     return true;
 }
 
-std::string_view RecordChunker::Cut(std::size_t endOfRecord) {
+std::size_t RecordChunker::FindRecordEnd(std::size_t from, std::size_t& headersFrom) const {
+    bool headerEnd = false;
+    const std::size_t eor = adif::FindRecordEnd(m_text, from, headerEnd);
+    // No header end starts in [m_begin, max(m_eohScanned, m_begin)) (DropHeaders), nor, when
+    // the scan saw none, in [from, eor).
+    const std::size_t clean = std::max(m_eohScanned, m_begin);
+    headersFrom = !headerEnd && from <= clean ? eor : headerEnd ? m_begin : clean;
+    return eor;
+}
+
+std::string_view RecordChunker::Cut(std::size_t endOfRecord, std::size_t headersFrom) {
     const std::size_t end = endOfRecord + kEndOfRecord.size();
     std::string_view chunk = std::string_view(m_text).substr(m_begin, end - m_begin);
-    while (true) {
-        const std::size_t eoh = FindMarker(chunk, kEndOfHeader);
+    for (std::size_t from = headersFrom - m_begin;; from = 0) {
+        const std::size_t eoh = FindMarker(chunk, kEndOfHeader, from);
         if (eoh == std::string_view::npos) break;
         chunk.remove_prefix(eoh + kEndOfHeader.size());
     }

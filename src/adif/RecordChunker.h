@@ -63,7 +63,11 @@ public:
 
 private:
     static bool IsRecordText(std::string_view joined);
-    std::string_view Cut(std::size_t endOfRecord);
+    // The chunk up to the record end at `endOfRecord`, where no "<EOH>" starts in m_text
+    // [m_begin, headersFrom): the search for headers to drop starts there.
+    std::string_view Cut(std::size_t endOfRecord, std::size_t headersFrom);
+    // The first record end at or after `from`, and where Cut may look for headers from.
+    std::size_t FindRecordEnd(std::size_t from, std::size_t& headersFrom) const;
     void DropHeaders();  // moves m_begin past every "<EOH>" in m_text[m_begin, ...)
     // Appends the next piece of a line to m_text; false at the end of the file or on a halt.
     bool AppendPiece();

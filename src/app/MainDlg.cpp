@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStatusTipEvent>
 #include <QShortcut>
 #include <QWindow>
 #include <QtMath>
@@ -19,6 +20,7 @@
 #include "program/Commands.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
+#include "app/ProblemsPanel.h"
 #include "program/WindowPlacement.h"
 #include "base/DisplayText.h"
 #include "base/GuiThread.h"
@@ -40,6 +42,7 @@ constexpr int kMinHeight = 600;
 constexpr int kToolBarHeight = 43;
 constexpr int kInfoWidth = 250;
 constexpr int kRelayoutMs = 100;
+constexpr int kMinPanelHeight = 120;
 constexpr int kJobDoneMs = 200;
 
 constexpr DefaultCellKind kFixedCellKinds[] = {
@@ -62,6 +65,7 @@ QRect PrimaryScreenArea() {
 CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
     : QDialog(parent),
       m_grid(m_doc.Cells(), this),
+      m_pProblems(new CProblemsPanel(m_doc.Cells(), m_recordRows, this)),
       m_staticInfo(this),
       m_hIcon(LoadAppIcon(IDR_MAINFRAME)),
       m_toolBar(this),
@@ -151,6 +155,7 @@ bool CMainDlg::LoadToolBar() {
                 action->setObjectName(command.name);
                 action->setText(command.label);
                 action->setToolTip(command.toolTip);
+                action->setStatusTip(command.toolTip);
                 break;
             }
         }
@@ -165,6 +170,7 @@ void CMainDlg::OnInitDialog() {
     // The commands that need a loaded log start disabled.
     for (QAction* action : LogCommandActions())
         action->setEnabled(false);
+    SetupProblemsPanel();
     setWindowIcon(m_hIcon);
     SetupMainGrid();
     SetupFilterBar();
@@ -199,6 +205,9 @@ void CMainDlg::CreateWindowMenu() {
     m_pOnTopAction = add("On Top", IDM_ON_TOP);
     m_pOnTopAction->setCheckable(true);
     add("Reset Position", IDM_RESET_POSITION);
+    m_windowMenu.addSeparator();
+    m_pProblemsAction = add("Problems\tF12", IDM_PROBLEMS);
+    m_pProblemsAction->setCheckable(true);
     m_windowMenu.addSeparator();
     add("About Tallyscope", IDM_ABOUTBOX);
 }
@@ -269,6 +278,8 @@ void CMainDlg::ApplyVisualSettings(const GridSettings& settings) {
     m_crGridBack = settings.backColour;
     m_crInvalidRows = settings.invalidColour;
     m_crMarkedCell = MarkedCellColour(m_crInvalidRows);
+    m_crValidationError = settings.validationErrorColour;
+    m_crValidationWarning = settings.validationWarningColour;
 
     if (m_grid.isVisible())
         m_grid.viewport()->repaint();
@@ -344,6 +355,9 @@ void CMainDlg::OnSysCommand(int id) {
         case IDM_RESET_POSITION:
             ResetWindowPlacement();
             break;
+        case IDM_PROBLEMS:
+            ToggleProblemsPanel();
+            break;
         default:
             break;
     }
@@ -390,6 +404,9 @@ void CMainDlg::OnCommand(int id) {
             break;
         case ID_ADIF_CHECK:
             OnCheck();
+            break;
+        case ID_ADIF_VALIDATE:
+            OnValidate();
             break;
         case ID_ADIF_STATISTICS:
             OnStatistics();
@@ -468,12 +485,26 @@ void CMainDlg::SetStatusText(StatusSlot slot, const std::string& text) {
 }
 
 void CMainDlg::ShowStatusText() {
-    m_staticInfo.setText(!m_strSelectionText.isEmpty() ? m_strSelectionText
-                         : !m_strShownText.isEmpty()   ? m_strShownText
-                                                       : m_strQsoCountText);
+    // A button's status text first, then a notice of the last walk or narrowing, then the
+    // selection's text, then how many QSOs are shown.
+    const QString& rows = m_strShownText.isEmpty() ? m_strQsoCountText : m_strShownText;
+    const QString& text = !m_strStatusTip.isEmpty() ? m_strStatusTip
+                          : !m_strNotice.isEmpty() ? m_strNotice
+                          : !m_strSelectionText.isEmpty() ? m_strSelectionText
+                                                          : rows;
+    m_staticInfo.setText(text);
     PlaceInfoText(width());
 }
 
+bool CMainDlg::event(QEvent* event) {
+    // A toolbar button's status text, while the pointer is over it.
+    if (event->type() == QEvent::StatusTip) {
+        m_strStatusTip = static_cast<QStatusTipEvent*>(event)->tip();
+        ShowStatusText();
+        return true;
+    }
+    return QDialog::event(event);
+}
 void CMainDlg::KeepWithinScreen() {
     const QScreen* screen = this->screen();
     if (!screen)
@@ -509,7 +540,15 @@ void CMainDlg::Layout(int cx, int cy) {
         m_filterBar.setGeometry(2, top, cx - 4, height);
         top += height;
     }
-    m_grid.setGeometry(2, top, cx - 4, cy - 2 - top);
+    const int gridHeight = cy - 2 - top;
+    if (m_bProblemsShown) {
+        // The panel takes the lower third, the grid keeps the rest.
+        const int panelHeight = std::max(kMinPanelHeight, gridHeight / 3);
+        m_grid.setGeometry(2, top, cx - 4, gridHeight - panelHeight - 2);
+        m_pProblems->setGeometry(2, top + gridHeight - panelHeight, cx - 4, panelHeight);
+    } else {
+        m_grid.setGeometry(2, top, cx - 4, gridHeight);
+    }
     PlaceInfoText(cx);
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "base/StatusText.h"
 #include "grid/GridCtrl.h"
 #include "log/LogDocument.h"
+#include "log/ProblemWalk.h"
+#include "log/RecordRows.h"
 #include "table/FindText.h"
 #include "ui/FilterBar.h"
 #include "ui/ThemedToolBar.h"
@@ -29,6 +32,8 @@ class CProgressDlg;
 class CFindDlg;
 struct GridSettings;
 class CChartsDlg;
+class CProblemsPanel;
+struct ServiceProfile;
 
 // What the check or the statistics say when the memory runs out ("checked", "counted").
 inline const QString kOutOfMemoryForJob = QStringLiteral(
@@ -88,6 +93,10 @@ public:
     // The filter (table/RowFilter.h) that chose the rows the grid shows: the filter bar's last
     // good text; empty while it shows every row. A load shows every row again.
     const std::string& RowFilterText() const { return m_strRowFilter; }
+    // The problems panel under the grid; shown by a check or a validation with findings, F12
+    // and the toolbar's menu.
+    CProblemsPanel& ProblemsPanel() { return *m_pProblems; }
+    bool IsProblemsPanelShown() const { return m_bProblemsShown; }
     CFilterBar& FilterBar() { return m_filterBar; }
     // Whether the rows of a narrowing are still being found (off the GUI thread).
     bool IsNarrowing() const { return m_narrower.IsBusy(); }
@@ -119,6 +128,9 @@ public:
     COLORREF GridBack() const { return m_crGridBack; }
     COLORREF InvalidRows() const { return m_crInvalidRows; }
     COLORREF MarkedCell() const { return m_crMarkedCell; }
+    // The colours a validation gives the cells of errors and of warnings.
+    COLORREF ValidationError() const { return m_crValidationError; }
+    COLORREF ValidationWarning() const { return m_crValidationWarning; }
 
 public slots:
     // Cancel (Escape, the close box): stores the placement unless it was reset.
@@ -131,6 +143,7 @@ protected:
     // loaded.
     virtual bool LoadToolBar();
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -189,6 +202,39 @@ private:
     // for the empty filter.
     void OnChartFilter(const std::string& filter);
 
+    // Validate and the problems (MainDlgProblems.cpp). The job validates the loaded log with
+    // the services chosen in the panel and hands the problems to the panel.
+    void SetupProblemsPanel();
+    void OnValidate();
+    void ValidateJob(JobContext& job, std::vector<const ServiceProfile*> profiles);
+    // After a check or a validation: the panel lists the document's problems, and shows
+    // itself when there are any.
+    void ShowProblems();
+    // Once a load's worker has ended: the problems from before it come back when the table
+    // stayed, else they are dropped, with their rows.
+    void SettleProblemsAfterLoad();
+    void ShowProblemsPanel(bool show);
+    void ToggleProblemsPanel();
+    // The walk of the listed problems through the rows shown, made again when the listing, the
+    // rows shown or their order changed; null while nothing is listed.
+    const ProblemWalk* CurrentWalk(const CellTable& table);
+    // Lays the walk out ahead of the next F8: after a listing, a sort or a change of the rows
+    // shown.
+    void PrepareWalk();
+    // F8 and Shift+F8: the next and previous problem from the grid's focus cell.
+    void NextProblem();
+    void PreviousProblem();
+    void StepProblem(bool forward);
+    // A click or Enter in the panel: listed problem k.
+    void WalkToProblem(std::size_t k);
+    void GoToProblem(const ProblemWalk::Stop& stop, bool showInPanel);
+    void ToggleOnlyRowsWithProblems();
+    void SetOnlyRowsWithProblems(bool on);
+    // The rows shown narrowed to those with a listed problem while the toggle is on, beside
+    // the filter bar's (SetRowTest).
+    void NarrowToProblems();
+    // Shows `text` in the info line until the focus cell moves.
+    void SetNotice(const QString& text);
     // The rows shown (MainDlgRows.cpp): the filter bar and the other narrowings, composed in
     // m_narrowing and found by m_narrower; the status texts of the rows and the selection.
     void SetupFilterBar();
@@ -228,6 +274,16 @@ private:
 
     LogDocument m_doc;
     CGridCtrl m_grid;  // shows m_doc's table
+    RecordRows m_recordRows;  // where m_doc's records lie now: for the panel and the walk
+    CProblemsPanel* m_pProblems;  // a child of the window, under the grid
+    bool m_bProblemsShown = false;
+    std::optional<ProblemWalk> m_walk;
+    std::optional<std::size_t> m_walkAt;  // the listed problem the walk last stopped at
+    int m_walkPosition = 0;               // the grid position of its row
+    CellId m_walkCell;                    // and the focus cell it left
+    // A load started and not yet settled, and the problems the document held before it.
+    bool m_bLoadToSettle = false;
+    std::shared_ptr<const ProblemList> m_problemsBeforeLoad;
     QLabel m_staticInfo;
     QIcon m_hIcon;
     CThemedToolBar m_toolBar;
@@ -254,11 +310,14 @@ private:
     COLORREF m_crGridBack = 0;
     COLORREF m_crMarkedCell = 0;
     COLORREF m_crInvalidRows = 0;
+    COLORREF m_crValidationError = 0;
+    COLORREF m_crValidationWarning = 0;
 
     std::vector<std::string> m_arguments;
     QMenu m_windowMenu;
     QAction* m_pOnTopAction = nullptr;
     QAction* m_pExportAction = nullptr;
+    QAction* m_pProblemsAction = nullptr;
     bool m_bWatchesScreen = false;
     QTimer m_relayoutTimer;
     QTimer m_jobDoneTimer;  // IDT_JOB_DONE
@@ -274,4 +333,11 @@ private:
     QString m_strQsoCountText;
     // "Showing N of M QSOs" while the rows shown are narrowed, else empty (the QSO count shows).
     QString m_strShownText;
+    // "Problem 3 of 52", "Showing 52 of 100,000 QSOs": what the last walk or narrowing did,
+    // until the focus cell moves from m_noticeCell.
+    QString m_strNotice;
+    CellId m_noticeCell;
+    bool m_bNoticeRows = false;  // the rows found next are told as a notice
+    // The status text of the toolbar button under the pointer.
+    QString m_strStatusTip;
 };

@@ -23,10 +23,7 @@ void CMainDlg::ContentCheckJob(JobContext& job) {
         job.ShowMessage(kOutOfMemoryForJob.arg("checked"), QMessageBox::Warning);
         return;
     }
-    if (!report.missingColumn) {
-        CGridCtrl* grid = &m_grid;
-        job.CallOnGuiThread([grid] { grid->viewport()->repaint(); });
-    }
+    job.CallOnGuiThread([this] { ShowProblems(); });  // repaints the grid too
     for (const CheckMessage& message : CheckMessages(report)) {
         job.ShowMessage(QString::fromUtf8(message.text), message.icon == CheckMessageIcon::Error
                                                              ? QMessageBox::Critical

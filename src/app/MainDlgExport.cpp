@@ -45,11 +45,23 @@ void CMainDlg::OnExport() {
     const std::string path = PathBytes(dialog.ChosenPath());
     const std::vector<int> shownColumns = m_grid.ShownTableColumns();
     auto request = std::make_shared<ExportRequest>();
+    std::size_t hiddenFields = 0;
     {
         const auto table = m_doc.Cells().Read();
-        *request = m_doc.MakeExportRequest(
-            dialog.ChosenFormat(), m_grid.GetRowView().TableRows(*table),
-            dialog.AllColumns() ? AllExportColumns(*table) : ExportColumnsOf(*table, shownColumns));
+        std::vector<ExportColumn> columns = AllExportColumns(*table);
+        hiddenFields = columns.size();
+        if (!dialog.AllColumns())
+            columns = ExportColumnsOf(*table, shownColumns);
+        hiddenFields -= columns.size();
+        *request = m_doc.MakeExportRequest(dialog.ChosenFormat(),
+                                           m_grid.GetRowView().TableRows(*table), std::move(columns));
+    }
+    if (request->columns.empty()) {
+        CMessageBox::Show(this,
+                          "The grid shows no field of the log, so there is nothing to export. "
+                          "\"All columns\" exports every field.",
+                          QMessageBox::Information);
+        return;
     }
     const bool ontoLog = IsFileOfLog(path, m_doc.FilePath(), m_doc.File());
     if (QFileInfo::exists(dialog.ChosenPath())) {
@@ -60,7 +72,11 @@ void CMainDlg::OnExport() {
                           .arg(request->rows.size())
                     : QStringLiteral("%1 already exists.\nDo you want to replace it?")
                           .arg(dialog.ChosenPath());
-        // What the table does not hold cannot be written back.
+        // What the export leaves out is lost from the log.
+        if (ontoLog && hiddenFields > 0)
+            question += QStringLiteral("\n\nThe %1 fields the grid hides are not written; "
+                                       "\"All columns\" writes them.")
+                            .arg(hiddenFields);
         if (ontoLog && m_doc.UnreadQsos() > 0)
             question += QStringLiteral("\n\n%1 QSOs of the file were left unread when it was "
                                        "loaded; the export does not hold them.")

@@ -18,6 +18,7 @@
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
+#include "app/ProblemsPanel.h"
 #include "base/GuiThread.h"
 #include "resource.h"
 #include "base/XdgFolders.h"
@@ -121,9 +122,17 @@ void CMainDlg::StartLoad(const std::string& path) {
     m_doc.SetFilePath(path);
     ResetNarrowing();  // a load shows every row
     const std::uint64_t shape = m_doc.Cells().Read()->ShapeVersion();
+    // The panel reads the rows of its problems, which a load takes away; it has them back, or
+    // none, once the load has ended (SettleProblemsAfterLoad).
+    if (!m_bLoadToSettle) {
+        m_problemsBeforeLoad = m_doc.Problems();
+        m_bLoadToSettle = true;
+    }
+    m_pProblems->SetProblems(nullptr);
     m_jobs.Run(m_loadJobs, [this, path, previousPath](JobContext& job) {
         LoadJob(job, path, previousPath);
     });
+    SettleProblemsAfterLoad();
     if (m_doc.Cells().Read()->ShapeVersion() != shape)
         ApplyColumnArrangement();  // another table: the columns as the settings arrange them
     RecountCharts();
@@ -207,6 +216,7 @@ void CMainDlg::OnJobDone() {
     m_jobDoneTimer.stop();
     if (m_pProgressDlg->isVisible())
         m_pProgressDlg->OnStop();
+    SettleProblemsAfterLoad();  // a stopped load's worker may have ended only now
     if (m_doc.IsLogLoaded()) {
         for (QAction* action : LogCommandActions())
             action->setEnabled(true);

@@ -1,6 +1,9 @@
 // The main window's rows shown: the filter bar, the other narrowings beside it, the rows found
 // off the GUI thread and set as the grid's row view, and the status texts of the rows shown
 // and of the selection.
+#include <QLocale>
+#include <utility>
+
 #include "app/MainDlg.h"
 #include "base/DisplayText.h"
 #include "table/RowView.h"
@@ -64,6 +67,13 @@ void CMainDlg::OnRowsFound(const NarrowedRows& found) {
         return;
     }
     m_filterBar.ShowAccepted();
+    // The selection and the focus cell stay with their records: as table rows.
+    const CellRange selected = m_grid.GetSelectedRange();
+    const CellId focus = m_grid.GetFocusCell();
+    const bool hadSelection = selected.IsValid() && m_grid.GetSelectedCount() > 0;
+    const int selectedFirst = hadSelection ? m_grid.TableRowAt(selected.minRow) : -1;
+    const int selectedLast = hadSelection ? m_grid.TableRowAt(selected.maxRow) : -1;
+    const int focusRow = focus.row > 0 ? m_grid.TableRowAt(focus.row) : -1;
     RowView view;
     int shown = 0, all = 0;
     {
@@ -78,10 +88,25 @@ void CMainDlg::OnRowsFound(const NarrowedRows& found) {
             view = RowView(*table, found.rows);
     }
     m_grid.SetRowView(std::move(view));
+    const int first = selectedFirst > 0 ? m_grid.PositionOfTableRow(selectedFirst) : -1;
+    const int last = selectedLast > 0 ? m_grid.PositionOfTableRow(selectedLast) : -1;
+    if (first > 0 && last > 0)
+        m_grid.SetSelectedRange(first, selected.minColumn, last, selected.maxColumn);
+    const int focusPosition = focusRow > 0 ? m_grid.PositionOfTableRow(focusRow) : -1;
+    if (focusPosition > 0) {
+        m_grid.SetFocusCell(focusPosition, focus.column);
+        m_grid.EnsureVisible(focusPosition, focus.column);
+    }
     m_strRowFilter = found.all ? std::string() : m_narrowing.filterText;
+    const QLocale grouping(QLocale::English, QLocale::UnitedStates);
     m_strShownText = found.all ? QString()
-                               : QStringLiteral("Showing %1 of %2 QSOs").arg(shown).arg(all);
-    ShowStatusText();
+                               : QStringLiteral("Showing %1 of %2 QSOs")
+                                     .arg(grouping.toString(shown), grouping.toString(all));
+    if (std::exchange(m_bNoticeRows, false) && !found.all)
+        SetNotice(m_strShownText);
+    else
+        ShowStatusText();
+    PrepareWalk();  // F8 goes through the rows shown
 }
 
 void CMainDlg::ResetNarrowing() {
@@ -98,6 +123,8 @@ void CMainDlg::ResetNarrowing() {
 }
 
 void CMainDlg::OnGridSelectionText(const QString& text) {
+    if (m_grid.GetFocusCell() != m_noticeCell)
+        m_strNotice.clear();  // the user moved on from what the notice was about
     const CellRange selected = m_grid.GetSelectedRange();
     const int rows = selected.IsValid() ? selected.maxRow - selected.minRow + 1 : 0;
     SetStatusText(StatusSlot::Selection,

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,8 +158,8 @@ int RunValidate(const std::vector<std::string>& operands) {
     const ProfileContext context = profileContext.get();
     if (!load.loaded) return kExitNoEntries;
 
-    Validator validator(document.Header(), document.Notes());
-    AddProfileRuleSets(validator, read.profiles, context);
+    const std::unique_ptr<Validator> made = document.MakeValidator(read.profiles, context);
+    Validator& validator = *made;
     Output output;
     std::string& out = output.Buffer();
     const int records = document.Cells().Read()->GetRowCount() - 1;

@@ -2,6 +2,9 @@
 #include <QBuffer>
 #include <QString>
 #include <QXmlStreamWriter>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +99,42 @@ void WriteValue(QXmlStreamWriter& xml, std::string_view bytes, std::size_t& repl
 
 bool HoldsLineBreak(std::string_view value) { return value.find_first_of("\r\n") != std::string_view::npos; }
 
+// Writes one QSO's RECORD element.
+void WriteRecord(QXmlStreamWriter& xml, const std::vector<AdxField>& fields,
+                 const std::vector<CellTable::ColumnTexts>& columns, int row, std::size_t& replaced) {
+    xml.writeStartElement(QStringLiteral("RECORD"));
+    for (std::size_t c = 0; c < fields.size(); ++c) {
+        const std::string_view value = columns[c][row];
+        if (value.empty()) continue;
+        const AdxField& field = fields[c];
+        switch (field.kind) {
+            case AdxField::Element:
+                xml.writeStartElement(field.element);
+                break;
+            case AdxField::App:
+                xml.writeStartElement(QStringLiteral("APP"));
+                xml.writeAttribute(QStringLiteral("PROGRAMID"), XmlSafe(field.programId, replaced));
+                xml.writeAttribute(QStringLiteral("FIELDNAME"), XmlSafe(field.fieldName, replaced));
+                xml.writeAttribute(QStringLiteral("TYPE"),
+                                   HoldsLineBreak(value) ? QStringLiteral("M") : QStringLiteral("S"));
+                break;
+            case AdxField::UserDefined:
+                xml.writeStartElement(QStringLiteral("USERDEF"));
+                xml.writeAttribute(QStringLiteral("FIELDNAME"), XmlSafe(field.fieldName, replaced));
+                break;
+        }
+        WriteValue(xml, value, replaced);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();  // RECORD
+}
+
+// How the writers indent: a space a level, the RECORD elements two deep.
+void SetUpWriter(QXmlStreamWriter& xml) {
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(1);
+}
+
 }  // namespace
 
 ExportStatus WriteAdx(const CellTable& table, const ExportRequest& request, ExportSink& sink,
@@ -107,19 +146,12 @@ ExportStatus WriteAdx(const CellTable& table, const ExportRequest& request, Expo
         columns.push_back(table.GetColumnTexts(column.column));
     }
 
-    // The XML is made in memory and handed to the file a block of rows at a time: the writer
-    // writes every tag and text on its own, which on the file would each be a system call.
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    const auto handOver = [&] {
-        const bool written = sink.Write(buffer.data().constData(), static_cast<std::size_t>(buffer.size()));
-        buffer.buffer().clear();
-        buffer.seek(0);
-        return written;
-    };
-    QXmlStreamWriter xml(&buffer);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(1);
+    // The header, made in memory (the writer writes every tag and text on its own, which on
+    // the file would each be a system call).
+    QBuffer header;
+    header.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&header);
+    SetUpWriter(xml);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("ADX"));
     xml.writeStartElement(QStringLiteral("HEADER"));
@@ -155,43 +187,32 @@ ExportStatus WriteAdx(const CellTable& table, const ExportRequest& request, Expo
         xml.writeEndElement();
     }
     xml.writeEndElement();  // HEADER
-    xml.writeStartElement(QStringLiteral("RECORDS"));
-    if (!handOver()) return sink.Status();
+    // The RECORDS element's tags are written here, its records by blocks below.
+    if (!sink.Write(header.data().constData(), static_cast<std::size_t>(header.size())) ||
+        !sink.Write("\n <RECORDS>"))
+        return sink.Status();
 
-    for (std::size_t i = 0; i < request.rows.size(); ++i) {
-        xml.writeStartElement(QStringLiteral("RECORD"));
-        for (std::size_t c = 0; c < fields.size(); ++c) {
-            const std::string_view value = columns[c][request.rows[i]];
-            if (value.empty()) continue;
-            const AdxField& field = fields[c];
-            switch (field.kind) {
-                case AdxField::Element:
-                    xml.writeStartElement(field.element);
-                    break;
-                case AdxField::App:
-                    xml.writeStartElement(QStringLiteral("APP"));
-                    xml.writeAttribute(QStringLiteral("PROGRAMID"), XmlSafe(field.programId, counts.replacedCharacters));
-                    xml.writeAttribute(QStringLiteral("FIELDNAME"), XmlSafe(field.fieldName, counts.replacedCharacters));
-                    xml.writeAttribute(QStringLiteral("TYPE"),
-                                       HoldsLineBreak(value) ? QStringLiteral("M") : QStringLiteral("S"));
-                    break;
-                case AdxField::UserDefined:
-                    xml.writeStartElement(QStringLiteral("USERDEF"));
-                    xml.writeAttribute(QStringLiteral("FIELDNAME"), XmlSafe(field.fieldName, counts.replacedCharacters));
-                    break;
-            }
-            WriteValue(xml, value, counts.replacedCharacters);
-            xml.writeEndElement();
-        }
-        xml.writeEndElement();  // RECORD
-        if ((i + 1) % kExportRowsPerBlock == 0 || i + 1 == request.rows.size()) {
-            if (xml.hasError()) sink.Fail();
-            if (!handOver() || !sink.RowsDone((i % kExportRowsPerBlock) + 1)) return sink.Status();
-        }
-    }
-    xml.writeEndElement();  // RECORDS
-    xml.writeEndDocument();
-    if (xml.hasError()) sink.Fail();
-    handOver();
+    // The records in blocks on the pool, each block's by a writer of its own that stands in
+    // RECORDS as the header's would: its text after the RECORDS start tag is the block's.
+    std::atomic<std::size_t> replaced{0};
+    const ExportStatus status = WriteRowBlocks(request, sink, [&](std::size_t first, std::size_t end, TextBuffer& out) {
+        QBuffer part;
+        part.open(QIODevice::WriteOnly);
+        QXmlStreamWriter records(&part);
+        SetUpWriter(records);
+        records.writeStartElement(QStringLiteral("ADX"));
+        records.writeStartElement(QStringLiteral("RECORDS"));
+        const qint64 start = part.size() + 1;  // with the ">" the first record writes
+        std::size_t mine = 0;
+        for (std::size_t i = first; i < end; ++i) WriteRecord(records, fields, columns, request.rows[i], mine);
+        replaced += mine;
+        const std::size_t length = static_cast<std::size_t>(std::max<qint64>(0, part.size() - start));
+        out.Reserve(0, length);
+        if (length > 0) std::memcpy(out.Data(), part.data().constData() + start, length);
+        return length;
+    });
+    counts.replacedCharacters += replaced;
+    if (status != ExportStatus::Written) return status;
+    sink.Write("\n </RECORDS>\n</ADX>\n");
     return sink.Status();
 }

@@ -9,7 +9,7 @@ const ToolBarResource* FindToolBarResource(int id) {
         1,
         32,
         32,
-        {ID_ADIF_OPEN, ID_ADIF_RELOAD, 0, ID_ADIF_FIND, 0, ID_ADIF_CHECK, ID_ADIF_STATISTICS,
+        {ID_ADIF_OPEN, ID_ADIF_RELOAD, 0, ID_ADIF_FIND, 0, ID_ADIF_CHECK, ID_ADIF_VALIDATE, ID_ADIF_STATISTICS,
          ID_ADIF_CHARTS, 0, ID_VISUAL_SETTINGS, 0, ID_ADIF_RECASTER},
     };
     return id == IDR_TOOLBAR ? &s_mainToolBar : nullptr;

@@ -4,6 +4,38 @@
 
 #include "adif/LogTable.h"
 #include "base/JobProgress.h"
+#include "log/RecordRows.h"
+#include "validate/ServiceProfiles.h"
+
+namespace {
+
+// Problems coloured under one write access: a few milliseconds.
+constexpr std::size_t kProblemsPerColouring = 65536;
+
+// Clears every cell's own back colour, then gives the cells of errors and warnings theirs.
+void ColourProblems(CellStore& cells, const ProblemList& problems,
+                    const ValidationColours& colours) {
+    cells.Write()->ClearItemBkColours();
+    RecordRows rows;
+    rows.Update(*cells.Read());
+    for (std::size_t begin = 0; begin < problems.Count(); begin += kProblemsPerColouring) {
+        const std::size_t end = std::min(problems.Count(), begin + kProblemsPerColouring);
+        auto table = cells.Write();
+        for (std::size_t i = begin; i < end; ++i) {
+            const Problem& problem = problems[i];
+            const Severity severity = problem.rule->severity;
+            if (problem.line <= 0 || problem.column < 0 || severity == Severity::Note) continue;
+            const int row = rows.RowOf(problem.line);
+            if (row < 0) continue;
+            if (severity == Severity::Error)
+                table->SetItemBkColour(row, problem.column, colours.error);
+            else if (table->GetItemBkColour(row, problem.column) != colours.error)
+                table->SetItemBkColour(row, problem.column, colours.warning);
+        }
+    }
+}
+
+}  // namespace
 
 LogDocument::LogDocument() { SetupEmptyLogTable(*m_cells.Write()); }
 
@@ -44,6 +76,7 @@ LoadLogResult LogDocument::Load(const std::string& path, IJobProgress& progress,
     }
     m_lastCheck.reset();
     m_findings.clear();
+    m_problems.reset();
     return result;
 }
 
@@ -54,6 +87,7 @@ void LogDocument::LoadReferenceLists(const std::string& programDir, const std::s
 ContentCheckReport LogDocument::Check(const std::string& programDir, const std::string& dataDir,
                                       IJobProgress& progress, const CheckColours* colours) {
     m_findings.clear();
+    m_problems.reset();
     CheckOutput output;
     output.colourCells = colours != nullptr;
     output.onRow = [this](const CellTable& table, int row, const RowFindings& findings) {
@@ -74,7 +108,34 @@ ContentCheckReport LogDocument::Check(const std::string& programDir, const std::
         },
         output);
     m_lastCheck = report;
+    m_problems = report.missingColumn
+                     ? nullptr
+                     : ProblemList::FromCheck(m_findings, m_cells.Read()->GetRowCount());
     return report;
+}
+
+std::unique_ptr<Validator> LogDocument::MakeValidator(
+    const std::vector<const ServiceProfile*>& profiles, const ProfileContext& context) const {
+    auto validator = std::make_unique<Validator>(m_header, m_notes);
+    AddProfileRuleSets(*validator, profiles, context);
+    return validator;
+}
+
+ValidationSummary LogDocument::Validate(std::vector<const ServiceProfile*> profiles,
+                                        std::shared_ptr<const ProfileContext> context,
+                                        IJobProgress& progress,
+                                        const ValidationColours* colours) {
+    m_problems.reset();
+    std::unique_ptr<Validator> validator = MakeValidator(profiles, *context);
+    ProblemList::Gatherer gatherer(m_cells.Read()->GetRowCount());
+    const ValidationSummary summary =
+        validator->Run(m_cells, progress, [&](const CellTable& table, const std::vector<Finding>& found) {
+            gatherer.Add(table, found);
+        });
+    m_problems = gatherer.Finish(summary, std::move(validator), std::move(context),
+                                 std::move(profiles));
+    if (colours) ColourProblems(m_cells, *m_problems, *colours);
+    return summary;
 }
 
 std::optional<LogStatistics> LogDocument::CountStatistics(IJobProgress& progress) const {

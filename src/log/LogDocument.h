@@ -1,20 +1,21 @@
 // The loaded log apart from every view of it: its table, the file it came from, whether a log
 // is loaded, the find state, the reference lists and what the last check found. The window
 // (CMainDlg) and tallyscope-cli each own one and run the same operations on it (load, check,
-// statistics, the charts' counts, find), so that the two cannot drift apart. Grids show its table through a row
-// view of their own (CGridCtrl); the document knows none of them, and finds in the rows of
-// the view it is given.
+// validation, statistics, the charts' counts, find), so that the two cannot drift apart. Grids
+// show its table through a row view of their own (CGridCtrl); the document knows none of them,
+// and finds in the rows of the view it is given.
 //
 // Threads. The document belongs to the thread that made it (the owner: the window's GUI
 // thread, the command-line program's main thread).
 //  - Cells(): any thread, under the store's lock. A grid paints from it on the GUI thread
 //    while a job writes it.
 //  - IsLogLoaded(): any thread.
-//  - Load(), Check(), LoadReferenceLists(), CountStatistics(), CountLog() and Export(): one at a time,
-//    on any one thread (a job's worker). Each takes the store's lock itself, a batch of rows at a time,
-//    and holds none while it tells `progress` (which may wait for the GUI thread) or the
-//    screen anything. Load() writes the loaded flag and the file's identity, Check() and
-//    LoadReferenceLists() the reference lists, Check() the report and the findings.
+//  - Load(), Check(), Validate(), LoadReferenceLists(), CountStatistics(), CountLog() and
+//    Export(): one at a time, on any one thread (a job's worker). Each takes the store's lock
+//    itself, a batch of rows at a time, and holds none while it tells `progress` (which may
+//    wait for the GUI thread) or the screen anything. Load() writes the loaded flag and the
+//    file's identity, Check() and LoadReferenceLists() the reference lists, Check() the report
+//    and the findings, Check() and Validate() the problems.
 //  - Everything else, reading what those write included: the owner's thread, while none of
 //    them runs. In the window the modal progress dialog keeps every command out while a job
 //    runs, and a job hands what the owner is to change to the GUI thread.
@@ -22,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,19 +34,19 @@
 #include "check/ReferenceLists.h"
 #include "check/Statistics.h"
 #include "export/ExportLog.h"
+#include "log/Problems.h"
 #include "table/CellStore.h"
 #include "table/FindText.h"
+#include "validate/Validator.h"
 
 class IGrid;
 class IJobProgress;
 class IStatusText;
 
-// A cell the last check marked. The record number stays with its row whatever the rows'
-// order (RowsOfLines finds the row that holds it now).
-struct CheckFinding {
-    int line;     // the row's "Line" number, its record's place in the file
-    int column;
-    CheckReason reason;
+// The colours a validation gives the cells it found fault with.
+struct ValidationColours {
+    COLORREF error;
+    COLORREF warning;
 };
 
 class LogDocument {
@@ -98,6 +100,24 @@ public:
     const std::optional<ContentCheckReport>& LastCheck() const { return m_lastCheck; }
     const std::vector<CheckFinding>& Findings() const { return m_findings; }
 
+    // ---- Validation ---------------------------------------------------------------------------
+    // The validation of the loaded log: the ADIF rules with the user-defined fields its file's
+    // header declares, and a rule set per profile of `profiles` judging by `context` (which
+    // must outlive the validator). tallyscope-cli validate and Validate() both run one.
+    std::unique_ptr<Validator> MakeValidator(const std::vector<const ServiceProfile*>& profiles,
+                                             const ProfileContext& context) const;
+    // Validates the table (MakeValidator) and keeps what it found as the problems. With
+    // `colours` the cells are coloured (the window): every cell loses its own back colour, an
+    // earlier check's too, and then each cell of an error or a warning takes its colour, an
+    // error's where it has both; without, the table stays as it is.
+    ValidationSummary Validate(std::vector<const ServiceProfile*> profiles,
+                               std::shared_ptr<const ProfileContext> context,
+                               IJobProgress& progress, const ValidationColours* colours);
+
+    // What the last check or validation since the last load that changed the table found;
+    // null before one.
+    const std::shared_ptr<const ProblemList>& Problems() const { return m_problems; }
+
     // ---- Statistics -------------------------------------------------------------------------
     std::optional<LogStatistics> CountStatistics(IJobProgress& progress) const;
     // The counts of the charts and the DXCC matrix (check/LogCounts.h); nothing when stopped.
@@ -140,6 +160,7 @@ private:
     ReferenceLists m_referenceLists;
     std::optional<ContentCheckReport> m_lastCheck;
     std::vector<CheckFinding> m_findings;
+    std::shared_ptr<const ProblemList> m_problems;
 
     std::string m_strFindText;
     std::int32_t m_nFindRow = 0;

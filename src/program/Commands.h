@@ -13,7 +13,7 @@ struct CommandInfo {
 };
 
 // The toolbar's in its order, then Export (in the Open button's drop-down and the window menu).
-extern const CommandInfo kCommands[9];
+extern const CommandInfo kCommands[10];
 
 // The string resource of a command id; null for an id without one.
 const char* CommandString(int id);

@@ -24,6 +24,8 @@ constexpr ColourValue kColourValues[] = {
     {"GridHeadTextColor", &GridSettings::headTextColour},
     {"GridHeadBackColor", &GridSettings::headBackColour},
     {"GridInvalidColor", &GridSettings::invalidColour},
+    {"GridValidationErrorColor", &GridSettings::validationErrorColour},
+    {"GridValidationWarningColor", &GridSettings::validationWarningColour},
 };
 constexpr char kStyleValue[] = "GridStyle";
 constexpr char kScrollValue[] = "GridScroll";
@@ -118,7 +120,7 @@ bool SaveVisualSettings(const GridSettings& settings, QString* why) {
             *why = key.ErrorString();
         return false;
     }
-    key.BeginChanges();  // the eleven values in one write
+    key.BeginChanges();  // the thirteen values in one write
     for (const ColourValue& c : kColourValues)
         key.SetDWordValue(c.name, settings.*c.field);
     key.SetDWordValue(kStyleValue, settings.style);

@@ -1,4 +1,4 @@
-// The visual settings of the grids: eleven values in the program's key, read afresh by each
+// The visual settings of the grids: thirteen values in the program's key, read afresh by each
 // reader (nothing is cached), written all at once by the Visual Settings dialog.
 //
 // Headless: the system colours that some defaults name and the system GUI font that a font
@@ -25,6 +25,8 @@ constexpr COLORREF kDefaultSelBackColour = Rgb(240, 92, 92);
 constexpr COLORREF kDefaultSelTextColour = Rgb(255, 255, 255);
 constexpr COLORREF kDefaultLinesColour = Rgb(192, 192, 192);
 constexpr COLORREF kDefaultInvalidColour = Rgb(250, 200, 220);
+constexpr COLORREF kDefaultValidationErrorColour = Rgb(250, 150, 150);
+constexpr COLORREF kDefaultValidationWarningColour = Rgb(255, 225, 140);
 // What the Visual Settings dialog's Default button gives the invalid-rows colour: a lighter
 // pink than the built-in default above.
 constexpr COLORREF kDefaultButtonInvalidColour = Rgb(250, 220, 220);
@@ -39,6 +41,10 @@ struct GridSettings {
     COLORREF selTextColour = kDefaultSelTextColour;  // "GridSelTextColor"
     COLORREF linesColour = kDefaultLinesColour;      // "GridLinesColor": "FLAT" lines
     COLORREF invalidColour = kDefaultInvalidColour;  // "GridInvalidColor": rows with errors
+    // "GridValidationErrorColor", "GridValidationWarningColor": the cells a validation found
+    // fault with
+    COLORREF validationErrorColour = kDefaultValidationErrorColour;
+    COLORREF validationWarningColour = kDefaultValidationWarningColour;
     std::uint32_t style = GRID_LINES_FLAT;           // "GridStyle", 0 to 3
     std::uint32_t scroll = GRID_SCROLL_SMOOTH;       // "GridScroll", 0 or 1
     std::string font = kDefaultGridFont;             // "GridFont": "face,points,weight,italic"
@@ -54,7 +60,7 @@ void ReadGridSettings(GridSettings& settings);
 // The defaults, then the stored values over them: what every reader of the settings starts from.
 GridSettings LoadGridSettings(const SystemColours& system);
 
-// Writes all eleven values in one rewrite of the key, creating it when needed. False when
+// Writes all thirteen values in one rewrite of the key, creating it when needed. False when
 // they could not be written (the key can be neither opened nor created, the disk is full):
 // then the key is left as it was, and `why` (when given) says why, as
 // RegistryKey::ErrorString() does.

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "base/ParallelFor.h"
+
 namespace {
 
 constexpr std::uint32_t kDefaultColumnFormat = DT_LEFT | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
@@ -13,9 +15,8 @@ constexpr std::uint32_t kDefaultColumnFormat = DT_LEFT | DT_VCENTER | DT_NOPREFI
 // cost of copying the live texts is paid at most once per as many bytes written.
 constexpr std::size_t kCompactionThreshold = 64u << 20;
 
-// The block colour calls go through the cells in tiles of this many rows, column by column
-// within a tile, so that both the caller's rows and the columns' colours stay in the cache.
-constexpr int kColourTileRows = 64;
+// Rows added at once from which the columns are grown on several threads.
+constexpr std::size_t kRowsGrownInParallel = 1u << 16;
 
 // Storage rows are indexed by 32 bits.
 constexpr int kMaxRows = std::numeric_limits<std::int32_t>::max() - 1;
@@ -50,10 +51,15 @@ bool CellTable::SetRowCount(int rows) {
     if (rows > current) {
         const std::size_t storageRows = m_rowHeights.size();
         const std::size_t added = static_cast<std::size_t>(rows - current);
-        for (Column& column : m_columns) column.cells.resize(storageRows + added);
+        // The columns of a large table take fresh pages, which the system zeroes as they are
+        // made present: that is spread over threads, one column at a time.
+        const auto grow = [&](std::size_t c, unsigned) { m_columns[c].cells.resize(storageRows + added); };
+        if (added >= kRowsGrownInParallel && m_columns.size() > 1)
+            ParallelFor(m_columns.size(), grow);
+        else
+            for (std::size_t c = 0; c < m_columns.size(); ++c) grow(c, 0);
         m_rowHeights.resize(storageRows + added, m_defaultRowHeight);
-        ForEachColours(
-            [&](Colours& colours) { colours.resize(storageRows + added, CLR_NO_COLOUR); });
+        ForEachColours([&](CellColours& colours) { colours.SetRowCount(storageRows + added); });
         m_order.reserve(m_order.size() + added);
         for (std::size_t i = 0; i < added; ++i)
             m_order.push_back(static_cast<std::uint32_t>(storageRows + i));
@@ -70,10 +76,7 @@ bool CellTable::SetRowCount(int rows) {
                 column.cells.resize(keep);
                 column.cells.shrink_to_fit();
             }
-            ForEachColours([&](Colours& colours) {
-                colours.resize(keep);
-                colours.shrink_to_fit();
-            });
+            ForEachColours([&](CellColours& colours) { colours.SetRowCount(keep); });
             m_rowHeights.resize(keep);
             m_order.resize(keep);
             MaybeCompactTexts();
@@ -99,10 +102,12 @@ bool CellTable::SetColumnCount(int columns) {
             column.format = kDefaultColumnFormat;
             m_columns.push_back(std::move(column));
         }
+        ForEachColours([&](CellColours& colours) { colours.SetColumnCount(count); });
     } else if (count < m_columns.size()) {
         for (std::size_t c = count; c < m_columns.size(); ++c)
             for (CellRef ref : m_columns[c].cells) m_texts.Release(ref);
         m_columns.resize(count);
+        ForEachColours([&](CellColours& colours) { colours.SetColumnCount(count); });
         MaybeCompactTexts();
     }
     if (m_fixedColumns > columns) m_fixedColumns = columns;
@@ -130,6 +135,7 @@ bool CellTable::DeleteNonFixedRows() { return SetRowCount(m_fixedRows); }
 
 void CellTable::DeleteAllItems() {
     m_columns.clear();
+    ForEachColours([](CellColours& colours) { colours.Clear(); });
     m_order.clear();
     m_rowHeights.clear();
     if (!m_texts.HasWriters()) m_texts = TextArena();  // else the garbage stays until later
@@ -147,6 +153,7 @@ int CellTable::InsertColumn(std::string_view heading, std::uint32_t format, int 
     column.width = m_defaultColumnWidth;
     column.format = format;
     m_columns.insert(m_columns.begin() + position, std::move(column));
+    ForEachColours([&](CellColours& colours) { colours.InsertColumn(static_cast<std::size_t>(position)); });
     if (m_sortColumn >= position) {
         ++m_sortColumn;
         Touch(CHANGE_SORT);
@@ -163,7 +170,7 @@ int CellTable::InsertRow(std::string_view heading, int position) {
     const std::size_t storageRows = m_rowHeights.size();
     for (Column& column : m_columns) column.cells.push_back(CellRef{});
     m_rowHeights.push_back(m_defaultRowHeight);
-    ForEachColours([](Colours& colours) { colours.push_back(CLR_NO_COLOUR); });
+    ForEachColours([&](CellColours& colours) { colours.SetRowCount(storageRows + 1); });
     m_order.insert(m_order.begin() + position, static_cast<std::uint32_t>(storageRows));
     Touch(CHANGE_SHAPE | CHANGE_CELLS);
     SetItemText(position, 0, heading);
@@ -226,52 +233,45 @@ std::string CellTable::GetItemText(int row, int column) const {
     return std::string(GetItemTextView(row, column));
 }
 
-CellTable::Colours& CellTable::Allocated(Colours& colours) {
-    if (colours.empty()) colours.assign(m_rowHeights.size(), CLR_NO_COLOUR);
-    return colours;
-}
-
 bool CellTable::SetItemBkColour(int row, int column, COLORREF colour) {
     if (!IsValid(row, column)) return false;
-    Allocated(m_columns[static_cast<std::size_t>(column)].back)[StorageRow(row)] = colour;
+    m_backColours.Set(StorageRow(row), static_cast<std::size_t>(column), colour);
     Touch(CHANGE_CELLS);
     return true;
 }
 
+void CellTable::ClearItemBkColours() {
+    m_backColours.Clear();
+    m_backColours.SetRowCount(m_rowHeights.size());  // every storage row
+    m_backColours.SetColumnCount(m_columns.size());
+    Touch(CHANGE_CELLS);
+}
+
 bool CellTable::SetItemFgColour(int row, int column, COLORREF colour) {
     if (!IsValid(row, column)) return false;
-    Allocated(m_columns[static_cast<std::size_t>(column)].text)[StorageRow(row)] = colour;
+    m_textColours.Set(StorageRow(row), static_cast<std::size_t>(column), colour);
     Touch(CHANGE_CELLS);
     return true;
 }
 
 COLORREF CellTable::GetItemBkColour(int row, int column) const {
     if (!IsValid(row, column)) return CLR_NO_COLOUR;
-    const Colours& colours = m_columns[static_cast<std::size_t>(column)].back;
-    return colours.empty() ? CLR_NO_COLOUR : colours[StorageRow(row)];
+    return m_backColours.Get(StorageRow(row), static_cast<std::size_t>(column));
 }
 
 COLORREF CellTable::GetItemFgColour(int row, int column) const {
     if (!IsValid(row, column)) return CLR_NO_COLOUR;
-    const Colours& colours = m_columns[static_cast<std::size_t>(column)].text;
-    return colours.empty() ? CLR_NO_COLOUR : colours[StorageRow(row)];
+    return m_textColours.Get(StorageRow(row), static_cast<std::size_t>(column));
 }
 
 bool CellTable::GetItemBkColours(int row, int column, int rows, int columns,
                                  COLORREF* colours) const {
     if (rows <= 0 || columns <= 0) return true;
     if (!IsValid(row, column) || !IsValid(row + rows - 1, column + columns - 1)) return false;
-    for (int top = 0; top < rows; top += kColourTileRows) {
-        const int bottom = std::min(rows, top + kColourTileRows);
-        for (int c = 0; c < columns; ++c) {
-            const Colours& own = m_columns[static_cast<std::size_t>(column + c)].back;
-            COLORREF* out = colours + static_cast<std::size_t>(top) * columns + c;
-            if (own.empty()) {
-                for (int r = top; r < bottom; ++r, out += columns) *out = CLR_NO_COLOUR;
-            } else {
-                for (int r = top; r < bottom; ++r, out += columns) *out = own[StorageRow(row + r)];
-            }
-        }
+    for (int r = 0; r < rows; ++r) {
+        const std::uint32_t storageRow = StorageRow(row + r);
+        for (int c = 0; c < columns; ++c)
+            *colours++ = m_backColours.Get(storageRow, static_cast<std::size_t>(column + c));
     }
     return true;
 }
@@ -280,13 +280,16 @@ bool CellTable::SetItemBkColours(int row, int column, int rows, int columns,
                                  const COLORREF* colours) {
     if (rows <= 0 || columns <= 0) return true;
     if (!IsValid(row, column) || !IsValid(row + rows - 1, column + columns - 1)) return false;
-    for (int top = 0; top < rows; top += kColourTileRows) {
-        const int bottom = std::min(rows, top + kColourTileRows);
-        for (int c = 0; c < columns; ++c) {
-            Colours& own = Allocated(m_columns[static_cast<std::size_t>(column + c)].back);
-            const COLORREF* in = colours + static_cast<std::size_t>(top) * columns + c;
-            for (int r = top; r < bottom; ++r, in += columns) own[StorageRow(row + r)] = *in;
+    // Whole rows (as the check colours them) give each row its colour.
+    const bool wholeRows = column == 0 && columns == GetColumnCount();
+    for (int r = 0; r < rows; ++r, colours += columns) {
+        const std::uint32_t storageRow = StorageRow(row + r);
+        if (wholeRows) {
+            m_backColours.SetRow(storageRow, colours);
+            continue;
         }
+        for (int c = 0; c < columns; ++c)
+            m_backColours.Set(storageRow, static_cast<std::size_t>(column + c), colours[c]);
     }
     Touch(CHANGE_CELLS);
     return true;
@@ -439,11 +442,7 @@ void CellTable::Compact(std::size_t keepRows) {
             for (std::size_t r = keepRows; r < m_order.size(); ++r) m_texts.Release(column.cells[m_order[r]]);
         column.cells = std::move(cells);
     }
-    ForEachColours([&](Colours& colours) {
-        Colours kept(keepRows);
-        for (std::size_t r = 0; r < keepRows; ++r) kept[r] = colours[m_order[r]];
-        colours = std::move(kept);
-    });
+    ForEachColours([&](CellColours& colours) { colours.Reorder(m_order.data(), keepRows); });
     std::vector<std::int32_t, LargeAllocator<std::int32_t>> heights(keepRows);
     for (std::size_t r = 0; r < keepRows; ++r) heights[r] = m_rowHeights[m_order[r]];
     m_rowHeights = std::move(heights);

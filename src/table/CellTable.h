@@ -6,8 +6,9 @@
 //    which holds a text of up to 3 bytes itself;
 //  - cells are kept per column, so inserting a column never touches the other columns;
 //  - rows are reached through an order index, so sorting moves indexes, not texts;
-//  - own colours are kept per column, one array each for back and text colours, allocated
-//    when the first cell of the column gets one (a checked log colours nearly every cell).
+//  - own colours (back and text) are kept per row, with only the cells that differ from
+//    their row's kept per column (CellColours): a checked log colours nearly every cell, most
+//    of a row alike.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "base/GridTypes.h"
 #include "base/LargeAllocator.h"
+#include "table/CellColours.h"
 #include "table/TextArena.h"
 
 // What a change touched; a CellStore hands the union of a write's changes to its observer.
@@ -129,9 +131,11 @@ public:
     // The own back colours of a block of `rows` x `columns` cells whose top left cell is
     // (row, column), row after row, read or set as the calls above would one by one; both fail,
     // changing nothing, when the block does not lie inside the table. The way the content
-    // check colours a batch of rows: column by column, where the colours lie side by side.
+    // check colours a batch of rows: a block of whole rows gives each row its colour.
     bool GetItemBkColours(int row, int column, int rows, int columns, COLORREF* colours) const;
     bool SetItemBkColours(int row, int column, int rows, int columns, const COLORREF* colours);
+    // Every cell without a back colour of its own again (a validation colours afresh).
+    void ClearItemBkColours();
 
     std::uint32_t GetColumnFormat(int column) const;
     bool SetColumnFormat(int column, std::uint32_t format);
@@ -195,12 +199,8 @@ public:
     }
 
 private:
-    using Colours = std::vector<COLORREF, LargeAllocator<COLORREF>>;
     struct Column {
         ZeroedArray<CellRef> cells;  // by storage row
-        // Own colours by storage row; empty while no cell of the column has one.
-        Colours back;
-        Colours text;
         int width = 0;
         std::uint32_t format = 0;
     };
@@ -211,14 +211,11 @@ private:
         if (change & CHANGE_SHAPE) ++m_shapeVersion;
     }
     void ResetSortColumn();
-    // `colours`, allocated for every storage row (without colours of their own) when empty.
-    Colours& Allocated(Colours& colours);
-    // Every colour array that is allocated, of every column.
+    // Both sets of own colours.
     template <class Visit>
     void ForEachColours(Visit visit) {
-        for (Column& column : m_columns)
-            for (Colours* colours : {&column.back, &column.text})
-                if (!colours->empty()) visit(*colours);
+        visit(m_backColours);
+        visit(m_textColours);
     }
     // Rebuilds storage in display order, dropping unreferenced rows and text garbage.
     void Compact(std::size_t keepRows);
@@ -228,6 +225,8 @@ private:
     std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> m_order;  // display row -> storage row
     std::vector<std::int32_t, LargeAllocator<std::int32_t>> m_rowHeights;  // by storage row
     TextArena m_texts;
+    CellColours m_backColours;  // by storage row and column
+    CellColours m_textColours;
 
     int m_fixedRows = 0;
     int m_fixedColumns = 0;

@@ -27,7 +27,7 @@ struct CVisualSettingsDlg::SwatchInfo {
     COLORREF GridSettings::*value;
 };
 
-const CVisualSettingsDlg::SwatchInfo CVisualSettingsDlg::kSwatches[8] = {
+const CVisualSettingsDlg::SwatchInfo CVisualSettingsDlg::kSwatches[10] = {
     {"Grid &Text Color", "IDC_TEXT_COLOR", &CVisualSettingsDlg::m_swatchText,
      &GridSettings::textColour},
     {"Grid &Back Color", "IDC_BACK_COLOR", &CVisualSettingsDlg::m_swatchBack,
@@ -44,6 +44,10 @@ const CVisualSettingsDlg::SwatchInfo CVisualSettingsDlg::kSwatches[8] = {
      &GridSettings::linesColour},
     {"&Invalid Rows Color", "IDC_INVALID_COLOR", &CVisualSettingsDlg::m_swatchInvalid,
      &GridSettings::invalidColour},
+    {"Validation &Errors Color", "IDC_VALIDATION_ERROR_COLOR",
+     &CVisualSettingsDlg::m_swatchValidationError, &GridSettings::validationErrorColour},
+    {"Validation &Warnings Color", "IDC_VALIDATION_WARNING_COLOR",
+     &CVisualSettingsDlg::m_swatchValidationWarning, &GridSettings::validationWarningColour},
 };
 
 namespace {
@@ -65,6 +69,8 @@ CVisualSettingsDlg::CVisualSettingsDlg(QWidget* parent)
       m_swatchBack(this),
       m_swatchLines(this),
       m_swatchInvalid(this),
+      m_swatchValidationError(this),
+      m_swatchValidationWarning(this),
       m_gridSample(m_sampleTable, this) {
     setObjectName("IDD_VISUAL_SETTINGS");
     setWindowTitle("Visual Settings");

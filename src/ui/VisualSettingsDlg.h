@@ -1,6 +1,6 @@
 // The Visual Settings dialog: the grid colours as swatches, the line style and scroll mode
 // lists, the font, and a small sample grid rebuilt after every change. Nothing is stored until
-// OK, which stores all eleven values at once; Cancel stores nothing.
+// OK, which stores all thirteen values at once; Cancel stores nothing.
 #pragma once
 
 #include <QComboBox>
@@ -35,7 +35,7 @@ protected:
 
 private:
     struct SwatchInfo;
-    static const SwatchInfo kSwatches[8];
+    static const SwatchInfo kSwatches[10];
 
     void CreateControls();
     void OnInitDialog();
@@ -56,6 +56,8 @@ private:
     CColorSwatch m_swatchBack;
     CColorSwatch m_swatchLines;
     CColorSwatch m_swatchInvalid;
+    CColorSwatch m_swatchValidationError;
+    CColorSwatch m_swatchValidationWarning;
     CellStore m_sampleTable;  // what m_gridSample shows
     CGridCtrl m_gridSample;
     LogFont m_lfSample;

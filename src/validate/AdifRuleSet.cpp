@@ -98,6 +98,12 @@ private:
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 // The rules whose findings come from the reader's notes.
+// The rules about a field as a whole, found once, at the first record that has it.
+bool IsFieldRule(const RuleInfo* rule) {
+    return rule == &InfoOf(AdifRule::UnknownField) || rule == &InfoOf(AdifRule::HeaderField) ||
+           rule == &InfoOf(AdifRule::ImportOnlyField) || rule == &InfoOf(AdifRule::IntlField);
+}
+
 bool IsNoteRule(const RuleInfo* rule) {
     for (AdifRule r : {AdifRule::TextAfterRecords, AdifRule::RecordWithoutEnd, AdifRule::LengthMended, AdifRule::LengthInCharacters,
                        AdifRule::FieldTwice, AdifRule::FieldRepeated, AdifRule::TypeIndicator})
@@ -492,7 +498,13 @@ std::string AdifRuleSet::Describe(const CellTable& table, const Finding& finding
     RowTexts row(table);
     row.SetRow(finding.row);
     Verdicts verdicts(finding.row, finding.column, finding.rule, message);
-    JudgeCell(row, finding.column, verdicts);
+    // A field's own finding is described at whichever row its record stands in now: a sort
+    // may have moved the first record that has the field.
+    const Column& column = m_columns[static_cast<std::size_t>(finding.column)];
+    if (column.fieldRules && IsFieldRule(finding.rule))
+        JudgeField(column, verdicts);
+    else
+        JudgeCell(row, finding.column, verdicts);
     return message;
 }
 

@@ -351,29 +351,36 @@ TEST(AdifReader, StopInTheFirstPassCancelsTheLoad) {
 // beyond the first one left empty.
 TEST(AdifReader, StopInTheSecondPassKeepsTheFirstRecordsAndDropsTheRest) {
     TempDir dir;
-    const std::string path = dir.File("many.adi", ManyRecords(3000));
+    // More records in each part than a batch of rows, so that a part is stopped inside.
+    constexpr int kRecords = 12000;
+    const std::string path = dir.File("many.adi", ManyRecords(kRecords));
     for (const unsigned threads : {1u, 4u}) {
         SCOPED_TRACE(threads);
-        // Stops once the second pass has asked a few hundred times, in whichever part. The
-        // parts ask on threads of their own while this one sets the labels.
+        CellStore cells;
+        // Stops once the second pass has asked a few hundred times and the first part has
+        // placed its first batch, whichever part asks: the parts ask on threads of their own
+        // while this one sets the labels, and a busy machine may run the first part last.
         struct StopInTheSecondPass : RecordingProgress {
+            const CellStore* cells = nullptr;
             std::atomic<int> labelsSet{0};
             mutable std::atomic<int> asked{0};
             void SetLabel(const std::string& text) override {
                 RecordingProgress::SetLabel(text);
                 ++labelsSet;
             }
-            bool StopRequested() const override { return labelsSet.load() == 2 && ++asked > 400; }
+            bool StopRequested() const override {
+                return labelsSet.load() == 2 && ++asked > 400 && !cells->Read()->GetItemTextView(1, 0).empty();
+            }
         } progress;
-        CellStore cells;
+        progress.cells = &cells;
         CAdifReader reader;
         reader.Attach(&cells, &progress);
         reader.SetParallelism(threads, 1000);
         ASSERT_EQ(reader.Load(path, true), LoadOutcome::StoppedPartway);
         const TableSize& table = reader.Table();
-        EXPECT_EQ(table.records, 3000);
+        EXPECT_EQ(table.records, kRecords);
         EXPECT_GT(table.recordsRead, 0);
-        EXPECT_LT(table.recordsRead, 3000);
+        EXPECT_LT(table.recordsRead, kRecords);
         auto t = cells.Read();
         ASSERT_EQ(t->GetRowCount(), table.recordsRead + 1);
         for (int row = 1; row < t->GetRowCount(); ++row)
@@ -616,7 +623,8 @@ Loaded LoadWith(const std::string& path, unsigned threads, std::uint64_t minimum
 TEST(AdifReader, ReadingInPartsGivesTheSameTable) {
     const char* pieces[] = {"<CALL:4>W1AW", "<call:5>DL1AB", " <MODE:2>CW", "<EOR>", "<eor>", "\n",
                             "\r\n", "  ", "<EOH>", "<RST:3>599", "<NOTE:7>a\rb c", "<", "x:", ">",
-                            "<EOR>\n", "<EOR>  \n", "<APP_X_EOF>", "\t\n", "\n\n"};
+                            "<EOR>\n", "<EOR>  \n", "<APP_X_EOF>", "\t\n", "\n\n", "<NAME:4>J\xC3\xB6rg ",
+                            "<QTH:3>M\xC3\xBCnchen"};
     std::mt19937 random(5);
     TempDir dir;
     for (int round = 0; round < 200; ++round) {

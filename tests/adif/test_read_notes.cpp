@@ -51,6 +51,9 @@ TEST(ReadNotes, WhatTheReaderNotices) {
          {"2 NAME past-end 9 ", "2 - no-end 0 "}},
         {"type indicators", "<QSO_DATE:8:D>20240101 <CALL:4:s>W1AW <EOR>\n<QSO_DATE:8:D>20240102 <EOR>\n<QSO_DATE:8:N>20240103 <EOR>",
          {"1 QSO_DATE type D 2", "3 QSO_DATE type N 1", "1 CALL type S 1"}},
+        {"fields out of their columns' order", "<CALL:4>W1AW <NAME:2>Ed <QSO_DATE:8>20240101 <BAND:3>20m <EOR>\n"
+         "<BAND:3:S>20m <QSO_DATE:8:D>20240102 <NAME:9>Ed <CALL:20>W1AX <EOR>",
+         {"2 CALL cut 20 ", "2 NAME cut 9 ", "2 QSO_DATE type D 1", "2 BAND type S 1"}},
         {"an end marker after the records", "<CALL:4>W1AW <EOR>\n<APP_LoTW_EOF>\n", {"0 - after-records 0 <APP_LoTW_EOF>"}},
         {"a summary after the records", "<CALL:4>W1AW <EOR>\nEnd of log: 1 QSO\r\n", {"0 - after-records 0 End of log: 1 QSO"}},
     };

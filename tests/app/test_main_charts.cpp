@@ -82,17 +82,7 @@ class MainChartsTest : public ::testing::Test {
 protected:
     void SetUp() override { CMessageBox::Reset(); }
 
-    void Start(const std::string& log) {
-        std::vector<std::string> arguments{"tallyscope"};
-        if (!log.empty())
-            arguments.push_back(log);
-        m_dlg = std::make_unique<CMainDlg>(arguments);
-        ASSERT_TRUE(m_dlg->Create());
-        m_dlg->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
-        m_dlg->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_dlg.get(); }));
-    }
+    void Start(const std::string& log) { StartMainWindow(m_dlg, log); }
     void PressCtrlH() { QTest::keyClick(&m_dlg->Grid(), Qt::Key_H, Qt::ControlModifier); }
     // Ctrl+H and the window it shows, with every click's filter kept in `filters`.
     CChartsDlg& OpenCharts() {

@@ -77,7 +77,7 @@ bool StaysOnTop(const QWidget& w) {
     return w.windowFlags() & Qt::WindowStaysOnTopHint;
 }
 
-TEST_F(MainDlgTest, ToolbarHoldsTheSevenCommandsWithTheLogOnesDisabled) {
+TEST_F(MainDlgTest, ToolbarHoldsTheNineCommandsWithTheLogOnesDisabled) {
     CMainDlg dlg(m_noFile);
     ASSERT_TRUE(dlg.Create());
     EXPECT_EQ(dlg.windowTitle(), "Tallyscope");
@@ -92,6 +92,8 @@ TEST_F(MainDlgTest, ToolbarHoldsTheSevenCommandsWithTheLogOnesDisabled) {
         {"ID_ADIF_RELOAD", 37702, "Reload the opened ADIF file", false},
         {"ID_ADIF_FIND", 37703, "Find QSO details", false},
         {"ID_ADIF_CHECK", 37704, "Check the opened ADIF file", false},
+        {"ID_ADIF_VALIDATE", 37712,
+         "Validate the opened ADIF file against the ADIF standard and the chosen services", false},
         {"ID_ADIF_STATISTICS", 37705, "Statistics", false},
         {"ID_ADIF_CHARTS", 37710,
          "Charts of the log: QSOs per band, mode, year and month, and DXCC per band", false},
@@ -105,7 +107,7 @@ TEST_F(MainDlgTest, ToolbarHoldsTheSevenCommandsWithTheLogOnesDisabled) {
         if (!action->isSeparator())
             buttons.append(action);
     }
-    EXPECT_EQ(layout, "BB|B|BBB|B|B");
+    EXPECT_EQ(layout, "BB|B|BBBB|B|B");
     ASSERT_EQ(buttons.size(), static_cast<int>(std::size(expected)));
     for (int i = 0; i < buttons.size(); ++i) {
         EXPECT_EQ(buttons[i]->objectName(), expected[i].name);
@@ -122,7 +124,7 @@ TEST_F(MainDlgTest, LogButtonsShowGreyImagesUntilALoadAndTheOthersSendTheirComma
         QWidget* button = dlg.ToolBar().widgetForAction(dlg.ToolBar().Buttons()[index]);
         return ShowsImage(*button, dlg.ToolBar().Images().GetList(list)[index]);
     };
-    const bool needsLog[] = {false, true, true, true, true, true, false, true};
+    const bool needsLog[] = {false, true, true, true, true, true, true, false, true};
     {
         RecordingMainDlg dlg(m_noFile);
         ASSERT_TRUE(dlg.Create());
@@ -136,7 +138,7 @@ TEST_F(MainDlgTest, LogButtonsShowGreyImagesUntilALoadAndTheOthersSendTheirComma
         const struct {
             int index;
             int id;
-        } clicks[] = {{0, ID_ADIF_OPEN}, {6, ID_VISUAL_SETTINGS}};
+        } clicks[] = {{0, ID_ADIF_OPEN}, {7, ID_VISUAL_SETTINGS}};
         for (const auto& click : clicks) {
             dlg.ids.clear();
             QTest::mouseClick(dlg.ToolBar().widgetForAction(dlg.ToolBar().Buttons()[click.index]),
@@ -326,8 +328,10 @@ TEST_F(MainDlgTest, WindowMenuHoldsItsEntriesAndOpensFromTheToolbar) {
     for (QAction* action : dlg.WindowMenu().actions())
         entries << (action->isSeparator() ? "-" : action->text());
     EXPECT_EQ(entries, QStringList({"Export…\tCtrl+S", "-", "On Top", "Reset Position", "-",
+                                    "Problems\tF12", "-",
                                     "About Tallyscope"}));
     EXPECT_TRUE(MenuAction(dlg, IDM_ON_TOP)->isCheckable());
+    EXPECT_TRUE(MenuAction(dlg, IDM_PROBLEMS)->isCheckable());
 
     // From the toolbar row: the toolbar and the info text over its right end.
     for (QWidget* widget : {static_cast<QWidget*>(&dlg.ToolBar()),

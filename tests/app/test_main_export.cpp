@@ -15,12 +15,14 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ExportDlg.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
+#include "base/GuiThread.h"
 #include "base/JobProgress.h"
 #include "base/XdgFolders.h"
 #include "log/LogDocument.h"
@@ -66,17 +68,7 @@ class MainExportTest : public ::testing::Test {
 protected:
     void SetUp() override { CMessageBox::Reset(); }
 
-    void Start(const std::string& log) {
-        std::vector<std::string> arguments{"tallyscope"};
-        if (!log.empty())
-            arguments.push_back(log);
-        m_dlg = std::make_unique<CMainDlg>(arguments);
-        ASSERT_TRUE(m_dlg->Create());
-        m_dlg->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
-        m_dlg->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_dlg.get(); }));
-    }
+    void Start(const std::string& log) { StartMainWindow(m_dlg, log); }
 
     // In the next Export dialog: presses Down in the file type box `downs` times, types `name`
     // (a path) and accepts; `offered` gets the name it offered first.
@@ -246,6 +238,34 @@ TEST_F(MainExportTest, TheShownColumnsInTheirOrderOrEveryFieldWithAllColumns) {
         WaitForTheJobs();
         EXPECT_TRUE(ReadFile(path).startsWith(c.header)) << ReadFile(path).left(60).toStdString();
     }
+
+    // Onto the log itself, the question says that the hidden field would be lost.
+    const QString log = QString::fromStdString(m_dlg->FilePath());
+    QString question;
+    AnswerExportDialog(log);
+    WhenModal<QMessageBox>([&](QMessageBox& box) {
+        question = box.text();
+        box.button(QMessageBox::No)->click();
+    });
+    PressCtrlS();
+    WaitForTheJobs();
+    EXPECT_TRUE(question.endsWith("\n\nThe 1 fields the grid hides are not written; \"All columns\" "
+                                  "writes them."))
+        << question.toStdString();
+    EXPECT_EQ(ReadFile(log), QByteArray(kLog));
+
+    // Every field hidden: nothing to export, and no file.
+    for (const int column : {1, 2, 4, 5})
+        grid.SetColumnHidden(column, true);
+    CMessageBox::Reset();
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);
+    AnswerExportDialog(m_files.FilePath("none.csv"));
+    PressCtrlS();
+    WaitForTheJobs();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "The grid shows no field of the log, so there is nothing to export. "
+                             "\"All columns\" exports every field.");
+    EXPECT_FALSE(QFile::exists(m_files.FilePath("none.csv")));
 }
 
 // The open log's own file: the question first (No leaves it), then the rows shown replace it
@@ -298,39 +318,73 @@ TEST_F(MainExportTest, ExportingOntoTheOpenLogAsksFirstAndLoadsItAgain) {
     EXPECT_EQ(LoadedRows(other).size(), 3u);
 }
 
-// Stop while the rows are written: the file that was there stays as it was, and nothing of the
-// export is left beside it.
-TEST_F(MainExportTest, AStopLeavesTheFileThatWasThereWhole) {
-    const std::string log = m_files.File("big.adi", LogOfQsos(20000, [](int qso) {
-        return QsoFields{{"CALL", "K" + std::to_string(qso)}, {"QSO_DATE", "20240101"},
-                         {"BAND", "20M"}, {"MODE", "CW"}, {"COMMENT", "a comment of some length"}};
+// A log whose load was stopped partway: the question onto its own file says that the QSOs left
+// unread would be lost.
+TEST_F(MainExportTest, ExportingOntoALogReadInPartSaysWhatTheTableLacks) {
+    const int qsos = 20000;
+    const std::string log = m_files.File("big.adi", LogOfQsos(qsos, [](int qso) {
+        return QsoFields{{"CALL", "K" + std::to_string(qso)}, {"BAND", "20M"}, {"MODE", "CW"}};
     }));
-    const std::string kept = m_files.File("kept.adx", "the old file");
-    UntilTheMomentComes(5, [&] {
-        CMessageBox::Reset();
-        Start(log);
-        ProgressHook stop(
-            *m_dlg, [](const QString& label, int position) {
-                return label == "Exporting QSOs ..." && position > 0 && position < 100;
-            },
-            [&] { Progress(*m_dlg).stop->click(); });
-        CMessageBox::SetNextAnswer(QMessageBox::Yes);  // replace kept.adx
-        CMessageBox::SetNextAnswer(QMessageBox::Ok);
-        AnswerExportDialog(QString::fromStdString(kept));
-        PressCtrlS();
-        WaitForTheJobs();
-        m_dlg.reset();
-        const std::vector<QString> messages = Messages();
-        if (!stop.fired || messages.size() < 2)
-            return false;  // written before the stop came
-        EXPECT_EQ(messages[1], "The export was stopped. " + QString::fromStdString(kept) +
-                                   " is left as it was.");
-        QFile file(QString::fromStdString(kept));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), "the old file");
-        EXPECT_EQ(QDir(QString::fromStdString(m_files.Path())).entryList(QDir::Files).size(), 2);
-        return true;
+    const QByteArray before = ReadFile(QString::fromStdString(log));
+    Start("");
+    ProgressHook hook(
+        *m_dlg, [](const QString& label, int position) { return label == "Reading file ..." && position >= 50; },
+        [&] { Progress(*m_dlg).stop->click(); });
+    CMessageBox::SetNextAnswer(QMessageBox::Ok);  // stopped after N of M QSOs
+    m_dlg->StartLoad(log);
+    WaitForTheJobs();
+    ASSERT_TRUE(hook.fired);
+    const long long unread = m_dlg->Document().UnreadQsos();
+    ASSERT_GT(unread, 0);
+
+    QString question;
+    AnswerExportDialog(QString::fromStdString(log));
+    WhenModal<QMessageBox>([&](QMessageBox& box) {
+        question = box.text();
+        box.button(QMessageBox::No)->click();
     });
+    PressCtrlS();
+    WaitForTheJobs();
+    EXPECT_TRUE(question.endsWith("\n\n" + QString::number(unread) +
+                                  " QSOs of the file were left unread when it was loaded; the "
+                                  "export does not hold them."))
+        << question.toStdString();
+    EXPECT_EQ(ReadFile(QString::fromStdString(log)), before);
+}
+
+// Stop: the test holds the table once the question is answered, so that the export waits for
+// it; once the progress dialog is up the user presses Stop, and then the table is let go, so
+// the export sees the stop after its first block of rows. The file that was there stays as it
+// was, and nothing of the export is left beside it. The window stays hidden meanwhile, as its
+// grid would wait for the table to paint.
+TEST_F(MainExportTest, AStopLeavesTheFileThatWasThereWhole) {
+    Start(m_files.File("log.adi", kLog));
+    const std::string kept = m_files.File("kept.adx", "the old file");
+    Progress progress(*m_dlg);
+    ShowCounter shown(progress.dialog);
+    std::optional<CellStore::WriteAccess> held;
+    shown.onShow = [&] {
+        PostToGuiThread(progress.dialog, [&] {
+            QTest::mouseClick(progress.stop, Qt::LeftButton);
+            held.reset();
+        });
+    };
+    AnswerExportDialog(QString::fromStdString(kept));
+    WhenModal<QMessageBox>([&](QMessageBox& box) {
+        held.emplace(m_dlg->Document().Cells());
+        CMessageBox::SetNextAnswer(QMessageBox::Ok);  // the next box: "The export was stopped. ..."
+        box.button(QMessageBox::Yes)->click();
+    });
+    m_dlg->hide();
+    m_dlg->OnCommand(ID_ADIF_EXPORT);
+    WaitForTheJobs();
+    EXPECT_EQ(shown.count, 1);
+    ASSERT_EQ(Messages().size(), 2u);  // the question, then
+    EXPECT_EQ(Messages()[1], "The export was stopped. " + QString::fromStdString(kept) +
+                                 " is left as it was.");
+    EXPECT_EQ(ReadFile(QString::fromStdString(kept)), "the old file");
+    EXPECT_EQ(QDir(QString::fromStdString(m_files.Path())).entryList(QDir::Files),
+              (QStringList{"kept.adx", "log.adi"}));
 }
 
 // A disk without room and a disk mounted read-only: the window says why, and the file that

@@ -208,7 +208,7 @@ TEST(GridSettings, SaveThenReadRoundTrip) {
     EXPECT_EQ(saved.font, "Courier New,10,700,1");
     FileWrites writes(config.KeyFile());
     SaveVisualSettings(saved);
-    EXPECT_EQ(writes.Count(), 1) << "the eleven values are written together";
+    EXPECT_EQ(writes.Count(), 1) << "the thirteen values are written together";
 
     const GridSettings read = LoadGridSettings(kSystem);
     EXPECT_EQ(read.backColour, saved.backColour);
@@ -219,6 +219,8 @@ TEST(GridSettings, SaveThenReadRoundTrip) {
     EXPECT_EQ(read.selTextColour, saved.selTextColour);
     EXPECT_EQ(read.linesColour, saved.linesColour);
     EXPECT_EQ(read.invalidColour, saved.invalidColour);
+    EXPECT_EQ(read.validationErrorColour, saved.validationErrorColour);
+    EXPECT_EQ(read.validationWarningColour, saved.validationWarningColour);
     EXPECT_EQ(read.style, 3u);
     EXPECT_EQ(read.scroll, 1u);
     EXPECT_EQ(read.font, "Courier New,10,700,1");

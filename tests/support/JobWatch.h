@@ -1,20 +1,40 @@
-// Watching the main window's jobs from a widget test: how often a widget shows, the progress
-// dialog's controls, an action run when the bar reaches a position, the toolbar's buttons.
+// Watching the main window's jobs from a widget test: the window started as a user starts it,
+// how often a widget shows, the progress dialog's controls, an action run when the bar reaches
+// a position, the toolbar's buttons.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QObject>
 #include <QString>
+#include <QTest>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/MainDlg.h"
 #include "app/ProgressDlg.h"
 #include "app/TextProgressCtrl.h"
 #include "ui/PngButton.h"
+
+// Makes `dlg` the window of a program started with `log` on its command line (none when
+// empty): created (the log loaded), shown by the platform, exposed and active.
+inline void StartMainWindow(std::unique_ptr<CMainDlg>& dlg, const std::string& log) {
+    std::vector<std::string> arguments{"tallyscope"};
+    if (!log.empty())
+        arguments.push_back(log);
+    dlg = std::make_unique<CMainDlg>(arguments);
+    ASSERT_TRUE(dlg->Create());
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dlg.get(); }));
+}
 
 // Counts how often a widget is shown, and runs `onShow` (when set) as it is being shown.
 class ShowCounter : public QObject {

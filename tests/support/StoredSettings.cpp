@@ -22,6 +22,8 @@ GridSettings DistinctGridSettings(std::uint32_t style, std::uint32_t scroll,
     settings.selBackColour = Rgb(230, 30, 200);
     settings.linesColour = Rgb(40, 50, 60);
     settings.invalidColour = Rgb(70, 80, 90);
+    settings.validationErrorColour = Rgb(100, 10, 10);
+    settings.validationWarningColour = Rgb(100, 100, 10);
     settings.style = style;
     settings.scroll = scroll;
     settings.font = font;

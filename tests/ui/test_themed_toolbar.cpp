@@ -23,7 +23,7 @@
 namespace {
 
 // The main toolbar's buttons, and its image strips: a 32-pixel image per button.
-constexpr int kButtons = 8;
+constexpr int kButtons = 9;
 constexpr int kStripWidth = 32 * kButtons;
 
 // Paints the tool-button panel in one flat colour per state, so that the colour behind every
@@ -110,8 +110,8 @@ TEST_F(ThemedToolBarTest, ButtonsFollowTheResourceWithTheirIdsAndSizes) {
         if (!action->isSeparator())
             ids.push_back(action->data().toInt());
     }
-    EXPECT_EQ(layout, "BB|B|BBB|B|B");
-    EXPECT_EQ(ids, (std::vector<int>{ID_ADIF_OPEN, ID_ADIF_RELOAD, ID_ADIF_FIND, ID_ADIF_CHECK,
+    EXPECT_EQ(layout, "BB|B|BBBB|B|B");
+    EXPECT_EQ(ids, (std::vector<int>{ID_ADIF_OPEN, ID_ADIF_RELOAD, ID_ADIF_FIND, ID_ADIF_CHECK, ID_ADIF_VALIDATE,
                                      ID_ADIF_STATISTICS, ID_ADIF_CHARTS, ID_VISUAL_SETTINGS,
                                      ID_ADIF_RECASTER}));
     ASSERT_EQ(m_toolBar.Buttons().size(), std::size_t{kButtons});

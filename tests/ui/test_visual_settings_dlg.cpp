@@ -36,11 +36,14 @@ namespace {
 
 const char* const kSwatchNames[] = {
     "IDC_TEXT_COLOR",     "IDC_BACK_COLOR",     "IDC_HEAD_TEXT_COLOR", "IDC_HEAD_BACK_COLOR",
-    "IDC_SEL_TEXT_COLOR", "IDC_SEL_BACK_COLOR", "IDC_LINES_COLOR",     "IDC_INVALID_COLOR"};
+    "IDC_SEL_TEXT_COLOR", "IDC_SEL_BACK_COLOR", "IDC_LINES_COLOR",     "IDC_INVALID_COLOR",
+    "IDC_VALIDATION_ERROR_COLOR", "IDC_VALIDATION_WARNING_COLOR"};
 
 const char* const kColourValues[] = {"GridTextColor",     "GridBackColor",    "GridHeadTextColor",
                                      "GridHeadBackColor", "GridSelTextColor", "GridSelBackColor",
-                                     "GridLinesColor",    "GridInvalidColor"};
+                                     "GridLinesColor",    "GridInvalidColor",
+                                     "GridValidationErrorColor", "GridValidationWarningColor"};
+constexpr int kColours = static_cast<int>(std::size(kColourValues));
 
 CColorSwatch& Swatch(QDialog& dlg, const char* name) {
     auto* swatch = dlg.findChild<CColorSwatch*>(name);
@@ -126,15 +129,16 @@ protected:
     ScopedConfigHome m_config;
 };
 
-TEST_F(VisualSettingsDlgTest, FirstOpenShowsTheDefaultsAndOkAtOnceStoresAllEleven) {
+TEST_F(VisualSettingsDlgTest, FirstOpenShowsTheDefaultsAndOkAtOnceStoresAllThirteen) {
     CVisualSettingsDlg dlg;
     const SystemColours system = SystemColoursOf(dlg.palette());
     const COLORREF expected[] = {system.windowText,  system.window,      system.windowText,
                                  system.buttonFace,  Rgb(255, 255, 255), Rgb(240, 92, 92),
-                                 Rgb(192, 192, 192), Rgb(250, 200, 220)};
+                                 Rgb(192, 192, 192), Rgb(250, 200, 220), Rgb(250, 150, 150),
+                                 Rgb(255, 225, 140)};
     WhenModal<CVisualSettingsDlg>([&](CVisualSettingsDlg& d) {
         EXPECT_EQ(d.windowTitle(), "Visual Settings");
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < kColours; ++i)
             EXPECT_EQ(Swatch(d, kSwatchNames[i]).GetColor(), expected[i]) << kSwatchNames[i];
         QComboBox& style = List(d, "IDC_GRID_STYLE");
         QComboBox& scroll = List(d, "IDC_GRID_SCROLL");
@@ -155,7 +159,7 @@ TEST_F(VisualSettingsDlgTest, FirstOpenShowsTheDefaultsAndOkAtOnceStoresAllEleve
     ASSERT_EQ(dlg.exec(), QDialog::Accepted);
 
     const Stored stored = ReadStored();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kColours; ++i) {
         ASSERT_TRUE(stored.numbers.count(kColourValues[i])) << kColourValues[i];
         EXPECT_EQ(stored.numbers.at(kColourValues[i]), expected[i]) << kColourValues[i];
     }
@@ -281,6 +285,8 @@ TEST_F(VisualSettingsDlgTest, EachSwatchTakesTheColourDialogsChoiceAndShowsItWhe
         {"IDC_SEL_BACK_COLOR", [](const CellTable& t) { return t.GetSelectionBackColour(); }},
         {"IDC_LINES_COLOR", [](const CellTable& t) { return t.GetGridLineColour(); }},
         {"IDC_INVALID_COLOR", invalidNotShown},
+        {"IDC_VALIDATION_ERROR_COLOR", invalidNotShown},
+        {"IDC_VALIDATION_WARNING_COLOR", invalidNotShown},
     };
     // Every colour the sample shows, to see that the invalid-rows colour is none of them.
     const auto allShown = [&](const CellTable& t) {
@@ -337,7 +343,7 @@ TEST_F(VisualSettingsDlgTest, EachSwatchTakesTheColourDialogsChoiceAndShowsItWhe
     });
     ASSERT_EQ(dlg.exec(), QDialog::Accepted);
     const Stored stored = ReadStored();
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < kColours; ++i)
         EXPECT_EQ(stored.numbers.at(kColourValues[i]), Rgb(11 + i, 22 + i, 33 + i))
             << kColourValues[i];
 }
@@ -495,8 +501,8 @@ TEST_F(VisualSettingsDlgTest, KeyboardReachesEveryControl) {
         } mnemonics[] = {
             {Qt::Key_T, order[0]}, {Qt::Key_B, order[1]}, {Qt::Key_H, order[2]},
             {Qt::Key_K, order[3]}, {Qt::Key_S, order[4]}, {Qt::Key_A, order[5]},
-            {Qt::Key_L, order[6]}, {Qt::Key_I, order[7]}, {Qt::Key_Y, order[8]},
-            {Qt::Key_R, order[9]},
+            {Qt::Key_L, order[6]}, {Qt::Key_I, order[7]}, {Qt::Key_E, order[8]},
+            {Qt::Key_W, order[9]}, {Qt::Key_Y, order[10]}, {Qt::Key_R, order[11]},
         };
         for (const auto& m : mnemonics) {
             QTest::keyClick(QApplication::focusWidget(), m.key, Qt::AltModifier);

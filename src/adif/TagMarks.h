@@ -1,0 +1,69 @@
+// Where the bytes that shape a record chunk lie, one bit per byte, found in one scan of the
+// chunk: every "<" (where a tag may begin), every ":", "<" or ">" (where a name ends) and every
+// byte above 0x7F (a value that may count its length in characters). Both passes of the reader
+// ask these bits instead of reading the chunk byte by byte for each tag and each value.
+//
+// The scan compares 16 bytes at a time (SSE2, always there on x86-64) or 32 (AVX2, where the
+// CPU has it, chosen when the program starts); the plain scan, a byte at a time, is the
+// reference that the wide ones must match bit for bit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class TagMarks {
+public:
+    enum class Scan { Plain, Sse2, Avx2 };
+    // Whether this CPU runs `scan`; the widest one it runs.
+    static bool Runs(Scan scan);
+    static Scan Widest();
+
+    // Marks the bytes of `text` (which must stay as it is while the marks are asked).
+    void Build(std::string_view text) { Build(text, Widest()); }
+    void Build(std::string_view text, Scan scan);
+
+    std::size_t Size() const { return m_size; }
+    // Calls visit(position) for every "<", in order, until visit returns false.
+    template <class Visit>
+    void ForEachOpen(Visit visit) const {
+        for (std::size_t i = 0; i < m_blocks.size(); ++i)
+            for (std::uint64_t bits = m_blocks[i].opens; bits != 0; bits &= bits - 1)
+                if (!visit((i << 6) + static_cast<std::size_t>(__builtin_ctzll(bits)))) return;
+    }
+    // The first "<" at or after `from`; Size() when there is none.
+    std::size_t NextOpen(std::size_t from) const { return Next(&Block::opens, from); }
+    // The first ":", "<" or ">" at or after `from` (where a field name ends); Size() when none.
+    std::size_t NextNameEnd(std::size_t from) const { return Next(&Block::stops, from); }
+    // Whether a byte above 0x7F lies in [begin, end).
+    bool AnyWide(std::size_t begin, std::size_t end) const;
+
+    friend bool operator==(const TagMarks& a, const TagMarks& b);
+
+private:
+    struct Block {  // the marks of 64 bytes, bit k for byte k
+        std::uint64_t opens = 0;
+        std::uint64_t stops = 0;
+        std::uint64_t wide = 0;
+    };
+
+    std::size_t Next(std::uint64_t Block::*kind, std::size_t from) const {
+        if (from >= m_size) return m_size;
+        std::size_t i = from >> 6;
+        std::uint64_t bits = m_blocks[i].*kind & (~std::uint64_t{0} << (from & 63));
+        while (bits == 0) {
+            if (++i == m_blocks.size()) return m_size;
+            bits = m_blocks[i].*kind;
+        }
+        return (i << 6) + static_cast<std::size_t>(__builtin_ctzll(bits));
+    }
+    // Mark the bytes of whole blocks of 64, one at a time (the reference) or 16 or 32 at a
+    // time; a wide scan gives the last, partial block of the text a block of its own.
+    static void MarkPlain(const char* data, std::size_t blocks, Block* out);
+    static void MarkSse2(const char* data, std::size_t blocks, Block* out);
+    static void MarkAvx2(const char* data, std::size_t blocks, Block* out);
+
+    std::vector<Block> m_blocks;
+    std::size_t m_size = 0;
+};

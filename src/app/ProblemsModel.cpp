@@ -1,0 +1,174 @@
+#include "app/ProblemsModel.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <algorithm>
+#include <numeric>
+#include <string>
+
+#include "base/DisplayText.h"
+#include "base/ParallelFor.h"
+#include "log/RecordRows.h"
+#include "table/CellStore.h"
+#include "table/CellTable.h"
+
+namespace {
+
+const char* const kColumnNames[] = {"Line", "Field", "Severity", "Rule", "Value", "Message"};
+
+QString SeverityWord(Severity severity) {
+    switch (severity) {
+        case Severity::Error: return QStringLiteral("Error");
+        case Severity::Warning: return QStringLiteral("Warning");
+        case Severity::Note: return QStringLiteral("Note");
+    }
+    return {};
+}
+
+// A text on one line of the panel or of a copied line: tabs and line breaks as spaces.
+QString OneLine(QString text) {
+    for (QChar& c : text)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+}  // namespace
+
+CProblemsModel::CProblemsModel(const CellStore& cells, RecordRows& rows, QObject* parent)
+    : QAbstractTableModel(parent), m_cells(cells), m_rows(rows) {
+    QStyle* style = QApplication::style();
+    m_icons[static_cast<int>(Severity::Error)] = style->standardIcon(QStyle::SP_MessageBoxCritical);
+    m_icons[static_cast<int>(Severity::Warning)] = style->standardIcon(QStyle::SP_MessageBoxWarning);
+    m_icons[static_cast<int>(Severity::Note)] = style->standardIcon(QStyle::SP_MessageBoxInformation);
+}
+
+void CProblemsModel::SetListed(std::shared_ptr<const ListedProblems> listed) {
+    beginResetModel();
+    m_listed = std::move(listed);
+    Sort();
+    endResetModel();
+}
+
+std::size_t CProblemsModel::ListedAt(int row) const {
+    const auto r = static_cast<std::size_t>(row);
+    return m_order.empty() ? r : m_order[r];
+}
+
+int CProblemsModel::RowOfListed(std::size_t k) const {
+    if (!m_listed || k >= m_listed->Count()) return -1;
+    return m_order.empty() ? static_cast<int>(k) : m_rowOfListed[k];
+}
+
+int CProblemsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !m_listed ? 0 : static_cast<int>(m_listed->Count());
+}
+
+int CProblemsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString CProblemsModel::Text(const CellTable& table, const Problem& problem, int column) const {
+    const ProblemList& list = *m_listed->List();
+    const int row = m_rows.RowOf(problem.line);
+    switch (column) {
+        case LineColumn: return QString::number(problem.line);
+        case FieldColumn: return TextFromBytes(list.Field(table, problem, row));
+        case SeverityColumn: return SeverityWord(problem.rule->severity);
+        case RuleColumn: return TextFromBytes(problem.rule->id);
+        case ValueColumn: return OneLine(TextFromBytes(list.Value(table, problem, row)));
+        case MessageColumn: return OneLine(TextFromBytes(list.Message(table, problem, row)));
+        default: return {};
+    }
+}
+
+QVariant CProblemsModel::data(const QModelIndex& index, int role) const {
+    if (!m_listed || !index.isValid() || index.row() >= rowCount()) return {};
+    const Problem& problem = (*m_listed)[ListedAt(index.row())];
+    if (role == Qt::DecorationRole && index.column() == SeverityColumn)
+        return m_icons[static_cast<int>(problem.rule->severity)];
+    if (role == Qt::TextAlignmentRole && index.column() == LineColumn)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    if (role == Qt::ToolTipRole && index.column() != MessageColumn && index.column() != ValueColumn)
+        return {};
+    const auto table = m_cells.Read();
+    m_rows.Update(*table);
+    return Text(*table, problem, index.column());
+}
+
+QVariant CProblemsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+        return {};
+    return QString::fromLatin1(kColumnNames[section]);
+}
+
+void CProblemsModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= ColumnCount) return;
+    beginResetModel();
+    m_sortColumn = column;
+    m_sortOrder = order;
+    Sort();
+    endResetModel();
+}
+
+void CProblemsModel::Sort() {
+    m_order.clear();
+    m_rowOfListed.clear();
+    if (!m_listed || (m_sortColumn == LineColumn && m_sortOrder == Qt::AscendingOrder)) return;
+    const std::size_t count = m_listed->Count();
+    m_order.resize(count);
+    std::iota(m_order.begin(), m_order.end(), 0u);
+    const ListedProblems& listed = *m_listed;
+    const ProblemList& list = *listed.List();
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    const auto sortBy = [&](auto key) {
+        std::stable_sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return descending ? key(b) < key(a) : key(a) < key(b);
+        });
+    };
+    const auto table = m_cells.Read();
+    m_rows.Update(*table);
+    const auto row = [&](std::uint32_t k) { return m_rows.RowOf(listed[k].line); };
+    switch (m_sortColumn) {
+        case LineColumn: sortBy([&](std::uint32_t k) { return listed[k].line; }); break;
+        case SeverityColumn: sortBy([&](std::uint32_t k) { return listed[k].rule->severity; }); break;
+        case RuleColumn: sortBy([&](std::uint32_t k) { return listed[k].rule->id; }); break;
+        case FieldColumn:
+            sortBy([&](std::uint32_t k) { return list.Field(*table, listed[k], row(k)); });
+            break;
+        case ValueColumn:
+            sortBy([&](std::uint32_t k) { return list.Value(*table, listed[k], row(k)); });
+            break;
+        case MessageColumn: {
+            // Made once each, on the pool, rather than at every comparison.
+            std::vector<std::string> messages(count);
+            constexpr std::size_t kBlock = 4096;
+            ParallelFor((count + kBlock - 1) / kBlock, [&](std::size_t block, unsigned) {
+                const std::size_t end = std::min(count, (block + 1) * kBlock);
+                for (std::size_t k = block * kBlock; k < end; ++k)
+                    messages[k] = list.Message(*table, listed[k], row(static_cast<std::uint32_t>(k)));
+            });
+            sortBy([&](std::uint32_t k) -> const std::string& { return messages[k]; });
+            break;
+        }
+        default: break;
+    }
+    m_rowOfListed.assign(count, -1);
+    for (std::size_t r = 0; r < count; ++r) m_rowOfListed[m_order[r]] = static_cast<std::int32_t>(r);
+}
+
+QString CProblemsModel::TabSeparated(const std::vector<int>& rows) const {
+    QString text;
+    for (int c = 0; c < ColumnCount; ++c) text += (c ? "\t" : "") + QString::fromLatin1(kColumnNames[c]);
+    text += '\n';
+    if (!m_listed) return text;
+    const auto table = m_cells.Read();
+    m_rows.Update(*table);
+    for (const int row : rows) {
+        if (row < 0 || row >= rowCount()) continue;
+        const Problem& problem = (*m_listed)[ListedAt(row)];
+        for (int c = 0; c < ColumnCount; ++c) text += (c ? "\t" : "") + OneLine(Text(*table, problem, c));
+        text += '\n';
+    }
+    return text;
+}

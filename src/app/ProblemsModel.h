@@ -1,0 +1,58 @@
+// The problems panel's table: one row per listed problem (log/ProblemWalk.h), its texts read
+// from the log's table when a row is painted, so that a million problems cost no copy of a
+// cell. Columns Line, Field, Severity (an icon and the word), Rule, Value, Message; sorted by
+// any of them through an order of its own, the problems themselves staying as they are.
+//
+// GUI thread only. Each data() call reads the store under its read lock, as the grid's
+// painting does; RecordRows finds the row that holds a problem's record now.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "log/ProblemWalk.h"
+
+class CellStore;
+class RecordRows;
+
+class CProblemsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { LineColumn, FieldColumn, SeverityColumn, RuleColumn, ValueColumn, MessageColumn, ColumnCount };
+
+    CProblemsModel(const CellStore& cells, RecordRows& rows, QObject* parent = nullptr);
+
+    // Lists `listed` from now on (null: nothing), in the order of the last sort.
+    void SetListed(std::shared_ptr<const ListedProblems> listed);
+    const std::shared_ptr<const ListedProblems>& Listed() const { return m_listed; }
+    // The listed problem a row of the model shows: its index among the listed.
+    std::size_t ListedAt(int row) const;
+    // The model row that shows listed problem k; -1 for none.
+    int RowOfListed(std::size_t k) const;
+    // The selected rows' problems as tab-separated text, a line each, with the columns' names
+    // first; tabs and line breaks within a text become spaces.
+    QString TabSeparated(const std::vector<int>& rows) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    void sort(int column, Qt::SortOrder order) override;
+
+private:
+    // The text of one cell of the panel, the table read under the caller's lock.
+    QString Text(const CellTable& table, const Problem& problem, int column) const;
+    void Sort();
+
+    const CellStore& m_cells;
+    RecordRows& m_rows;
+    std::shared_ptr<const ListedProblems> m_listed;
+    int m_sortColumn = LineColumn;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    std::vector<std::uint32_t> m_order;     // listed index by model row; empty: as listed
+    std::vector<std::int32_t> m_rowOfListed;  // the reverse, when m_order is not empty
+    QIcon m_icons[3];                       // by Severity
+};
