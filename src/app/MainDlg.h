@@ -221,6 +221,7 @@ private:
     // Lays the walk out ahead of the next F8: after a listing, a sort or a change of the rows
     // shown.
     void PrepareWalk();
+    void PrepareWalkSoon();
     // F8 and Shift+F8: the next and previous problem from the grid's focus cell.
     void NextProblem();
     void PreviousProblem();

@@ -3,7 +3,6 @@
 // Enter in the panel, F8 and Shift+F8 anywhere in the window) and "only rows with problems".
 // What is found and where each problem's record lies are the document's (log/Problems.h,
 // log/RecordRows.h); the order of the walk is the grid's (log/ProblemWalk.h).
-#include <QLocale>
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
@@ -11,14 +10,11 @@
 
 #include "app/MainDlg.h"
 #include "app/ProblemsPanel.h"
+#include "base/DisplayText.h"
 #include "settings/ProblemSettings.h"
 #include "validate/ServiceProfiles.h"
 
 namespace {
-
-QString Grouped(long long number) {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(number);
-}
 
 // The name of "only rows with problems" among the row tests of the rows shown.
 constexpr char kProblemsRowTest[] = "problems";
@@ -43,12 +39,12 @@ void CMainDlg::SetupProblemsPanel() {
         m_walkAt.reset();
         if (m_pProblems->OnlyRowsWithProblems())
             NarrowToProblems();
-        PrepareWalk();
+        PrepareWalkSoon();
     });
     // A press on a header sorts the rows: the walk is laid out anew at once, not at the next F8.
     connect(&m_grid, &CGridCtrl::NmClick, this, [this](int row, int) {
         if (row == 0)
-            QTimer::singleShot(0, this, [this] { PrepareWalk(); });
+            PrepareWalkSoon();
     });
     connect(m_pProblems, &CProblemsPanel::OnlyRowsToggled, this, &CMainDlg::SetOnlyRowsWithProblems);
     connect(m_pProblems, &CProblemsPanel::CloseRequested, this, [this] { ShowProblemsPanel(false); });
@@ -140,6 +136,12 @@ void CMainDlg::ToggleProblemsPanel() {
     ShowProblemsPanel(!m_bProblemsShown);
 }
 
+void CMainDlg::PrepareWalkSoon() {
+    // An event of its own: what asked for it paints first, and an F8 before it makes the walk
+    // itself.
+    QTimer::singleShot(0, this, [this] { PrepareWalk(); });
+}
+
 void CMainDlg::PrepareWalk() {
     if (!m_pProblems->Listed())
         return;
@@ -227,8 +229,8 @@ void CMainDlg::GoToProblem(const ProblemWalk::Stop& stop, bool showInPanel) {
     m_walkPosition = stop.position;
     if (showInPanel)
         m_pProblems->ShowCurrent(stop.listed);
-    SetNotice("Problem " + Grouped(static_cast<long long>(stop.rank) + 1) + " of " +
-              Grouped(static_cast<long long>(m_walk->Count())));
+    SetNotice("Problem " + GroupedNumber(static_cast<long long>(stop.rank) + 1) + " of " +
+              GroupedNumber(static_cast<long long>(m_walk->Count())));
 }
 
 void CMainDlg::ToggleOnlyRowsWithProblems() {

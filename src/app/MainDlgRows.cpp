@@ -1,7 +1,6 @@
 // The main window's rows shown: the filter bar, the other narrowings beside it, the rows found
 // off the GUI thread and set as the grid's row view, and the status texts of the rows shown
 // and of the selection.
-#include <QLocale>
 #include <utility>
 
 #include "app/MainDlg.h"
@@ -98,15 +97,14 @@ void CMainDlg::OnRowsFound(const NarrowedRows& found) {
         m_grid.EnsureVisible(focusPosition, focus.column);
     }
     m_strRowFilter = found.all ? std::string() : m_narrowing.filterText;
-    const QLocale grouping(QLocale::English, QLocale::UnitedStates);
     m_strShownText = found.all ? QString()
                                : QStringLiteral("Showing %1 of %2 QSOs")
-                                     .arg(grouping.toString(shown), grouping.toString(all));
+                                     .arg(GroupedNumber(shown), GroupedNumber(all));
     if (std::exchange(m_bNoticeRows, false) && !found.all)
         SetNotice(m_strShownText);
     else
         ShowStatusText();
-    PrepareWalk();  // F8 goes through the rows shown
+    PrepareWalkSoon();  // F8 goes through the rows shown
 }
 
 void CMainDlg::ResetNarrowing() {

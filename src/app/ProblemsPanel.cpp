@@ -5,10 +5,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/DisplayText.h"
 #include "validate/ServiceProfiles.h"
 
 namespace {
@@ -16,12 +16,8 @@ namespace {
 // The severity filter's entries, in order: all, then each severity.
 constexpr int kAllSeverities = 0;
 
-QString Grouped(long long number) {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(number);
-}
-
 QString Counted(long long count, const char* one, const char* many) {
-    return Grouped(count) + ' ' + (count == 1 ? one : many);
+    return GroupedNumber(count) + ' ' + (count == 1 ? one : many);
 }
 
 }  // namespace
@@ -169,7 +165,7 @@ void CProblemsPanel::ShowTitle() {
         if (const long long notes = m_problems->Count(Severity::Note)) title += ", " + Counted(notes, "note", "notes");
         const std::size_t listed = m_model.Listed() ? m_model.Listed()->Count() : 0;
         if (listed != m_problems->Count())
-            title += " (" + Grouped(static_cast<long long>(listed)) + " listed)";
+            title += " (" + GroupedNumber(static_cast<long long>(listed)) + " listed)";
         if (m_problems->Stopped()) title += " (stopped)";
     }
     m_title.setText(title);

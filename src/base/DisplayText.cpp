@@ -1,5 +1,7 @@
 #include "base/DisplayText.h"
 
+#include <QLocale>
+
 #include <cstdint>
 
 namespace {
@@ -96,4 +98,8 @@ void ShownUtf8(std::string_view bytes, std::string& out) {
 std::string BytesFromText(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+QString GroupedNumber(long long number) {
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(number);
 }

@@ -19,3 +19,6 @@ void ShownUtf8(std::string_view bytes, std::string& out);
 
 // The reverse for texts a person types or pastes into a cell: UTF-8.
 std::string BytesFromText(const QString& text);
+
+// A count as the window writes it, in groups of three digits: "100,000".
+QString GroupedNumber(long long number);

@@ -71,7 +71,7 @@ protected:
     void Start(const std::string& log) { StartMainWindow(m_dlg, log); }
 
     // In the next Export dialog: presses Down in the file type box `downs` times, types `name`
-    // (a path) and accepts; `offered` gets the name it offered first.
+    // (a path; none: the name offered stays) and accepts; `offered` gets the name it offered.
     void AnswerExportDialog(const QString& name, int downs = 0, bool allColumns = false) {
         WhenModal<CExportDlg>([this, name, downs, allColumns](CExportDlg& dialog) {
             auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
@@ -84,7 +84,8 @@ protected:
             for (int i = 0; i < downs; ++i)
                 QTest::keyClick(types, Qt::Key_Down);
             all->setChecked(allColumns);
-            edit->setText(name);
+            if (!name.isEmpty())
+                edit->setText(name);
             QMetaObject::invokeMethod(&dialog, "accept");
         });
     }
@@ -179,10 +180,11 @@ TEST_F(MainExportTest, CtrlSWritesTheRowsTheGridShowsInItsOrderInTheFormatChosen
         {"named.adx", 2, "named.adx", "<?xml"},
         {"long.adif", 1, "long.adif", "ADIF export"},
         {"notes.txt", 2, "notes.txt", "CALL,"},
+        {"", 1, "log-export.adx", "<?xml"},  // the name offered takes the type's extension
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        AnswerExportDialog(m_files.FilePath(c.typed), c.downs);
+        AnswerExportDialog(*c.typed ? m_files.FilePath(c.typed) : QString(), c.downs);
         PressCtrlS();
         WaitForTheJobs();
         EXPECT_TRUE(Messages().empty());
