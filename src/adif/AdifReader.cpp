@@ -56,10 +56,12 @@ struct Part {
 
 // What a part's reading takes beside the table, as it grows with the file: the chunk being
 // put together (a string that may have doubled), its copy with the line ends put back and
-// those line ends; the read buffer; a batch of cell references; the tags of a record.
+// those line ends, and its marks; the read buffer; a batch of cell references; the tags of a
+// record.
 std::uint64_t ReadingBytes(std::uint64_t longestChunk, std::uint64_t columns, std::uint64_t batchRows,
                            std::uint64_t buffer) {
-    return 4 * longestChunk + buffer + columns * (batchRows * sizeof(CellRef) + sizeof(TagLocator::Tag));
+    return 4 * longestChunk + TagMarks::BytesFor(longestChunk) + buffer +
+           columns * (batchRows * sizeof(CellRef) + sizeof(TagLocator::Tag));
 }
 
 constexpr std::uint64_t kDefaultBufferBytes = 256u << 10;

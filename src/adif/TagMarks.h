@@ -25,6 +25,8 @@ public:
     void Build(std::string_view text, Scan scan);
 
     std::size_t Size() const { return m_size; }
+    // The memory the marks of a text of `bytes` take.
+    static std::uint64_t BytesFor(std::uint64_t bytes) { return (bytes / 64 + 1) * sizeof(Block); }
     // Calls visit(position) for every "<", in order, until visit returns false.
     template <class Visit>
     void ForEachOpen(Visit visit) const {
