@@ -42,7 +42,7 @@ const CliCommand kCommands[] = {
      "check every record against the ADIF 3.1.6 standard (and services' rules): one line per "
      "finding, then the counts",
      RunValidate},
-    {"dupes", "[--window MIN] [--mode-group] [--format text|json] FILE", 1, 6,
+    {"dupes", "[OPTIONS] FILE", 1, 6,
      "  --window MIN          how many minutes after a QSO the same CALL, band and mode count\n"
      "                        as a duplicate of it (default 15; 0: only at the same time)\n"
      "  --mode-group          compare only the modes' groups, CW, PHONE, DATA and IMAGE, not\n"

@@ -33,25 +33,31 @@ struct DupesArguments {
 
 // [--window MIN] [--mode-group] [--format text|json] FILE, the options anywhere; false, with
 // the reason in `error` for a bad value, on anything else.
-bool ReadArguments(const std::vector<std::string>& words, DupesArguments& read, std::string& error) {
+bool ReadArguments(const std::vector<std::string>& words, DupesArguments& read,
+                   std::string& error) {
     std::vector<std::string> rest;
     bool options = true;
     for (const std::string& word : words) {
         options = options && word != "--";
-        if (options && word == "--mode-group") read.rule.modeGroup = true;
-        else rest.push_back(word);
+        if (options && word == "--mode-group")
+            read.rule.modeGroup = true;
+        else
+            rest.push_back(word);
     }
     const std::optional<CliArguments> arguments = SplitCliOptions(rest, {"--window", "--format"});
-    if (!arguments || arguments->operands.size() != 1) return false;
+    if (!arguments || arguments->operands.size() != 1)
+        return false;
     const std::string format = arguments->Option("--format", "text");
-    if (format != "text" && format != "json") return false;
+    if (format != "text" && format != "json")
+        return false;
     read.json = format == "json";
     const std::string window = arguments->Option("--window", "15");
     char* end = nullptr;
     errno = 0;
     const long minutes = std::strtol(window.c_str(), &end, 10);
     if (window.empty() || *end || errno || minutes < 0 || minutes > kMaxWindowMinutes) {
-        error = "--window: " + window + " is not a number of minutes from 0 to " + std::to_string(kMaxWindowMinutes);
+        error = "--window: " + window + " is not a number of minutes from 0 to " +
+                std::to_string(kMaxWindowMinutes);
         return false;
     }
     read.rule.windowMinutes = static_cast<int>(minutes);
@@ -63,7 +69,8 @@ bool ReadArguments(const std::vector<std::string>& words, DupesArguments& read, 
 std::string MissingFields(const DuplicateColumns& columns) {
     std::vector<std::string> missing;
     const auto add = [&](bool lacks, const char* name) {
-        if (lacks) missing.push_back(std::string("no ") + name);
+        if (lacks)
+            missing.push_back(std::string("no ") + name);
     };
     add(columns.call < 0, "CALL");
     add(columns.band < 0 && columns.freq < 0, "BAND or FREQ");
@@ -90,16 +97,20 @@ public:
         int first = -1;
         for (const Duplicate& d : found.InGroupOrder()) {
             if (d.first != first) {
-                if (first >= 0) m_out += m_json ? "]}," : "\n";
+                if (first >= 0)
+                    m_out += m_json ? "]}," : "\n";
                 first = d.first;
-                if (m_json) m_out += "\n  {\"kept\": ";
+                if (m_json)
+                    m_out += "\n  {\"kept\": ";
                 AppendRecord(d.first, nullptr);
-                if (m_json) m_out += ", \"duplicates\": [";
+                if (m_json)
+                    m_out += ", \"duplicates\": [";
                 m_firstInGroup = true;
             }
             AppendRecord(d.row, &d);
         }
-        if (m_json && first >= 0) m_out += "]}\n ";
+        if (m_json && first >= 0)
+            m_out += "]}\n ";
     }
 
     std::string& Text() { return m_out; }
@@ -113,17 +124,19 @@ private:
         const std::string_view date = m_table.GetItemTextView(row, m_columns.date);
         const std::string_view time = m_table.GetItemTextView(row, m_columns.time);
         if (!m_json) {
-            for (const std::string_view text : {std::string_view(line), key.call, key.band, std::string_view(mode), date, time}) {
+            for (const std::string_view text :
+                 {std::string_view(line), key.call, key.band, std::string_view(mode), date, time}) {
                 AppendEscaped(m_out, text);
                 m_out.push_back('\t');
             }
-            m_out += !duplicate       ? std::string("kept")
+            m_out += !duplicate         ? std::string("kept")
                      : duplicate->exact ? DifferenceText(duplicate->seconds) + ", exact copy"
                                         : DifferenceText(duplicate->seconds);
             m_out.push_back('\n');
             return;
         }
-        if (duplicate) m_out += m_firstInGroup ? "\n    " : ",\n    ";
+        if (duplicate)
+            m_out += m_firstInGroup ? "\n    " : ",\n    ";
         m_firstInGroup = m_firstInGroup && !duplicate;
         m_out += "{\"line\": " + line + ", \"call\": ";
         AppendJsonString(m_out, key.call);
@@ -142,7 +155,8 @@ private:
     }
 
     std::string LineText(int row) const {
-        return m_table.GetFixedColumnCount() > 0 ? std::string(m_table.GetItemTextView(row, 0)) : std::to_string(row);
+        return m_table.GetFixedColumnCount() > 0 ? std::string(m_table.GetItemTextView(row, 0))
+                                                 : std::to_string(row);
     }
 
     const CellTable& m_table;
@@ -159,23 +173,26 @@ int RunDupes(const std::vector<std::string>& operands) {
     DupesArguments read;
     std::string error;
     if (!ReadArguments(operands, read, error)) {
-        if (!error.empty()) std::fprintf(stderr, "%s: %s\n", kCliName, error.c_str());
+        if (!error.empty())
+            std::fprintf(stderr, "%s: %s\n", kCliName, error.c_str());
         return ReportBadUsage();
     }
     LogDocument document;
     const CliLoad load = LoadLogForCli(read.path, document);
-    if (!load.loaded) return kExitNoEntries;
+    if (!load.loaded)
+        return kExitNoEntries;
 
     const auto table = document.Cells().Read();
     const DuplicateColumns columns = FindDuplicateColumns(*table);
     if (!columns.CanCompare()) {
-        std::fprintf(stderr, "%s: %s: the log has %s, which the comparison of QSOs needs\n", kCliName,
-                     read.path.c_str(), MissingFields(columns).c_str());
+        std::fprintf(stderr, "%s: %s: the log has %s, which the comparison of QSOs needs\n",
+                     kCliName, read.path.c_str(), MissingFields(columns).c_str());
         return kDupesMissingField;
     }
     const Duplicates found = FindDuplicates(*table, read.rule);
     long long exact = 0;
-    for (const Duplicate& d : found.byRow) exact += d.exact;
+    for (const Duplicate& d : found.byRow)
+        exact += d.exact;
 
     DupesReport report(*table, read.rule, read.json);
     std::string& out = report.Text();
@@ -190,17 +207,21 @@ int RunDupes(const std::vector<std::string>& operands) {
     report.AppendGroups(found);
     const std::string groups = std::to_string(found.Groups());
     if (read.json) {
-        out += "],\n \"group_count\": " + groups + ", \"duplicates\": " + std::to_string(found.byRow.size()) +
+        out += "],\n \"group_count\": " + groups +
+               ", \"duplicates\": " + std::to_string(found.byRow.size()) +
                ", \"exact_copies\": " + std::to_string(exact) + "}\n";
     } else {
-        if (!found.byRow.empty()) out.push_back('\n');
-        out += Plural(found.records, "record", "records") + ", " + Plural(found.Groups(), "group", "groups") + ", " +
-               Plural(static_cast<long long>(found.byRow.size()), "duplicate", "duplicates") + " (" +
-               Plural(exact, "exact copy", "exact copies") + "), " + std::to_string(found.notCompared) +
-               " not compared\n";
+        if (!found.byRow.empty())
+            out.push_back('\n');
+        out += Plural(found.records, "record", "records") + ", " +
+               Plural(found.Groups(), "group", "groups") + ", " +
+               Plural(static_cast<long long>(found.byRow.size()), "duplicate", "duplicates") +
+               " (" + Plural(exact, "exact copy", "exact copies") + "), " +
+               std::to_string(found.notCompared) + " not compared\n";
     }
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "%s: cannot write the duplicates: %s\n", kCliName, std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot write the duplicates: %s\n", kCliName,
+                     std::strerror(errno));
         return kDupesWriteError;
     }
     if (load.readError) {

@@ -32,14 +32,17 @@ private:
 FilterForm DuplicateFilterForm(const CellTable& table) {
     FilterForm form;
     form.name = "dupes";
-    form.make = [&table](FilterOp op, std::string_view value, std::string& error) -> std::shared_ptr<const RowTest> {
+    form.make = [&table](FilterOp op, std::string_view value,
+                         std::string& error) -> std::shared_ptr<const RowTest> {
         const bool yes = EqualFolded(value, "yes"), no = EqualFolded(value, "no");
         if ((op != FilterOp::Equal && op != FilterOp::NotEqual) || (!yes && !no)) {
             error = "dupes only goes with =no, =yes, !=no and !=yes.";
             return nullptr;
         }
         if (!FindDuplicateColumns(table).CanCompare()) {
-            error = "this log lacks a field the comparison needs: CALL, BAND or FREQ, MODE, QSO_DATE and TIME_ON.";
+            error =
+                "this log lacks a field the comparison needs: CALL, BAND or FREQ, MODE, QSO_DATE "
+                "and TIME_ON.";
             return nullptr;
         }
         return std::make_shared<DuplicateTest>(table, yes == (op == FilterOp::Equal));

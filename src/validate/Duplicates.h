@@ -38,9 +38,9 @@ struct DuplicateRule {
 };
 
 struct Duplicate {
-    int row = 0;        // the table row of the duplicate
-    int first = 0;      // the table row of the record its group keeps
-    int seconds = 0;    // how much later than the first it was made, 0 and up
+    int row = 0;         // the table row of the duplicate
+    int first = 0;       // the table row of the record its group keeps
+    int seconds = 0;     // how much later than the first it was made, 0 and up
     bool exact = false;  // every field equal to the first's
 };
 
@@ -82,8 +82,8 @@ struct DuplicateKey {
     long long seconds = 0;  // QSO_DATE + TIME_ON, seconds since 1970-01-01
     bool comparable = false;
 };
-DuplicateKey DuplicateKeyOf(const CellTable& table, const DuplicateColumns& columns, const DuplicateRule& rule,
-                            int row);
+DuplicateKey DuplicateKeyOf(const CellTable& table, const DuplicateColumns& columns,
+                            const DuplicateRule& rule, int row);
 // The mode as a report shows it: the submode where there is one, else the mode; upper case.
 std::string ShownMode(const DuplicateKey& key);
 

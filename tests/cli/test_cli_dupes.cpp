@@ -172,7 +172,8 @@ TEST(CliDupes, UsageMissingFieldsAndFilesThatCannotBeRead) {
     }
 
     const Outcome help = RunCli({"--help"});
-    EXPECT_NE(help.out.find("dupes [--window MIN] [--mode-group] [--format text|json] FILE"), std::string::npos);
+    EXPECT_NE(help.out.find("\n       tallyscope-cli dupes [OPTIONS] FILE\n"), std::string::npos);
+    EXPECT_NE(help.out.find("\nOptions of dupes:\n  --window MIN  "), std::string::npos);
     EXPECT_NE(help.out.find("Exit codes of dupes, beside 1 and 2:\n  0  no duplicate found\n  3  "), std::string::npos);
 }
 
