@@ -114,6 +114,8 @@ CMainDlg::CMainDlg(std::vector<std::string> arguments, QWidget* parent)
 
 CMainDlg::~CMainDlg() {
     StopJobsAndWait();
+    // The panel, a child, outlives the document whose store its sorts read.
+    m_pProblems->Model().StopSorting();
 }
 
 bool CMainDlg::Create() {

@@ -2,12 +2,8 @@
 
 #include <QApplication>
 #include <QStyle>
-#include <algorithm>
-#include <numeric>
-#include <string>
 
 #include "base/DisplayText.h"
-#include "base/ParallelFor.h"
 #include "log/RecordRows.h"
 #include "table/CellStore.h"
 #include "table/CellTable.h"
@@ -35,18 +31,25 @@ QString OneLine(QString text) {
 }  // namespace
 
 CProblemsModel::CProblemsModel(const CellStore& cells, RecordRows& rows, QObject* parent)
-    : QAbstractTableModel(parent), m_cells(cells), m_rows(rows) {
+    : QAbstractTableModel(parent), m_cells(cells), m_rows(rows), m_sorter(cells) {
     QStyle* style = QApplication::style();
     m_icons[static_cast<int>(Severity::Error)] = style->standardIcon(QStyle::SP_MessageBoxCritical);
     m_icons[static_cast<int>(Severity::Warning)] = style->standardIcon(QStyle::SP_MessageBoxWarning);
     m_icons[static_cast<int>(Severity::Note)] = style->standardIcon(QStyle::SP_MessageBoxInformation);
+    connect(&m_sorter, &CProblemSorter::Sorted, this, [this](const SortedProblems& sorted) {
+        if (sorted.sort.listed != m_listed) return;  // made for a listing since replaced
+        ShowOrder(sorted.order);
+    });
 }
 
 void CProblemsModel::SetListed(std::shared_ptr<const ListedProblems> listed) {
+    m_sorter.Cancel();
     beginResetModel();
     m_listed = std::move(listed);
-    Sort();
+    m_order.clear();
+    m_rowOfListed.clear();
     endResetModel();
+    AskForOrder();
 }
 
 std::size_t CProblemsModel::ListedAt(int row) const {
@@ -104,57 +107,40 @@ QVariant CProblemsModel::headerData(int section, Qt::Orientation orientation, in
 
 void CProblemsModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= ColumnCount) return;
-    beginResetModel();
     m_sortColumn = column;
     m_sortOrder = order;
-    Sort();
-    endResetModel();
+    AskForOrder();
 }
 
-void CProblemsModel::Sort() {
-    m_order.clear();
-    m_rowOfListed.clear();
-    if (!m_listed || (m_sortColumn == LineColumn && m_sortOrder == Qt::AscendingOrder)) return;
-    const std::size_t count = m_listed->Count();
-    m_order.resize(count);
-    std::iota(m_order.begin(), m_order.end(), 0u);
-    const ListedProblems& listed = *m_listed;
-    const ProblemList& list = *listed.List();
-    const bool descending = m_sortOrder == Qt::DescendingOrder;
-    const auto sortBy = [&](auto key) {
-        std::stable_sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return descending ? key(b) < key(a) : key(a) < key(b);
-        });
-    };
-    const auto table = m_cells.Read();
-    m_rows.Update(*table);
-    const auto row = [&](std::uint32_t k) { return m_rows.RowOf(listed[k].line); };
-    switch (m_sortColumn) {
-        case LineColumn: sortBy([&](std::uint32_t k) { return listed[k].line; }); break;
-        case SeverityColumn: sortBy([&](std::uint32_t k) { return listed[k].rule->severity; }); break;
-        case RuleColumn: sortBy([&](std::uint32_t k) { return listed[k].rule->id; }); break;
-        case FieldColumn:
-            sortBy([&](std::uint32_t k) { return list.Field(*table, listed[k], row(k)); });
-            break;
-        case ValueColumn:
-            sortBy([&](std::uint32_t k) { return list.Value(*table, listed[k], row(k)); });
-            break;
-        case MessageColumn: {
-            // Made once each, on the pool, rather than at every comparison.
-            std::vector<std::string> messages(count);
-            constexpr std::size_t kBlock = 4096;
-            ParallelFor((count + kBlock - 1) / kBlock, [&](std::size_t block, unsigned) {
-                const std::size_t end = std::min(count, (block + 1) * kBlock);
-                for (std::size_t k = block * kBlock; k < end; ++k)
-                    messages[k] = list.Message(*table, listed[k], row(static_cast<std::uint32_t>(k)));
-            });
-            sortBy([&](std::uint32_t k) -> const std::string& { return messages[k]; });
-            break;
-        }
-        default: break;
+void CProblemsModel::AskForOrder() {
+    if (m_listed && (m_sortColumn != LineColumn || m_sortOrder != Qt::AscendingOrder)) {
+        m_sorter.Sort({m_listed, m_sortColumn, m_sortOrder == Qt::DescendingOrder});
+        return;
     }
-    m_rowOfListed.assign(count, -1);
-    for (std::size_t r = 0; r < count; ++r) m_rowOfListed[m_order[r]] = static_cast<std::int32_t>(r);
+    m_sorter.Cancel();
+    if (!m_order.empty()) ShowOrder({});
+    else emit Sorted();
+}
+
+void CProblemsModel::ShowOrder(std::vector<std::uint32_t> order) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::size_t> listedBefore;
+    listedBefore.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& index : before) listedBefore.push_back(ListedAt(index.row()));
+    m_order = std::move(order);
+    m_rowOfListed.clear();
+    if (!m_order.empty()) {
+        m_rowOfListed.assign(m_order.size(), -1);
+        for (std::size_t r = 0; r < m_order.size(); ++r) m_rowOfListed[m_order[r]] = static_cast<std::int32_t>(r);
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (int i = 0; i < before.size(); ++i)
+        after.push_back(index(RowOfListed(listedBefore[static_cast<std::size_t>(i)]), before[i].column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit Sorted();
 }
 
 QString CProblemsModel::TabSeparated(const std::vector<int>& rows) const {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,14 @@ protected:
     void WaitForTheRows() {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !m_dlg->IsNarrowing(); }));
         QApplication::processEvents();
+    }
+    // The panel's order is made off the GUI thread.
+    void SortPanel(int column, Qt::SortOrder order) {
+        Panel().View().sortByColumn(column, order);
+        WaitForTheSort();
+    }
+    void WaitForTheSort() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Panel().Model().IsSorting(); }, 20000));
     }
     void PressF8(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(&m_dlg->Grid(), Qt::Key_F8, modifiers);
@@ -234,11 +243,72 @@ TEST_F(MainProblemsTest, AClickEnterAndF8WalkToTheCellsInTheGridsOrder) {
     EXPECT_EQ(FocusedCell(*m_dlg), "4 N3FJP_X");
 
     // The panel sorted by rule: each row still leads to its own cell.
-    Panel().View().sortByColumn(CProblemsModel::RuleColumn, Qt::AscendingOrder);
+    SortPanel(CProblemsModel::RuleColumn, Qt::AscendingOrder);
     ASSERT_EQ(PanelRow(Panel(), 0), "4 SWL Error boolean 0");
     ClickPanelRow(0);
     EXPECT_EQ(FocusedCell(*m_dlg), "4 SWL");
     EXPECT_EQ(m_dlg->StatusText(), "Problem 2 of 12");
+}
+
+// A sort of the panel keeps the rows as they were until the new order is ready, then changes
+// them in one step with the current and selected problems kept; a newer sort supersedes one
+// still being made, and a load drops one.
+TEST_F(MainProblemsTest, APanelSortKeepsTheOrderUntilReadyThenSwitchesInOneStep) {
+    Start(kFindings);
+    Validate();
+    CProblemsModel& model = Panel().Model();
+    const auto messages = [&] {
+        std::vector<std::string> texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts.push_back(model.index(row, CProblemsModel::MessageColumn).data().toString().toStdString());
+        return texts;
+    };
+    const std::vector<std::string> asListed = messages();
+    ClickPanelRow(6);  // 3 SWR, current and selected
+    int switches = 0;
+    QObject::connect(&model, &QAbstractItemModel::layoutChanged, [&] { ++switches; });
+
+    Panel().View().sortByColumn(CProblemsModel::MessageColumn, Qt::AscendingOrder);
+    EXPECT_EQ(messages(), asListed) << "the rows change only when the order is ready";
+    WaitForTheSort();
+    EXPECT_EQ(switches, 1);
+    std::vector<std::string> sorted = asListed;
+    std::stable_sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(messages(), sorted);
+    const QModelIndex current = Panel().View().currentIndex();
+    EXPECT_EQ(PanelRow(Panel(), current.row()), "3 SWR Error number high");
+    const QModelIndexList selected = Panel().View().selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().row(), current.row());
+
+    // The walk after the sort: a row leads to its own cell, F8 goes on in the grid's order.
+    ClickPanelRow(0);
+    const std::string first = PanelRow(Panel(), 0);
+    EXPECT_EQ(FocusedCell(*m_dlg), first.substr(0, first.find(' ', 2)));
+    m_dlg->Grid().SetFocusCell(m_dlg->Grid().PositionOfTableRow(LineRow(*m_dlg, 3)), ColumnNamed(*m_dlg, "SWR"));
+    PressF8();
+    EXPECT_EQ(FocusedCell(*m_dlg), "3 ANTENNA");
+    EXPECT_EQ(PanelRow(Panel(), Panel().View().currentIndex().row()).substr(0, 9), "3 ANTENNA");
+
+    // A sort asked for while another is being made: only the newer one is shown.
+    switches = 0;
+    Panel().View().sortByColumn(CProblemsModel::MessageColumn, Qt::DescendingOrder);
+    Panel().View().sortByColumn(CProblemsModel::RuleColumn, Qt::DescendingOrder);
+    WaitForTheSort();
+    QTest::qWait(50);  // an older order that would still arrive
+    EXPECT_EQ(switches, 1);
+    std::vector<std::string> rules;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rules.push_back(model.index(row, CProblemsModel::RuleColumn).data().toString().toStdString());
+    EXPECT_TRUE(std::is_sorted(rules.rbegin(), rules.rend())) << rules.front();
+    EXPECT_EQ(PanelRow(Panel(), model.rowCount() - 1), "4 SWL Error boolean 0");
+
+    // A load while a sort is being made: the new log's panel is empty and stays so.
+    Panel().View().sortByColumn(CProblemsModel::ValueColumn, Qt::AscendingOrder);
+    m_dlg->StartLoad(kRules);
+    WaitForTheSort();
+    QTest::qWait(50);
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 // The filter lists a severity or a rule; "only rows with problems" shows the rows of the
