@@ -5,7 +5,8 @@
 //  - F8 and Shift+F8 from the grid (each press until the cell is selected and painted), the
 //    first after a sort of the grid (the walk is made again), and a click in the panel;
 //  - "only rows with problems" on and off (Ctrl+Shift+E until the grid has painted);
-//  - the panel scrolled by a page and sorted by message.
+//  - the panel scrolled by a page; sorted by message and by rule, until the rows change, and
+//    the longest the painting is kept waiting meanwhile (the order is made off the GUI thread).
 //   bench_problems_window [FILE.adi] [presses (default 200)]   (without FILE: a generated
 //   1M-QSO log)
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MainDlg.h"
@@ -192,12 +194,36 @@ int main(int argc, char** argv) {
         }));
     const Spread page = SpreadOf(pages);
     std::printf("panel scrolled: median %.1f ms, worst %.1f ms a jump\n", page.median, page.worst);
-    const qint64 byMessage = Timed(*view.viewport(), [&] {
-        view.sortByColumn(CProblemsModel::MessageColumn, Qt::AscendingOrder);
-    });
-    const qint64 byRule = Timed(*view.viewport(), [&] {
-        view.sortByColumn(CProblemsModel::RuleColumn, Qt::AscendingOrder);
-    });
-    std::printf("panel sorted by message in %.1f ms, by rule in %.1f ms\n", Ms(byMessage), Ms(byRule));
+    // Sorted by message and by rule: the order is made off the GUI thread; how long until the
+    // rows change, and the longest the event loop (the painting) is kept waiting meanwhile.
+    CProblemsModel& model = panel.Model();
+    const auto sortBy = [&](int column) {
+        QElapsedTimer since;
+        qint64 last = 0, gap = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = since.nsecsElapsed();
+            gap = std::max(gap, now - last);
+            last = now;
+            view.viewport()->update();
+        });
+        tick.start();
+        since.start();
+        view.sortByColumn(column, Qt::AscendingOrder);
+        gap = std::max(gap, since.nsecsElapsed());  // the call itself
+        last = since.nsecsElapsed();
+        while (model.IsSorting()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        view.viewport()->repaint();
+        QApplication::processEvents();
+        const qint64 shown = since.nsecsElapsed();
+        gap = std::max(gap, shown - last);
+        return std::pair<qint64, qint64>(shown, gap);
+    };
+    const auto [byMessage, messageGap] = sortBy(CProblemsModel::MessageColumn);
+    const auto [byRule, ruleGap] = sortBy(CProblemsModel::RuleColumn);
+    std::printf("panel sorted by message in %.1f ms (painting kept waiting at most %.1f ms), by rule in %.1f ms "
+                "(at most %.1f ms)\n",
+                Ms(byMessage), Ms(messageGap), Ms(byRule), Ms(ruleGap));
     return 0;
 }
