@@ -35,9 +35,7 @@ constexpr int kRowsPerBatch = 2048;
 // The table's row count is an int and includes the header row.
 constexpr long long kMaxRecords = std::numeric_limits<int>::max() - 2;
 
-// A log of a few MB (10,000 QSOs) is read in parts too: on one thread its second pass alone
-// took twice the time the window needs to start.
-constexpr std::uint64_t kMinimumPartBytes = 1u << 20;
+constexpr std::uint64_t kMinimumPartBytes = 4u << 20;
 
 // One part of the file and what a pass learns from it.
 struct Part {
