@@ -13,11 +13,11 @@ std::vector<AdifHeaderField> ParseAdifHeader(std::string_view text) {
         const std::size_t nameEnd = adif::FindNameEnd(text, at + 1);
         if (nameEnd >= text.size() || text[nameEnd] != ':' || nameEnd == at + 1) continue;
         AdifHeaderField field;
-        field.name = adif::AsciiUpperCopy(text.substr(at + 1, nameEnd - at - 1));
+        field.name = UpperCopy(text.substr(at + 1, nameEnd - at - 1));
         // "<NAME:LENGTH:T>": the type follows the length's digits.
         std::size_t i = nameEnd + 1;
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-        if (i + 2 < text.size() && text[i] == ':' && text[i + 2] == '>') field.type = adif::AsciiUpper(text[i + 1]);
+        if (i + 2 < text.size() && text[i] == ':' && text[i + 2] == '>') field.type = UpperAscii(text[i + 1]);
         std::string_view value;
         if (!adif::ValueAt(text, at, nameEnd + 1 - at, /*stripBrackets=*/false, scratch, value)) continue;
         field.value.assign(value);

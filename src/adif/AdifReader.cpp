@@ -119,7 +119,7 @@ void CAdifReader::SetParallelism(unsigned maxThreads, std::uint64_t minimumPartB
 
 bool ExtractField(std::string_view chunk, const std::string& name, bool stripBrackets,
                   std::string& value) {
-    const std::string upper = adif::AsciiUpperCopy(chunk);
+    const std::string upper = UpperCopy(chunk);
     const std::string key = "<" + name + ":";
     const std::size_t pos = upper.find(key);
     if (pos == std::string::npos) return false;

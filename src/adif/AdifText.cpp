@@ -8,12 +8,6 @@
 
 namespace adif {
 
-std::string AsciiUpperCopy(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = AsciiUpper(c);
-    return upper;
-}
-
 std::string_view TrimRight(std::string_view text) {
     std::size_t end = text.size();
     while (end > 0 && IsWhite(text[end - 1])) --end;
@@ -28,7 +22,7 @@ std::size_t FindMarker(std::string_view text, std::string_view marker, std::size
     // Markers end in a character without letter case (">").
     ForEachPair(rest, marker[0], marker[n - 1], n - 1, [&](std::size_t i) {
         std::size_t k = 1;
-        while (k < n - 1 && AsciiUpper(rest[i + k]) == marker[k]) ++k;
+        while (k < n - 1 && UpperAscii(rest[i + k]) == marker[k]) ++k;
         if (k < n - 1) return true;
         found = from + i;
         return false;
@@ -44,8 +38,8 @@ std::size_t FindRecordEnd(std::string_view text, std::size_t from, bool& headerE
     std::size_t found = std::string_view::npos;
     // Both markers are "<", "E", "O", a letter and ">".
     ForEachPair(rest, '<', '>', n - 1, [&](std::size_t i) {
-        if (AsciiUpper(rest[i + 1]) != 'E' || AsciiUpper(rest[i + 2]) != 'O') return true;
-        const char last = AsciiUpper(rest[i + 3]);
+        if (UpperAscii(rest[i + 1]) != 'E' || UpperAscii(rest[i + 2]) != 'O') return true;
+        const char last = UpperAscii(rest[i + 3]);
         if (last == 'H') headerEndBefore = true;
         if (last != 'R') return true;
         found = from + i;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/AsciiCase.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -15,14 +17,10 @@ class TagMarks;
 
 namespace adif {
 
-constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 // Blank, tab, CR, LF, vertical tab, form feed.
 constexpr bool IsWhite(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
-
-std::string AsciiUpperCopy(std::string_view text);
 
 // Calls visit(position) for every occurrence of `byte` in `text`, in order, until visit
 // returns false. Records hold a "<" every few bytes, so this scans 16 bytes at a time

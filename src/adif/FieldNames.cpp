@@ -6,9 +6,9 @@
 namespace {
 
 bool IsMarkerName(std::string_view name) {
-    if (name.size() != 3 || adif::AsciiUpper(name[0]) != 'E' || adif::AsciiUpper(name[1]) != 'O')
+    if (name.size() != 3 || UpperAscii(name[0]) != 'E' || UpperAscii(name[1]) != 'O')
         return false;
-    const char last = adif::AsciiUpper(name[2]);
+    const char last = UpperAscii(name[2]);
     return last == 'R' || last == 'H';
 }
 
@@ -35,7 +35,7 @@ void FieldNames::Insert(int index) {
 void FieldNames::Add(std::string_view name) {
     if (IsMarkerName(name) || Find(name) >= 0) return;
     const int index = static_cast<int>(m_names.size());
-    m_names.push_back(adif::AsciiUpperCopy(name));
+    m_names.push_back(UpperCopy(name));
     m_spellings.emplace_back(name);
     Insert(index);
 }

@@ -13,7 +13,7 @@ std::string Kept(std::string_view text) { return std::string(text.substr(0, kMax
 void NoteKeeper::Field(int row, int column, const adif::ValueRead& read) {
     using Mend = adif::ValueRead::Mend;
     if (read.type) {
-        const char indicator = adif::AsciiUpper(read.type);
+        const char indicator = UpperAscii(read.type);
         const std::uint64_t key = static_cast<std::uint64_t>(column) << 8 | static_cast<unsigned char>(indicator);
         const auto [found, added] = m_indicatorOf.emplace(key, m_indicators.size());
         if (added)

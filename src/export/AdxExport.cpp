@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "base/DisplayText.h"
 #include "base/Version.h"
 #include "export/ExportSink.h"
@@ -25,15 +26,9 @@ struct AdxField {
     QString fieldName;  // App; UserDefined: the name as the export names the field
 };
 
-std::string AsciiUpper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return text;
-}
-
 AdxField FieldOf(const std::string& name) {
     AdxField field;
-    const std::string upper = AsciiUpper(name);
+    const std::string upper = UpperCopy(name);
     const AdifField* standard = FindAdifField(upper);
     if (standard && !standard->headerField) {
         field.kind = AdxField::Element;

@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
+#include "base/AsciiCase.h"
 #include "table/CellTable.h"
 
 namespace {
-
-std::string AsciiUpper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return text;
-}
 
 }  // namespace
 
@@ -37,9 +32,9 @@ std::optional<std::vector<ExportColumn>> NamedExportColumns(const CellTable& tab
     const std::vector<ExportColumn> all = AllExportColumns(table);
     std::vector<ExportColumn> columns;
     for (const std::string& name : names) {
-        const std::string wanted = AsciiUpper(name);
+        const std::string wanted = UpperCopy(name);
         const auto found = std::find_if(all.begin(), all.end(), [&](const ExportColumn& c) {
-            return AsciiUpper(c.name) == wanted;
+            return UpperCopy(c.name) == wanted;
         });
         if (found == all.end()) {
             error = "this log has no field " + name + ".";

@@ -4,29 +4,13 @@
 #include <iterator>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "standard/AdifTablesData.h"
 
 using namespace adif_tables;
 
 namespace {
 
-constexpr char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-// <0, 0, >0 as `a` sorts before, with or after `b`, ASCII letters folded to upper case, the
-// order the generator sorted by.
-int CompareFolded(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = static_cast<unsigned char>(Fold(a[i]));
-        const unsigned char y = static_cast<unsigned char>(Fold(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool EqualFolded(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CompareFolded(a, b) == 0;
-}
 
 // The entry of a table sorted by folded name whose name matches; null when none does.
 template <class T, class Name>
@@ -70,7 +54,7 @@ const AdifDataType& AdifDataTypeOf(AdifType type) {
 const AdifDataType* AdifDataTypeForIndicator(char indicator) {
     if (indicator == 0) return nullptr;
     for (const AdifDataType& type : AdifSpan<AdifDataType>{kDataTypes, static_cast<std::size_t>(AdifType::WWFFRef)})
-        if (type.indicator == Fold(indicator)) return &type;
+        if (type.indicator == UpperAscii(indicator)) return &type;
     return nullptr;
 }
 

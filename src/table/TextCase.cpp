@@ -4,13 +4,12 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "base/AsciiCase.h"
+
 namespace {
 
 char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char AsciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // `convert` is towlower or towupper, `ascii` the same rule for a byte that is no character.
@@ -82,5 +81,5 @@ std::string UpperCaseText(std::string_view text) {
 }
 
 void UpperCaseText(std::string_view text, std::string& out) {
-    ConvertCase(text, out, WideUpper, AsciiUpper);
+    ConvertCase(text, out, WideUpper, UpperAscii);
 }

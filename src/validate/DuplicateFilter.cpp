@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "validate/AsciiCase.h"
+#include "base/AsciiCase.h"
 #include "validate/Duplicates.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "base/ParallelFor.h"
 #include "standard/AdifTables.h"
 #include "table/CellTable.h"
-#include "validate/AsciiCase.h"
+#include "base/AsciiCase.h"
 #include "validate/ValueForms.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "standard/AdifTables.h"
-#include "validate/AsciiCase.h"
+#include "base/AsciiCase.h"
 #include "validate/ServiceProfiles.h"
 #include "validate/TqslConfig.h"
 #include "validate/ValueForms.h"

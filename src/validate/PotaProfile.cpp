@@ -1,6 +1,6 @@
 // POTA's profile for an activator's log: the park in every record, one park and one UTC day
 // per file, FT4 (and FT2) written as ADIF writes them, park references in ADIF's form.
-#include "validate/AsciiCase.h"
+#include "base/AsciiCase.h"
 #include "validate/ServiceProfiles.h"
 #include "validate/ValueForms.h"
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "table/CellTable.h"
-#include "validate/AsciiCase.h"
+#include "base/AsciiCase.h"
 #include "validate/ValueForms.h"
 
 namespace {

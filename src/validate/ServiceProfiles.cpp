@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "validate/AsciiCase.h"
+#include "base/AsciiCase.h"
 #include "validate/ProfileRuleSet.h"
 #include "validate/Validator.h"
 

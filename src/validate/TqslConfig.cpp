@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "base/XdgFolders.h"
-#include "validate/AsciiCase.h"
+#include "base/AsciiCase.h"
 
 namespace {
 

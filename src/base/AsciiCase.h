@@ -1,5 +1,5 @@
 // Comparing names and values as ADIF and the services compare them: ASCII letters without
-// regard to their case, every other byte as it is.
+// regard to their case, every other byte as it is. Every layer folds names with these.
 #pragma once
 
 #include <algorithm>
