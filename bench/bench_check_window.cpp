@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "WindowBench.h"
 #include "app/MainDlg.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
@@ -134,26 +135,15 @@ void Print(const char* what, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;  // settings and data of this run only
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
+    UseOffscreenAndOwnSettings(home);
     QApplication app(argc, argv);
 
-    std::string path = argc > 1 ? argv[1] : "";
+    const std::string path = LogOrGenerated(argc > 1 ? argv[1] : nullptr, home);
+    if (path.empty()) return 1;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
-    if (path.empty()) {
-        path = QFile::encodeName(home.filePath("log.adi")).toStdString();
-        if (std::system((std::string(TALLYSCOPE_GENLOG) + " 1000000 > '" + path + "'").c_str()))
-            return 1;
-    }
     CMainDlg dlg({"tallyscope", path});
-    if (!dlg.Create() || !dlg.IsLogLoaded())
-        return 1;
-    dlg.show();
-    if (!QTest::qWaitForWindowExposed(&dlg))
-        return 1;
+    if (!ShowLoadedWindow(dlg)) return 1;
     std::printf("%s: %d QSOs, %d columns\n", path.c_str(), dlg.Grid().GetRowCount() - 1,
                 dlg.Grid().GetColumnCount());
     const std::uint64_t fileBytes = static_cast<std::uint64_t>(QFileInfo(QString::fromStdString(path)).size());

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "WindowBench.h"
 #include "app/MainDlg.h"
 
 namespace {
@@ -132,28 +133,17 @@ void Type(CMainDlg& dlg, const QString& filter, int keyMs, double floorMs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;  // settings and data of this run only
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
+    UseOffscreenAndOwnSettings(home);
     QApplication app(argc, argv);
 
-    std::string path = argc > 1 ? argv[1] : "";
+    const std::string path = LogOrGenerated(argc > 1 ? argv[1] : nullptr, home);
+    if (path.empty()) return 1;
     const std::string floor = argc > 2 ? argv[2] : TALLYSCOPE_COUNT_EOR;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 3;
-    if (path.empty()) {
-        path = QFile::encodeName(home.filePath("log.adi")).toStdString();
-        if (std::system((std::string(TALLYSCOPE_GENLOG) + " 1000000 > '" + path + "'").c_str()))
-            return 1;
-    }
     const double floorMs = BestRunMs("'" + floor + "' '" + path + "' > /dev/null");
     CMainDlg dlg({"tallyscope", path});
-    if (!dlg.Create() || !dlg.IsLogLoaded())
-        return 1;
-    dlg.show();
-    if (!QTest::qWaitForWindowExposed(&dlg))
-        return 1;
+    if (!ShowLoadedWindow(dlg)) return 1;
     std::printf("%s: %d QSOs, %d columns; floor %.0f ms\n", path.c_str(),
                 dlg.Grid().GetRowCount() - 1, dlg.Grid().GetColumnCount(), floorMs);
     for (int run = 0; run < runs; ++run) {
