@@ -14,6 +14,12 @@ std::string_view TrimRight(std::string_view text) {
     return text.substr(0, end);
 }
 
+std::string_view Trim(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size() && IsWhite(text[begin])) ++begin;
+    return TrimRight(text.substr(begin));
+}
+
 std::size_t FindMarker(std::string_view text, std::string_view marker, std::size_t from) {
     const std::size_t n = marker.size();
     if (n < 2 || from >= text.size() || text.size() - from < n) return std::string_view::npos;

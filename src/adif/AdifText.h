@@ -93,6 +93,8 @@ inline std::size_t FindNameEnd(std::string_view text, std::size_t from) {
 }
 
 std::string_view TrimRight(std::string_view text);
+// The text without the white space at either end.
+std::string_view Trim(std::string_view text);
 
 // Position of the first occurrence of `marker` (upper case, from "<" to ">", such as
 // "<EOR>") at or after `from`, in any letter case; npos when there is none.

@@ -38,8 +38,7 @@ void NoteKeeper::RecordWithoutEnd(int row) { Add({ReadNote::Kind::RecordWithoutE
 void NoteKeeper::TextAfterRecords(std::string_view text) {
     // The blanks around the text depend on where the reader's pieces of a line met; the text
     // itself does not.
-    while (!text.empty() && adif::IsWhite(text.front())) text.remove_prefix(1);
-    Add({ReadNote::Kind::TextAfterRecords, 0, -1, 0, Kept(adif::TrimRight(text))});
+    Add({ReadNote::Kind::TextAfterRecords, 0, -1, 0, Kept(adif::Trim(text))});
 }
 
 void NoteKeeper::Add(ReadNote note) {
