@@ -109,8 +109,9 @@ std::size_t FindRecordEnd(std::string_view text, std::size_t from, bool& headerE
 // Whether the text ends with "<EOR>" (in any letter case), as every record but a last one
 // cut short does.
 inline bool EndsWithRecordEnd(std::string_view text) {
-    return text.size() >= kEndOfRecord.size() &&
-           FindMarker(text, kEndOfRecord, text.size() - kEndOfRecord.size()) != std::string_view::npos;
+    const std::size_t n = text.size();
+    return n >= kEndOfRecord.size() && text[n - 5] == '<' && UpperAscii(text[n - 4]) == 'E' &&
+           UpperAscii(text[n - 3]) == 'O' && UpperAscii(text[n - 2]) == 'R' && text[n - 1] == '>';
 }
 
 // Whether the text holds a field tag: a "<", a non-empty name, and the ":" that ends it.
@@ -146,8 +147,8 @@ bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, 
 // position after the key's ":", `marks` built on `chunk`. Returns false, leaving the rest
 // untouched, where the value needs ValueAt; else sets `value` and `read` as ValueAt would,
 // and `end` to where the value's bytes end (no "<" lies before it after the key).
-inline bool PlainValueAt(std::string_view chunk, std::size_t afterKey, const TagMarks& marks,
-                         std::string_view& value, ValueRead& read, std::size_t& end) {
+[[gnu::always_inline]] inline bool PlainValueAt(std::string_view chunk, std::size_t afterKey, const TagMarks& marks,
+                                             std::string_view& value, ValueRead& read, std::size_t& end) {
     const char* const data = chunk.data();
     const std::size_t size = chunk.size();
     std::size_t close = afterKey;
