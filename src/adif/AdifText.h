@@ -146,9 +146,10 @@ bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, 
 // which it then is as its bytes stand (less the line ends at its end). `afterKey` is the
 // position after the key's ":", `marks` built on `chunk`. Returns false, leaving the rest
 // untouched, where the value needs ValueAt; else sets `value` and `read` as ValueAt would,
-// and `end` to where the value's bytes end (no "<" lies before it after the key).
+// and `next` to the first stop or wide byte after the value (TagMarks::NextStopOrWide): no
+// "<" lies between the key and it.
 [[gnu::always_inline]] inline bool PlainValueAt(std::string_view chunk, std::size_t afterKey, const TagMarks& marks,
-                                             std::string_view& value, ValueRead& read, std::size_t& end) {
+                                             std::string_view& value, ValueRead& read, std::size_t& next) {
     const char* const data = chunk.data();
     const std::size_t size = chunk.size();
     std::size_t close = afterKey;
@@ -159,11 +160,12 @@ bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, 
     const std::size_t start = close + 1;
     const std::size_t available = size - start;
     std::size_t stop = start + (declared > available ? available : static_cast<std::size_t>(declared));
-    if (marks.AnyStopOrWide(start, stop)) return false;
+    const std::size_t after = marks.NextStopOrWide(start);
+    if (after < stop) return false;
     read = {};
     read.declared = static_cast<long long>(declared);
     if (declared > available) read.mend = ValueRead::Mend::PastEnd;
-    end = stop;
+    next = after;
     while (stop > start && (data[stop - 1] == '\r' || data[stop - 1] == '\n')) --stop;
     value = chunk.substr(start, stop - start);
     return true;
