@@ -63,6 +63,12 @@ public:
         if (entry[1] < 0x80) return {reinterpret_cast<const char*>(entry + 2), length};
         return {reinterpret_cast<const char*>(entry + 3), length | std::size_t{entry[2]} << 14};
     }
+    // Whether a reference holds its text itself: the empty text, or one of up to kMaxRefText
+    // bytes. ShortBytes then gives its bytes, the first in the lowest byte and zeros above the
+    // last, and ShortLength their number; a writer of many texts stores them in one go.
+    static bool IsShort(CellRef ref) { return (ref.bits & 1u) || ref.bits == 0; }
+    static std::uint32_t ShortBytes(CellRef ref) { return ref.bits >> 8; }
+    static std::size_t ShortLength(CellRef ref) { return (ref.bits >> 1) & 3u; }
     // Marks a text as no longer referenced (its bytes become garbage).
     void Release(CellRef ref);
     // Whether a text holds space in the arena (so that releasing it counts).
