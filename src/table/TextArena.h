@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -138,8 +139,19 @@ public:
     Writer& operator=(const Writer&) = delete;
 
     CellRef Store(std::string_view text) {
-        if (text.size() <= kMaxRefText) return text.empty() ? CellRef{} : InRef(text);
-        return StoreInArena(text);
+        const std::size_t length = text.size();
+        if (length <= kMaxRefText) return length == 0 ? CellRef{} : InRef(text);
+        // Most texts fit in the block being filled behind a length of one byte, as StoreInBlock
+        // would store them.
+        const std::size_t size = (length + 4) & ~std::size_t{3};
+        if (length >= 0x80 || kBlockSize - m_cursor.used < size) return StoreInArena(text);
+        unsigned char* const entry = m_shared.blocks[m_cursor.block] + m_cursor.used;
+        entry[0] = static_cast<unsigned char>(length);
+        std::memcpy(entry + 1, text.data(), length);
+        const CellRef ref{static_cast<std::uint32_t>(m_cursor.block << kBlockShift | m_cursor.used)};
+        m_cursor.used += size;
+        m_storedBytes += size;
+        return ref;
     }
     // The references given so far were adopted: the long texts kept for them can go.
     void Placed() { m_longTexts.clear(); }
