@@ -72,9 +72,16 @@ public:
     // holds: the rest of a longer line comes with the next calls. False at the end of the
     // file (nothing appended).
     bool AppendLine(std::string& out);
-    // The line end that the last AppendLine removed: "\n", "\r\n", or "" for a piece of a
-    // longer line and for a last line that has none.
+    // The line end that the last AppendLine (or SkipPeekedLine) removed: "\n", "\r\n", or ""
+    // for a piece of a longer line and for a last line that has none.
     std::string_view LastLineEnd() const { return m_lastLineEnd; }
+
+    // The next line and its LF as they lie in the buffer, without handing them out (reading
+    // more only when none are buffered); empty when the buffered bytes hold no LF. Valid
+    // until the next call of this file.
+    std::string_view PeekLine();
+    // Hands out the line PeekLine gave, as AppendLine would have.
+    void SkipPeekedLine();
 
     // The size of the buffer (and so of the longest piece of a line) of this file and the
     // parts made of it from now on; before the first read. 0: the default.
@@ -102,4 +109,5 @@ private:
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_bufferBegin = 0;  // unread bytes are m_buffer[m_bufferBegin, m_bufferEnd)
     std::size_t m_bufferEnd = 0;
+    std::size_t m_peeked = 0;  // the bytes of the line PeekLine gave
 };

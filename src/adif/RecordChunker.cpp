@@ -44,6 +44,8 @@ std::size_t ReadVarint(std::string_view in, std::size_t& at) {
 
 bool RecordChunker::Next(std::string_view& chunk) {
     if (m_halt != Halt::None) return false;
+    // Nothing carried over: the next line may hold a record whole.
+    if (m_begin == m_text.size() && !m_joinEveryLine && NextInLine(chunk)) return m_halt == Halt::None;
     // A carry-over that already holds a record end is the next chunk by itself.
     if (m_begin < m_text.size()) {
         std::size_t headersFrom;
@@ -86,14 +88,47 @@ bool RecordChunker::Next(std::string_view& chunk) {
     return Deliver(rest, chunk);
 }
 
-bool RecordChunker::AppendPiece() {
-    if (m_stopRequested && ++m_piecesSinceStopCheck >= kPiecesPerStopCheck) {
-        m_piecesSinceStopCheck = 0;
-        if (m_stopRequested()) {
-            m_halt = Halt::Stopped;
-            return false;
+bool RecordChunker::NextInLine(std::string_view& chunk) {
+    const std::string_view line = m_file.PeekLine();
+    if (line.empty()) return false;
+    // The line without its LF; a CR before it is white space, as the rest after "<EOR>" must be.
+    const std::string_view text = line.substr(0, line.size() - 1);
+    bool headerEnd;
+    const std::size_t eor = adif::FindRecordEnd(text, 0, headerEnd);
+    if (eor == std::string_view::npos) return false;
+    const std::size_t end = eor + kEndOfRecord.size();
+    for (std::size_t i = end; i < text.size(); ++i)
+        if (!IsWhite(text[i])) return false;
+    // As AppendPiece would have appended the line.
+    if (StopDue()) return true;
+    m_file.SkipPeekedLine();
+    m_text.clear();
+    m_begin = 0;
+    m_endTaken.clear();
+    m_lineOpen = false;
+    m_textFileBytes = line.size();
+    chunk = text.substr(0, end);
+    if (headerEnd) {
+        for (;;) {
+            const std::size_t eoh = FindMarker(chunk, kEndOfHeader);
+            if (eoh == std::string_view::npos) break;
+            chunk.remove_prefix(eoh + kEndOfHeader.size());
         }
     }
+    m_isRecord = true;
+    return true;
+}
+
+bool RecordChunker::StopDue() {
+    if (!m_stopRequested || ++m_piecesSinceStopCheck < kPiecesPerStopCheck) return false;
+    m_piecesSinceStopCheck = 0;
+    if (!m_stopRequested()) return false;
+    m_halt = Halt::Stopped;
+    return true;
+}
+
+bool RecordChunker::AppendPiece() {
+    if (StopDue()) return false;
     if (m_textFileBytes > m_maxChunkBytes) {
         m_halt = Halt::TooLong;
         return false;
