@@ -53,8 +53,7 @@ void FieldNames::CollectFrom(std::string_view chunk) {
 
 void FieldNames::CollectFrom(std::string_view chunk, const TagMarks& marks, SpellingCache& known) {
     const std::size_t size = chunk.size();
-    marks.ForEachOpen([&](std::size_t open) {
-        const std::size_t q = marks.NextNameEnd(open + 1);
+    marks.ForEachOpenAndNameEnd([&](std::size_t open, std::size_t q) {
         if (q == size) return false;
         if (chunk[q] == '<' || q == open + 1) return true;
         const std::string_view name = chunk.substr(open + 1, q - open - 1);

@@ -34,6 +34,21 @@ public:
             for (std::uint64_t bits = m_blocks[i].opens; bits != 0; bits &= bits - 1)
                 if (!visit((i << 6) + static_cast<std::size_t>(__builtin_ctzll(bits)))) return;
     }
+    // Calls visit(open, nameEnd) for every "<", in order, with the first ":", "<" or ">" after
+    // it (Size() when there is none), until visit returns false. Most names end in the block
+    // of their "<", which is looked at first.
+    template <class Visit>
+    void ForEachOpenAndNameEnd(Visit visit) const {
+        for (std::size_t i = 0; i < m_blocks.size(); ++i)
+            for (std::uint64_t bits = m_blocks[i].opens; bits != 0; bits &= bits - 1) {
+                const unsigned k = static_cast<unsigned>(__builtin_ctzll(bits));
+                // The stops after bit k (none when k is 63).
+                const std::uint64_t after = m_blocks[i].stops & ~((std::uint64_t{2} << k) - 1);
+                const std::size_t end = after != 0 ? (i << 6) + static_cast<std::size_t>(__builtin_ctzll(after))
+                                                   : NextNameEnd((i + 1) << 6);
+                if (!visit((i << 6) + k, end)) return;
+            }
+    }
     // The first "<" at or after `from`; Size() when there is none.
     std::size_t NextOpen(std::size_t from) const { return Next(&Block::opens, from); }
     // The first ":", "<" or ">" at or after `from` (where a field name ends); Size() when none.
