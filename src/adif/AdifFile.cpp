@@ -183,22 +183,16 @@ bool AdifFile::AppendLine(std::string& out) {
     }
 }
 
-std::string_view AdifFile::PeekLine() {
-    m_peeked = 0;
+std::string_view AdifFile::Buffered() {
+    // Only what is buffered when there is any: reading more here would cut the pieces of a
+    // longer line elsewhere than AppendLine does.
     if (m_bufferBegin == m_bufferEnd && !Fill()) return {};
-    // Only the bytes buffered: reading more here would cut the pieces of a longer line
-    // elsewhere than AppendLine does.
-    const char* start = m_buffer.get() + m_bufferBegin;
-    const void* lf = std::memchr(start, '\n', m_bufferEnd - m_bufferBegin);
-    if (!lf) return {};
-    m_peeked = static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1;
-    return {start, m_peeked};
+    return {m_buffer.get() + m_bufferBegin, m_bufferEnd - m_bufferBegin};
 }
 
-void AdifFile::SkipPeekedLine() {
+void AdifFile::SkipLine(std::size_t bytes) {
     const char* start = m_buffer.get() + m_bufferBegin;
-    m_lastLineEnd = m_peeked >= 2 && start[m_peeked - 2] == '\r' ? "\r\n" : "\n";
-    m_bufferBegin += m_peeked;
-    m_delivered += m_peeked;
-    m_peeked = 0;
+    m_lastLineEnd = bytes >= 2 && start[bytes - 2] == '\r' ? "\r\n" : "\n";
+    m_bufferBegin += bytes;
+    m_delivered += bytes;
 }

@@ -54,6 +54,52 @@ std::size_t FindRecordEnd(std::string_view text, std::size_t from, bool& headerE
     return found;
 }
 
+namespace {
+
+// Whether text[at] starts "<EO" and a letter: 'R' for a record end, 'H' for a header end, 0
+// for neither (the ">" four bytes on is known).
+char MarkerAt(std::string_view text, std::size_t at) {
+    if (UpperAscii(text[at + 1]) != 'E' || UpperAscii(text[at + 2]) != 'O') return 0;
+    const char last = UpperAscii(text[at + 3]);
+    return last == 'R' || last == 'H' ? last : 0;
+}
+
+}  // namespace
+
+std::size_t FindRecordEndInLine(std::string_view text, bool& headerEndBefore) {
+    headerEndBefore = false;
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    const std::size_t n = kEndOfRecord.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('<'), close = _mm_set1_epi8('>'), lf = _mm_set1_epi8('\n');
+    for (; i + 16 + n - 1 <= size; i += 16) {
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + n - 1));
+        unsigned pairs = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(head, open), _mm_cmpeq_epi8(tail, close))));
+        const unsigned lineEnds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, lf)));
+        // Only markers that start before the LF; one that runs across it holds it, and so is none.
+        if (lineEnds != 0) pairs &= (1u << __builtin_ctz(lineEnds)) - 1;
+        for (; pairs != 0; pairs &= pairs - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(pairs));
+            const char marker = MarkerAt(text, at);
+            if (marker == 'R') return at;
+            if (marker == 'H') headerEndBefore = true;
+        }
+        if (lineEnds != 0) return std::string_view::npos;
+    }
+#endif
+    for (; i < size && data[i] != '\n'; ++i) {
+        if (data[i] != '<' || size - i < n || data[i + n - 1] != '>') continue;
+        const char marker = MarkerAt(text, i);
+        if (marker == 'R') return i;
+        if (marker == 'H') headerEndBefore = true;
+    }
+    return std::string_view::npos;
+}
+
 bool HoldsFieldTag(std::string_view text) {
     // The name scan of the first pass: a "<" starts a name, a ":" or ">" ends it.
     bool inName = false;

@@ -107,6 +107,10 @@ constexpr std::string_view kEndOfHeader = "<EOH>";
 // any letter case) starts between `from` and the record end found (or the text's end).
 std::size_t FindRecordEnd(std::string_view text, std::size_t from, bool& headerEndBefore);
 
+// As FindRecordEnd(text, 0, headerEndBefore), for a record end that lies before the text's
+// first LF: npos when an LF comes first. One scan looks for both.
+std::size_t FindRecordEndInLine(std::string_view text, bool& headerEndBefore);
+
 // Whether the text ends with "<EOR>" (in any letter case), as every record but a last one
 // cut short does.
 inline bool EndsWithRecordEnd(std::string_view text) {

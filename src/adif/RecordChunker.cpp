@@ -89,25 +89,24 @@ bool RecordChunker::Next(std::string_view& chunk) {
 }
 
 bool RecordChunker::NextInLine(std::string_view& chunk) {
-    const std::string_view line = m_file.PeekLine();
-    if (line.empty()) return false;
-    // The line without its LF; a CR before it is white space, as the rest after "<EOR>" must be.
-    const std::string_view text = line.substr(0, line.size() - 1);
+    const std::string_view buffered = m_file.Buffered();
     bool headerEnd;
-    const std::size_t eor = adif::FindRecordEnd(text, 0, headerEnd);
+    const std::size_t eor = adif::FindRecordEndInLine(buffered, headerEnd);
     if (eor == std::string_view::npos) return false;
+    // Only white space up to the LF (a CR before it is white space too).
     const std::size_t end = eor + kEndOfRecord.size();
-    for (std::size_t i = end; i < text.size(); ++i)
-        if (!IsWhite(text[i])) return false;
+    std::size_t lf = end;
+    while (lf < buffered.size() && buffered[lf] != '\n' && IsWhite(buffered[lf])) ++lf;
+    if (lf == buffered.size() || buffered[lf] != '\n') return false;
     // As AppendPiece would have appended the line.
     if (StopDue()) return true;
-    m_file.SkipPeekedLine();
+    m_file.SkipLine(lf + 1);
     m_text.clear();
     m_begin = 0;
     m_endTaken.clear();
     m_lineOpen = false;
-    m_textFileBytes = line.size();
-    chunk = text.substr(0, end);
+    m_textFileBytes = lf + 1;
+    chunk = buffered.substr(0, end);
     if (headerEnd) {
         for (;;) {
             const std::size_t eoh = FindMarker(chunk, kEndOfHeader);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "adif/AdifFile.h"
+#include "adif/AdifText.h"
 #include "adif/RecordChunker.h"
 #include "support/TempDir.h"
 
@@ -105,6 +106,23 @@ TEST(RecordChunker, RecordsTakenFromTheBufferAreThoseOfTheJoinedLines) {
                 << text << "\nbuffer " << way.buffer << (way.firstPass ? " first pass" : " second pass")
                 << "\nfrom the buffer:\n" << Describe(fromBuffer) << "\njoined:\n" << Describe(joined);
         }
+    }
+}
+
+// The scan for a record end in a line against the search in the line cut at its LF, on texts
+// of every length around the scan's blocks, with markers across block ends and across LFs.
+TEST(FindRecordEndInLine, FindsWhatTheSearchInTheLineFinds) {
+    const char* pieces[] = {"<EOR>", "<eor>", "<EOH>", "<EoH>", "<EO", "R>", "\n", "<", ">", "x", "<A:1>", "E", "<EO\nR>"};
+    std::mt19937 random(29);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int n = static_cast<int>(random() % 24);
+        for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
+        const std::string_view line = std::string_view(text).substr(0, text.find('\n'));
+        bool expectedHeader, header;
+        const std::size_t expected = adif::FindRecordEnd(line, 0, expectedHeader);
+        ASSERT_EQ(adif::FindRecordEndInLine(text, header), expected) << text;
+        ASSERT_EQ(header, expectedHeader) << text;
     }
 }
 
