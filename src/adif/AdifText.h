@@ -108,8 +108,9 @@ constexpr std::string_view kEndOfHeader = "<EOH>";
 std::size_t FindRecordEnd(std::string_view text, std::size_t from, bool& headerEndBefore);
 
 // As FindRecordEnd(text, 0, headerEndBefore), for a record end that lies before the text's
-// first LF: npos when an LF comes first. One scan looks for both.
-std::size_t FindRecordEndInLine(std::string_view text, bool& headerEndBefore);
+// first LF: npos when an LF comes first. One scan looks for both, 16 bytes at a time (SSE2)
+// or 32 (AVX2, where the CPU has it); `wide` false: a byte at a time, the reference.
+std::size_t FindRecordEndInLine(std::string_view text, bool& headerEndBefore, bool wide = true);
 
 // Whether the text ends with "<EOR>" (in any letter case), as every record but a last one
 // cut short does.

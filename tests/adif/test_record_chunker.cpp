@@ -109,20 +109,24 @@ TEST(RecordChunker, RecordsTakenFromTheBufferAreThoseOfTheJoinedLines) {
     }
 }
 
-// The scan for a record end in a line against the search in the line cut at its LF, on texts
-// of every length around the scan's blocks, with markers across block ends and across LFs.
+// The scans for a record end in a line, the wide ones and the plain one, against the search in
+// the line cut at its LF, on texts of every length around the scans' blocks, with markers
+// across block ends and across LFs.
 TEST(FindRecordEndInLine, FindsWhatTheSearchInTheLineFinds) {
     const char* pieces[] = {"<EOR>", "<eor>", "<EOH>", "<EoH>", "<EO", "R>", "\n", "<", ">", "x", "<A:1>", "E", "<EO\nR>"};
     std::mt19937 random(29);
     for (int round = 0; round < 20000; ++round) {
         std::string text;
-        const int n = static_cast<int>(random() % 24);
+        const int n = static_cast<int>(random() % 60);
         for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
         const std::string_view line = std::string_view(text).substr(0, text.find('\n'));
-        bool expectedHeader, header;
+        bool expectedHeader;
         const std::size_t expected = adif::FindRecordEnd(line, 0, expectedHeader);
-        ASSERT_EQ(adif::FindRecordEndInLine(text, header), expected) << text;
-        ASSERT_EQ(header, expectedHeader) << text;
+        for (const bool wide : {false, true}) {
+            bool header;
+            ASSERT_EQ(adif::FindRecordEndInLine(text, header, wide), expected) << text << " " << wide;
+            ASSERT_EQ(header, expectedHeader) << text << " " << wide;
+        }
     }
 }
 
