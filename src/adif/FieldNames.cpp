@@ -60,6 +60,8 @@ void FieldNames::CollectFrom(std::string_view chunk, const TagMarks& marks, Spel
         if (q == size) return false;
         if (chunk[q] == '<' || q == open + 1) return true;
         const std::string_view name = chunk.substr(open + 1, q - open - 1);
+        // The "<EOR>" that ends every record is never listed, so the cache cannot know it.
+        if (chunk[q] == '>' && IsMarkerName(name)) return true;
         if (known.Find(*this, name) < 0) Add(name);
         return true;
     });
