@@ -1,7 +1,8 @@
 // A file cut into record chunks, in both passes, with the records that lie whole in a line of
 // the buffer handed out from it and with every line joined: the chunks, the file bytes behind
-// each, the reading position after each and the halt must be the same. The buffer's size
-// comes from the input, so that records lie across its end.
+// each, the reading position after each and the halt must be the same, and the marks built
+// with the chunks those of the plain scan. The buffer's size comes from the input, so that
+// records lie across its end.
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "adif/AdifFile.h"
 #include "adif/RecordChunker.h"
+#include "adif/TagMarks.h"
 
 namespace {
 
@@ -24,10 +26,16 @@ std::string Cut(const std::string& path, bool firstPass, std::size_t buffer, boo
     if (joinEveryLine) chunker.JoinEveryLine();
     std::string cuts;
     std::string_view chunk;
-    while (chunker.Next(chunk))
+    TagMarks marks, plain;
+    while (chunker.Next(chunk, joinEveryLine ? nullptr : &marks)) {
+        if (!joinEveryLine) {
+            plain.Build(chunk, TagMarks::Scan::Plain);
+            if (!(marks == plain)) std::abort();
+        }
         cuts.append(chunk).append(1, '\0').append(std::to_string(chunker.IsRecord()) + " " +
                                                   std::to_string(chunker.ChunkFileBytes()) + " " +
                                                   std::to_string(file.Position()) + "\n");
+    }
     return cuts + std::to_string(static_cast<int>(chunker.Halted()));
 }
 

@@ -60,20 +60,12 @@ std::size_t FindRecordEnd(std::string_view text, std::size_t from, bool& headerE
 
 namespace {
 
-// Whether text[at] starts "<EO" and a letter: 'R' for a record end, 'H' for a header end, 0
-// for neither (the ">" four bytes on is known).
-char MarkerAt(std::string_view text, std::size_t at) {
-    if (UpperAscii(text[at + 1]) != 'E' || UpperAscii(text[at + 2]) != 'O') return 0;
-    const char last = UpperAscii(text[at + 3]);
-    return last == 'R' || last == 'H' ? last : 0;
-}
-
 // The markers among the candidates `pairs` (bit k: a "<" at `at` + k with a ">" four bytes
 // on) in order: the position of the first record end, or npos; a header end before it is told.
 std::size_t FirstRecordEndOf(std::string_view text, std::size_t at, std::uint32_t pairs, bool& headerEndBefore) {
     for (; pairs != 0; pairs &= pairs - 1) {
         const std::size_t candidate = at + static_cast<std::size_t>(__builtin_ctz(pairs));
-        const char marker = MarkerAt(text, candidate);
+        const char marker = MarkerLetterAt(text, candidate);
         if (marker == 'R') return candidate;
         if (marker == 'H') headerEndBefore = true;
     }
@@ -141,7 +133,7 @@ std::size_t FindRecordEndInLine(std::string_view text, bool& headerEndBefore, bo
     }
     for (; i < size && data[i] != '\n'; ++i) {
         if (data[i] != '<' || size - i < n || data[i + n - 1] != '>') continue;
-        const char marker = MarkerAt(text, i);
+        const char marker = MarkerLetterAt(text, i);
         if (marker == 'R') return i;
         if (marker == 'H') headerEndBefore = true;
     }

@@ -4,6 +4,7 @@
 
 #include "adif/AdifFile.h"
 #include "adif/AdifText.h"
+#include "adif/TagMarks.h"
 
 using adif::FindMarker;
 using adif::IsWhite;
@@ -42,7 +43,8 @@ std::size_t ReadVarint(std::string_view in, std::size_t& at) {
 
 }  // namespace
 
-bool RecordChunker::Next(std::string_view& chunk) {
+bool RecordChunker::Next(std::string_view& chunk, TagMarks* marks) {
+    m_marks = marks;
     if (m_halt != Halt::None) return false;
     // Nothing carried over: the next line may hold a record whole.
     if (m_begin == m_text.size() && !m_joinEveryLine && NextInLine(chunk)) return m_halt == Halt::None;
@@ -91,7 +93,8 @@ bool RecordChunker::Next(std::string_view& chunk) {
 bool RecordChunker::NextInLine(std::string_view& chunk) {
     const std::string_view buffered = m_file.Buffered();
     bool headerEnd;
-    const std::size_t eor = adif::FindRecordEndInLine(buffered, headerEnd);
+    const std::size_t eor =
+        m_marks ? m_marks->BuildToRecordEnd(buffered, headerEnd) : adif::FindRecordEndInLine(buffered, headerEnd);
     if (eor == std::string_view::npos) return false;
     // Only white space up to the LF (a CR before it is white space too).
     const std::size_t end = eor + kEndOfRecord.size();
@@ -113,6 +116,7 @@ bool RecordChunker::NextInLine(std::string_view& chunk) {
             if (eoh == std::string_view::npos) break;
             chunk.remove_prefix(eoh + kEndOfHeader.size());
         }
+        if (m_marks && chunk.data() != buffered.data()) m_marks->Build(chunk);
     }
     m_isRecord = true;
     return true;
@@ -185,6 +189,12 @@ void RecordChunker::ClosePutBack() {
 }
 
 bool RecordChunker::Deliver(std::string_view joined, std::string_view& chunk) {
+    const bool delivered = DeliverText(joined, chunk);
+    if (m_marks) m_marks->Build(chunk);
+    return delivered;
+}
+
+bool RecordChunker::DeliverText(std::string_view joined, std::string_view& chunk) {
     m_isRecord = IsRecordText(joined);
     chunk = joined;
     ClosePutBack();

@@ -31,6 +31,7 @@
 #include <string_view>
 
 class AdifFile;
+class TagMarks;
 
 class RecordChunker {
 public:
@@ -50,7 +51,9 @@ public:
 
     // The next chunk (possibly empty at the end of the file); false when the file holds no
     // more, or when the cutting was halted (Halted()). The view is valid until the next call.
-    bool Next(std::string_view& chunk);
+    // `marks`, when given, are built on the chunk (TagMarks::Build); a record taken from the
+    // buffer is marked in the scan that finds its end.
+    bool Next(std::string_view& chunk, TagMarks* marks = nullptr);
 
     // Every line goes through the joining, also one that holds a record whole: the reference
     // the chunks handed out from the buffer are tested against. Before the first Next().
@@ -93,10 +96,12 @@ private:
     void ClosePutBack();
     // Ends Next with the chunk `joined` (a view of m_text).
     bool Deliver(std::string_view joined, std::string_view& chunk);
+    bool DeliverText(std::string_view joined, std::string_view& chunk);  // Deliver without the marks
 
     AdifFile& m_file;
     bool m_firstPass;
     bool m_joinEveryLine = false;
+    TagMarks* m_marks = nullptr;  // of the Next() running
     std::function<bool()> m_stopRequested;
     std::size_t m_maxChunkBytes;
     Halt m_halt = Halt::None;

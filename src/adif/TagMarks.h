@@ -24,6 +24,13 @@ public:
     void Build(std::string_view text) { Build(text, Widest()); }
     void Build(std::string_view text, Scan scan);
 
+    // Marks `text` up to the end of its first "<EOR>" (in any letter case) that starts before
+    // its first LF, as Build(text.substr(0, end)) would, and returns where that "<EOR>" starts,
+    // telling whether an "<EOH>" starts before it; npos, with no text marked, when an LF or
+    // the text's end comes first. Where the CPU has AVX2, one scan finds the record end and
+    // marks the bytes before it.
+    std::size_t BuildToRecordEnd(std::string_view text, bool& headerEndBefore);
+
     std::size_t Size() const { return m_size; }
     // The memory the marks of a text of `bytes` take.
     static std::uint64_t BytesFor(std::uint64_t bytes) { return (bytes / 64 + 1) * sizeof(Block); }
@@ -80,6 +87,13 @@ private:
     static void MarkPlain(const char* data, std::size_t blocks, Block* out);
     static void MarkSse2(const char* data, std::size_t blocks, Block* out);
     static void MarkAvx2(const char* data, std::size_t blocks, Block* out);
+    // The whole blocks that BuildToRecordEnd marks in its scan, appended to m_blocks until the
+    // record end or an LF: where the record end starts (npos: none), how many bytes were
+    // marked, and whether an LF ended the scan.
+    std::size_t MarkToRecordEndAvx2(std::string_view text, std::size_t& marked, bool& headerEndBefore,
+                                    bool& lineEnded);
+    // Marks text[from, m_size) into m_blocks, from is a multiple of 64.
+    void MarkFrom(const char* data, std::size_t from, Scan scan);
 
     std::vector<Block> m_blocks;
     std::size_t m_size = 0;

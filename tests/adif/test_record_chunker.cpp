@@ -1,6 +1,7 @@
 // The record chunker's records handed out from the read buffer against the same file cut with
 // every line joined: the same chunks, the same file bytes behind each, the same reading
-// position after each, and the same halts.
+// position after each, and the same halts; and the marks built in the scan for a record's end
+// against those of the plain scan of the chunk.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "adif/AdifFile.h"
 #include "adif/AdifText.h"
 #include "adif/RecordChunker.h"
+#include "adif/TagMarks.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -51,8 +53,14 @@ Cutting CutFile(const std::string& path, const Way& way, bool joinEveryLine) {
     if (joinEveryLine) chunker.JoinEveryLine();
     Cutting cutting;
     std::string_view chunk;
-    while (chunker.Next(chunk))
+    // The chunks taken from the buffer come with their marks, which must be those of the chunk.
+    TagMarks marks, expected;
+    while (chunker.Next(chunk, joinEveryLine ? nullptr : &marks)) {
         cutting.cuts.push_back({std::string(chunk), chunker.IsRecord(), chunker.ChunkFileBytes(), file.Position()});
+        if (joinEveryLine) continue;
+        expected.Build(chunk, TagMarks::Scan::Plain);
+        EXPECT_TRUE(marks == expected) << chunk;
+    }
     cutting.halt = chunker.Halted();
     return cutting;
 }
@@ -127,6 +135,27 @@ TEST(FindRecordEndInLine, FindsWhatTheSearchInTheLineFinds) {
             ASSERT_EQ(adif::FindRecordEndInLine(text, header, wide), expected) << text << " " << wide;
             ASSERT_EQ(header, expectedHeader) << text << " " << wide;
         }
+    }
+}
+
+// The marks built in the scan for a record end against the plain marks of the text up to it,
+// on texts of every length around the scans' blocks, with the record end or an LF anywhere.
+TEST(TagMarks, BuiltUpToARecordEndAsThePlainScanOfTheRecord) {
+    const char* pieces[] = {"<CALL:4>W1AW", "<EOR>", "<eor>", "<EOH>", "<EO", "R>", "\n", "<", ">", ":",
+                            "x", "\xC3\xB6", " ", "<NOTES:20>", "0123456789abcdef"};
+    std::mt19937 random(37);
+    TagMarks marks, expected;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int n = static_cast<int>(random() % 50);
+        for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
+        bool header, expectedHeader;
+        const std::size_t eor = marks.BuildToRecordEnd(text, header);
+        ASSERT_EQ(eor, adif::FindRecordEndInLine(text, expectedHeader, false)) << text;
+        ASSERT_EQ(header, expectedHeader) << text;
+        if (eor == std::string_view::npos) continue;
+        expected.Build(std::string_view(text).substr(0, eor + adif::kEndOfRecord.size()), TagMarks::Scan::Plain);
+        ASSERT_TRUE(marks == expected) << text;
     }
 }
 
