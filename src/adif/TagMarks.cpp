@@ -159,7 +159,9 @@ __attribute__((target("avx2"))) std::size_t TagMarks::MarkToRecordEndAvx2(std::s
                   lf = _mm256_set1_epi8('\n');
     std::size_t at = 0;
     for (; at + 64 + reach <= text.size(); at += 64) {
-        Block block;
+        // Stored field by field: a block copied in as a whole is read back in wider pieces than
+        // it was written, which waits for the stores.
+        Block& block = m_blocks.emplace_back();
         std::uint64_t pairs = 0, lineEnds = 0;
         for (int k = 0; k < 2; ++k) {
             const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + 32 * k));
@@ -173,7 +175,6 @@ __attribute__((target("avx2"))) std::size_t TagMarks::MarkToRecordEndAvx2(std::s
             pairs |= Bits32(_mm256_movemask_epi8(_mm256_and_si256(opens, _mm256_cmpeq_epi8(ahead, close)))) << (32 * k);
             lineEnds |= Bits32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, lf))) << (32 * k);
         }
-        m_blocks.push_back(block);
         marked = at + 64;
         // Only markers that start before the LF: one that runs across it holds it, and so is none.
         if (lineEnds != 0) pairs &= (std::uint64_t{1} << __builtin_ctzll(lineEnds)) - 1;
