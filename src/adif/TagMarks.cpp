@@ -134,19 +134,28 @@ void TagMarks::MarkSse2(const char* data, std::size_t blocks, Block* out) {
     }
 }
 
+namespace {
+
+// Marks 32 bytes as half k of a block; their compares with "<", which a caller may want too.
+__attribute__((target("avx2"))) inline __m256i MarkHalfAvx2(__m256i bytes, int k, std::uint64_t& opens,
+                                                             std::uint64_t& stops, std::uint64_t& wide) {
+    const __m256i open = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('<'));
+    const __m256i stop = _mm256_or_si256(open, _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(':')),
+                                                               _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('>'))));
+    opens |= Bits32(_mm256_movemask_epi8(open)) << (32 * k);
+    stops |= Bits32(_mm256_movemask_epi8(stop)) << (32 * k);
+    wide |= Bits32(_mm256_movemask_epi8(bytes)) << (32 * k);
+    return open;
+}
+
+}  // namespace
+
 __attribute__((target("avx2"))) void TagMarks::MarkAvx2(const char* data, std::size_t blocks, Block* out) {
-    const __m256i open = _mm256_set1_epi8('<'), colon = _mm256_set1_epi8(':'), close = _mm256_set1_epi8('>');
     for (std::size_t b = 0; b < blocks; ++b) {
         Block block;
-        for (int k = 0; k < 2; ++k) {
-            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 64 * b + 32 * k));
-            const __m256i opens = _mm256_cmpeq_epi8(bytes, open);
-            const __m256i stops = _mm256_or_si256(
-                opens, _mm256_or_si256(_mm256_cmpeq_epi8(bytes, colon), _mm256_cmpeq_epi8(bytes, close)));
-            block.opens |= Bits32(_mm256_movemask_epi8(opens)) << (32 * k);
-            block.stops |= Bits32(_mm256_movemask_epi8(stops)) << (32 * k);
-            block.wide |= Bits32(_mm256_movemask_epi8(bytes)) << (32 * k);
-        }
+        for (int k = 0; k < 2; ++k)
+            MarkHalfAvx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 64 * b + 32 * k)), k, block.opens,
+                         block.stops, block.wide);
         out[b] = block;
     }
 }
@@ -155,8 +164,7 @@ __attribute__((target("avx2"))) std::size_t TagMarks::MarkToRecordEndAvx2(std::s
                                                                            bool& headerEndBefore, bool& lineEnded) {
     const char* const data = text.data();
     const std::size_t reach = adif::kEndOfRecord.size() - 1;  // from a marker's "<" to its ">"
-    const __m256i open = _mm256_set1_epi8('<'), colon = _mm256_set1_epi8(':'), close = _mm256_set1_epi8('>'),
-                  lf = _mm256_set1_epi8('\n');
+    const __m256i close = _mm256_set1_epi8('>'), lf = _mm256_set1_epi8('\n');
     std::size_t at = 0;
     for (; at + 64 + reach <= text.size(); at += 64) {
         // Stored field by field: a block copied in as a whole is read back in wider pieces than
@@ -166,12 +174,7 @@ __attribute__((target("avx2"))) std::size_t TagMarks::MarkToRecordEndAvx2(std::s
         for (int k = 0; k < 2; ++k) {
             const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + 32 * k));
             const __m256i ahead = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + 32 * k + reach));
-            const __m256i opens = _mm256_cmpeq_epi8(bytes, open);
-            const __m256i stops = _mm256_or_si256(
-                opens, _mm256_or_si256(_mm256_cmpeq_epi8(bytes, colon), _mm256_cmpeq_epi8(bytes, close)));
-            block.opens |= Bits32(_mm256_movemask_epi8(opens)) << (32 * k);
-            block.stops |= Bits32(_mm256_movemask_epi8(stops)) << (32 * k);
-            block.wide |= Bits32(_mm256_movemask_epi8(bytes)) << (32 * k);
+            const __m256i opens = MarkHalfAvx2(bytes, k, block.opens, block.stops, block.wide);
             pairs |= Bits32(_mm256_movemask_epi8(_mm256_and_si256(opens, _mm256_cmpeq_epi8(ahead, close)))) << (32 * k);
             lineEnds |= Bits32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, lf))) << (32 * k);
         }
