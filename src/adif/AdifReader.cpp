@@ -388,17 +388,14 @@ private:
                     continue;
                 }
                 const int row = part.firstRow + static_cast<int>(done) + rows;
-                const auto& tags = locator.Locate(chunk);
                 // Only the fields the record gives: the other cells of its row stay empty.
                 noted.clear();
-                for (const std::size_t i : locator.Present()) {
-                    std::string_view value;
-                    adif::ValueRead read;
-                    adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, m_bStripBrackets, scratch, value, &read,
-                                  &locator.Marks());
-                    if (read.type || read.mend != adif::ValueRead::Mend::None) noted.push_back({i, read});
-                    columnRefs[i][rows] = writer->Store(value);
-                }
+                locator.ReadFields(chunk, m_bStripBrackets, scratch,
+                                   [&](std::size_t i, std::string_view value, const adif::ValueRead& read) {
+                                       if (read.type || read.mend != adif::ValueRead::Mend::None)
+                                           noted.push_back({i, read});
+                                       columnRefs[i][rows] = writer->Store(value);
+                                   });
                 // The notes of a record go by column, whatever the order of its fields.
                 std::sort(noted.begin(), noted.end(),
                           [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -7,13 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "adif/TagMarks.h"
 #include "base/AsciiCase.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-class TagMarks;
 
 namespace adif {
 
@@ -153,5 +152,33 @@ struct ValueRead {
 bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, bool stripBrackets,
              std::string& scratch, std::string_view& value, ValueRead* read = nullptr,
              const TagMarks* marks = nullptr);
+
+// ValueAt's common case, small enough to be inlined into a walk over every tag of a record: a
+// tag "<NAME:digits>" whose value holds no ":", "<", ">" or byte above 0x7F within its length,
+// which it then is as its bytes stand (less the line ends at its end). `afterKey` is the
+// position after the key's ":", `marks` built on `chunk`. Returns false, leaving the rest
+// untouched, where the value needs ValueAt; else sets `value` and `read` as ValueAt would,
+// and `end` to where the value's bytes end (no "<" lies before it after the key).
+inline bool PlainValueAt(std::string_view chunk, std::size_t afterKey, const TagMarks& marks,
+                         std::string_view& value, ValueRead& read, std::size_t& end) {
+    const char* const data = chunk.data();
+    const std::size_t size = chunk.size();
+    std::size_t close = afterKey;
+    unsigned long long declared = 0;
+    while (close < size && close - afterKey < 18 && static_cast<unsigned char>(data[close] - '0') <= 9)
+        declared = declared * 10 + static_cast<unsigned>(data[close++] - '0');
+    if (close == afterKey || close >= size || data[close] != '>') return false;
+    const std::size_t start = close + 1;
+    const std::size_t available = size - start;
+    std::size_t stop = start + (declared > available ? available : static_cast<std::size_t>(declared));
+    if (marks.AnyStopOrWide(start, stop)) return false;
+    read = {};
+    read.declared = static_cast<long long>(declared);
+    if (declared > available) read.mend = ValueRead::Mend::PastEnd;
+    end = stop;
+    while (stop > start && (data[stop - 1] == '\r' || data[stop - 1] == '\n')) --stop;
+    value = chunk.substr(start, stop - start);
+    return true;
+}
 
 }  // namespace adif

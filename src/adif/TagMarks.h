@@ -62,6 +62,21 @@ public:
     std::size_t NextNameEnd(std::size_t from) const { return Next(&Block::stops, from); }
     // Whether a byte above 0x7F lies in [begin, end).
     bool AnyWide(std::size_t begin, std::size_t end) const;
+    // Whether a ":", "<", ">" or a byte above 0x7F lies in [begin, end): a value without any
+    // is read as its bytes stand. Asked of every value, so it is kept here to be inlined.
+    bool AnyStopOrWide(std::size_t begin, std::size_t end) const {
+        if (end > m_size) end = m_size;
+        if (begin >= end) return false;
+        std::size_t i = begin >> 6;
+        const std::size_t last = (end - 1) >> 6;
+        std::uint64_t bits = (m_blocks[i].stops | m_blocks[i].wide) & (~std::uint64_t{0} << (begin & 63));
+        while (i < last) {
+            if (bits != 0) return true;
+            ++i;
+            bits = m_blocks[i].stops | m_blocks[i].wide;
+        }
+        return (bits & (~std::uint64_t{0} >> (63 - ((end - 1) & 63)))) != 0;
+    }
 
     friend bool operator==(const TagMarks& a, const TagMarks& b);
 

@@ -858,4 +858,65 @@ TEST(TagLocator, FindsWhatExtractFieldFinds) {
     }
 }
 
+// The walk that reads each value as it meets the tag must give what Locate and ValueAt give:
+// the same fields in the same order, values and what was mended, and the same repeats, from
+// chunk to chunk of one locator. Pieces put the plain values' edges next to each other:
+// bytes that need the full reading (":", ">", "<", UTF-8) just inside or outside a length,
+// lengths past the end, of no digits, of 18 and 19 digits, line ends closing a value.
+TEST(TagLocator, ReadingValuesInTheWalkGivesWhatValueAtGives) {
+    const char* pieces[] = {"<CALL:4>", "<call:3>", "W1AW", "<MODE:2>", "CW", "<EOR>", "<", ">", ":",
+                            "<RST:", "5>", "599 ", "<NOTE:9>", "x\ry", " ", "<MODE:", "<A:B:1>", "<A:",
+                            "<QSO_DATE:8:D>", "20240115", "<Call:12>", "\r", "\n", "\r\n", "<A:0>",
+                            "<A:1>", "<NOTE:000000000000000004>", "<NOTE:0000000000000000004>",
+                            "<NAME:5>J\xC3\xB6rg", "\xE2\x82\xAC", "12:30", "a>b", "<NOTE:2>",
+                            "<NOTE:99999999999999999999>", "<NOTE:9999999999999999999>", "<EOH>"};
+    std::mt19937 random(23);
+    for (const bool strip : {true, false}) {
+        FieldNames names;
+        std::vector<std::string> chunks;
+        for (int round = 0; round < 3000; ++round) {
+            std::string chunk;
+            const int n = static_cast<int>(random() % 40);
+            for (int i = 0; i < n; ++i) chunk += pieces[random() % std::size(pieces)];
+            names.CollectFrom(chunk);
+            chunks.push_back(chunk);
+        }
+        TagLocator walking(names), locating(names);
+        for (const std::string& chunk : chunks) {
+            struct Field {
+                std::size_t index;
+                std::string value;
+                adif::ValueRead read;
+            };
+            std::vector<Field> walked, expected;
+            std::string scratch;
+            walking.ReadFields(chunk, strip, scratch,
+                               [&](std::size_t i, std::string_view value, const adif::ValueRead& read) {
+                                   walked.push_back({i, std::string(value), read});
+                               });
+            const auto& tags = locating.Locate(chunk);
+            for (const std::size_t i : locating.Present()) {
+                std::string_view value;
+                adif::ValueRead read;
+                adif::ValueAt(chunk, tags[i].pos, tags[i].keyLength, strip, scratch, value, &read);
+                expected.push_back({i, std::string(value), read});
+            }
+            ASSERT_EQ(walked.size(), expected.size()) << chunk;
+            for (std::size_t k = 0; k < walked.size(); ++k) {
+                ASSERT_EQ(walked[k].index, expected[k].index) << chunk;
+                ASSERT_EQ(walked[k].value, expected[k].value) << chunk << " / " << names.Name(walked[k].index);
+                ASSERT_EQ(walked[k].read.type, expected[k].read.type) << chunk;
+                ASSERT_EQ(walked[k].read.mend, expected[k].read.mend) << chunk << " / " << names.Name(walked[k].index);
+                ASSERT_EQ(walked[k].read.declared, expected[k].read.declared) << chunk;
+            }
+            ASSERT_EQ(walking.Repeats().size(), locating.Repeats().size()) << chunk;
+            for (std::size_t k = 0; k < walking.Repeats().size(); ++k) {
+                ASSERT_EQ(walking.Repeats()[k].index, locating.Repeats()[k].index) << chunk;
+                ASSERT_EQ(walking.Repeats()[k].tag.pos, locating.Repeats()[k].tag.pos) << chunk;
+                ASSERT_EQ(walking.Repeats()[k].tag.keyLength, locating.Repeats()[k].tag.keyLength) << chunk;
+            }
+        }
+    }
+}
+
 }  // namespace

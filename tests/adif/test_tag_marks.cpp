@@ -43,6 +43,8 @@ TEST(TagMarks, ThePlainScanMarksEveryTagByteAndNoOther) {
                 bool wide = false;
                 for (std::size_t i = from; i < to; ++i) wide = wide || static_cast<unsigned char>(text[i]) > 0x7F;
                 ASSERT_EQ(marks.AnyWide(from, to), wide) << from << " " << to;
+                const bool stop = text.substr(from, to - from).find_first_of(":<>") != std::string::npos;
+                ASSERT_EQ(marks.AnyStopOrWide(from, to), wide || stop) << from << " " << to;
             }
         }
         std::vector<std::size_t> opens;
