@@ -1,8 +1,8 @@
 #include "adif/TagMarks.h"
 
-#include "adif/AdifText.h"
-
 #include <cstring>
+
+#include "adif/AdifText.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
