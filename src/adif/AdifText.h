@@ -122,8 +122,9 @@ std::size_t FindRecordEndInLine(std::string_view text, bool& headerEndBefore, bo
 // Whether the text ends with "<EOR>" (in any letter case), as every record but a last one
 // cut short does.
 inline bool EndsWithRecordEnd(std::string_view text) {
-    return text.size() >= kEndOfRecord.size() &&
-           FindMarker(text, kEndOfRecord, text.size() - kEndOfRecord.size()) != std::string_view::npos;
+    const std::size_t n = text.size();
+    return n >= kEndOfRecord.size() && text[n - 5] == '<' && UpperAscii(text[n - 4]) == 'E' &&
+           UpperAscii(text[n - 3]) == 'O' && UpperAscii(text[n - 2]) == 'R' && text[n - 1] == '>';
 }
 
 // Whether the text holds a field tag: a "<", a non-empty name, and the ":" that ends it.
@@ -158,9 +159,10 @@ bool ValueAt(std::string_view chunk, std::size_t keyPos, std::size_t keyLength, 
 // which it then is as its bytes stand (less the line ends at its end). `afterKey` is the
 // position after the key's ":", `marks` built on `chunk`. Returns false, leaving the rest
 // untouched, where the value needs ValueAt; else sets `value` and `read` as ValueAt would,
-// and `end` to where the value's bytes end (no "<" lies before it after the key).
-inline bool PlainValueAt(std::string_view chunk, std::size_t afterKey, const TagMarks& marks,
-                         std::string_view& value, ValueRead& read, std::size_t& end) {
+// and `next` to the first stop or wide byte after the value (TagMarks::NextStopOrWide): no
+// "<" lies between the key and it.
+[[gnu::always_inline]] inline bool PlainValueAt(std::string_view chunk, std::size_t afterKey, const TagMarks& marks,
+                                             std::string_view& value, ValueRead& read, std::size_t& next) {
     const char* const data = chunk.data();
     const std::size_t size = chunk.size();
     std::size_t close = afterKey;
@@ -171,11 +173,12 @@ inline bool PlainValueAt(std::string_view chunk, std::size_t afterKey, const Tag
     const std::size_t start = close + 1;
     const std::size_t available = size - start;
     std::size_t stop = start + (declared > available ? available : static_cast<std::size_t>(declared));
-    if (marks.AnyStopOrWide(start, stop)) return false;
+    const std::size_t after = marks.NextStopOrWide(start);
+    if (after < stop) return false;
     read = {};
     read.declared = static_cast<long long>(declared);
     if (declared > available) read.mend = ValueRead::Mend::PastEnd;
-    end = stop;
+    next = after;
     while (stop > start && (data[stop - 1] == '\r' || data[stop - 1] == '\n')) --stop;
     value = chunk.substr(start, stop - start);
     return true;

@@ -88,13 +88,14 @@ void TagLocator::ReadFields(std::string_view chunk, bool stripBrackets, std::str
                     m_metIn[i] = m_chunks;
                     std::string_view value;
                     adif::ValueRead read;
-                    // A plain value holds no "<": the next one lies after it.
+                    // A plain value holds no "<": the next one lies after it, most often
+                    // just where the walk goes on.
                     if (!adif::PlainValueAt(chunk, q + 1, m_marks, value, read, next))
                         adif::ValueAt(chunk, open, name.size() + 2, stripBrackets, scratch, value, &read, &m_marks);
                     visit(i, value, read);
                 }
             }
         }
-        open = m_marks.NextOpen(next);
+        open = next < size && chunk[next] == '<' ? next : m_marks.NextOpen(next);
     }
 }

@@ -62,20 +62,18 @@ public:
     std::size_t NextNameEnd(std::size_t from) const { return Next(&Block::stops, from); }
     // Whether a byte above 0x7F lies in [begin, end).
     bool AnyWide(std::size_t begin, std::size_t end) const;
-    // Whether a ":", "<", ">" or a byte above 0x7F lies in [begin, end): a value without any
-    // is read as its bytes stand. Asked of every value, so it is kept here to be inlined.
-    bool AnyStopOrWide(std::size_t begin, std::size_t end) const {
-        if (end > m_size) end = m_size;
-        if (begin >= end) return false;
-        std::size_t i = begin >> 6;
-        const std::size_t last = (end - 1) >> 6;
-        std::uint64_t bits = (m_blocks[i].stops | m_blocks[i].wide) & (~std::uint64_t{0} << (begin & 63));
-        while (i < last) {
-            if (bits != 0) return true;
-            ++i;
+    // The first ":", "<", ">" or byte above 0x7F at or after `from`; Size() when there is none.
+    // A value without any is read as its bytes stand, and where the next "<" lies is then
+    // known too. Asked of every value, so it is kept here to be inlined.
+    std::size_t NextStopOrWide(std::size_t from) const {
+        if (from >= m_size) return m_size;
+        std::size_t i = from >> 6;
+        std::uint64_t bits = (m_blocks[i].stops | m_blocks[i].wide) & (~std::uint64_t{0} << (from & 63));
+        while (bits == 0) {
+            if (++i == m_blocks.size()) return m_size;
             bits = m_blocks[i].stops | m_blocks[i].wide;
         }
-        return (bits & (~std::uint64_t{0} >> (63 - ((end - 1) & 63)))) != 0;
+        return (i << 6) + static_cast<std::size_t>(__builtin_ctzll(bits));
     }
 
     friend bool operator==(const TagMarks& a, const TagMarks& b);

@@ -13,6 +13,7 @@
 class TextBuffer {
 public:
     char* Data() { return m_data.get(); }
+    std::size_t Capacity() const { return m_capacity; }
     // Room for `extra` bytes after the first `used`, which are kept.
     void Reserve(std::size_t used, std::size_t extra);
 

@@ -14,7 +14,7 @@
 #include "base/JobProgress.h"
 #include "cli/CliCommands.h"
 #include "cli/CliLoad.h"
-#include "cli/TsvWriter.h"
+#include "export/TsvWriter.h"
 #include "log/LogDocument.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliLoad.h"
-#include "cli/TsvWriter.h"
+#include "export/TsvWriter.h"
 #include "log/LogDocument.h"
 
 int RunDump(const std::vector<std::string>& operands) {

@@ -16,7 +16,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliLoad.h"
 #include "cli/JsonText.h"
-#include "cli/TsvWriter.h"
+#include "export/TsvWriter.h"
 #include "log/LogDocument.h"
 #include "table/CellTable.h"
 #include "validate/Duplicates.h"

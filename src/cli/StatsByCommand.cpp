@@ -16,7 +16,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliLoad.h"
 #include "cli/CountsJson.h"
-#include "cli/TsvWriter.h"
+#include "export/TsvWriter.h"
 #include "log/LogDocument.h"
 
 namespace {

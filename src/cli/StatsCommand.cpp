@@ -15,7 +15,7 @@
 #include "check/Statistics.h"
 #include "cli/CliCommands.h"
 #include "cli/CliLoad.h"
-#include "cli/TsvWriter.h"
+#include "export/TsvWriter.h"
 #include "table/CellTable.h"
 #include "log/LogDocument.h"
 

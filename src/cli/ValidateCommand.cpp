@@ -20,7 +20,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliLoad.h"
 #include "cli/JsonText.h"
-#include "cli/TsvWriter.h"
+#include "export/TsvWriter.h"
 #include "standard/AdifTables.h"
 #include "table/CellTable.h"
 #include "log/LogDocument.h"

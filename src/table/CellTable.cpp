@@ -229,6 +229,12 @@ bool CellTable::SetItemRefs(int row, int column, int rows, int columns, CellRef*
     return true;
 }
 
+CellTable::CellRefs::CellRefs(const CellTable& table)
+    : m_order(table.m_order.data()), m_texts(&table.m_texts) {
+    m_columns.reserve(table.m_columns.size());
+    for (const CellTable::Column& column : table.m_columns) m_columns.push_back(column.cells.data());
+}
+
 std::string CellTable::GetItemText(int row, int column) const {
     return std::string(GetItemTextView(row, column));
 }

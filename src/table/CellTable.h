@@ -83,12 +83,25 @@ public:
     // A writer of this table's texts, opened under the write lock; the table keeps its text
     // blocks where they are while one is open (see TextArena::Writer).
     std::unique_ptr<TextArena::Writer> NewTextWriter() { return std::make_unique<TextArena::Writer>(m_texts); }
-    // The texts of every column of a valid row into `texts` (GetColumnCount() of them), as
-    // GetItemTextView gives them.
-    void GetRowTextViews(int row, std::string_view* texts) const {
-        const std::uint32_t storageRow = StorageRow(row);
-        for (const Column& column : m_columns) *texts++ = m_texts.View(column.cells[storageRow]);
-    }
+    // Every cell's reference, for walks that format whole rows of a large table without a view
+    // per cell: cell (row, column) holds Column(column)[StorageRow(row)], and Texts() tells
+    // what a reference holds (a short text lies in the reference itself, see TextArena).
+    // Valid until the next change of the table.
+    class CellRefs {
+    public:
+        std::uint32_t StorageRow(int row) const { return m_order[static_cast<std::size_t>(row)]; }
+        const CellRef* Column(int column) const { return m_columns[static_cast<std::size_t>(column)]; }
+        const TextArena& Texts() const { return *m_texts; }
+
+    private:
+        friend class CellTable;
+        explicit CellRefs(const CellTable& table);
+
+        std::vector<const CellRef*> m_columns;
+        const std::uint32_t* m_order;
+        const TextArena* m_texts;
+    };
+    CellRefs GetCellRefs() const { return CellRefs(*this); }
     // Empty text for an invalid cell.
     std::string GetItemText(int row, int column) const;
     // The same without a copy; valid until the next change of the table.

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,12 @@ public:
         if (entry[1] < 0x80) return {reinterpret_cast<const char*>(entry + 2), length};
         return {reinterpret_cast<const char*>(entry + 3), length | std::size_t{entry[2]} << 14};
     }
+    // Whether a reference holds its text itself: the empty text, or one of up to kMaxRefText
+    // bytes. ShortBytes then gives its bytes, the first in the lowest byte and zeros above the
+    // last, and ShortLength their number; a writer of many texts stores them in one go.
+    static bool IsShort(CellRef ref) { return (ref.bits & 1u) || ref.bits == 0; }
+    static std::uint32_t ShortBytes(CellRef ref) { return ref.bits >> 8; }
+    static std::size_t ShortLength(CellRef ref) { return (ref.bits >> 1) & 3u; }
     // Marks a text as no longer referenced (its bytes become garbage).
     void Release(CellRef ref);
     // Whether a text holds space in the arena (so that releasing it counts).
@@ -132,8 +139,19 @@ public:
     Writer& operator=(const Writer&) = delete;
 
     CellRef Store(std::string_view text) {
-        if (text.size() <= kMaxRefText) return text.empty() ? CellRef{} : InRef(text);
-        return StoreInArena(text);
+        const std::size_t length = text.size();
+        if (length <= kMaxRefText) return length == 0 ? CellRef{} : InRef(text);
+        // Most texts fit in the block being filled behind a length of one byte, as StoreInBlock
+        // would store them.
+        const std::size_t size = (length + 4) & ~std::size_t{3};
+        if (length >= 0x80 || kBlockSize - m_cursor.used < size) return StoreInArena(text);
+        unsigned char* const entry = m_shared.blocks[m_cursor.block] + m_cursor.used;
+        entry[0] = static_cast<unsigned char>(length);
+        std::memcpy(entry + 1, text.data(), length);
+        const CellRef ref{static_cast<std::uint32_t>(m_cursor.block << kBlockShift | m_cursor.used)};
+        m_cursor.used += size;
+        m_storedBytes += size;
+        return ref;
     }
     // The references given so far were adopted: the long texts kept for them can go.
     void Placed() { m_longTexts.clear(); }

@@ -39,12 +39,15 @@ TEST(TagMarks, ThePlainScanMarksEveryTagByteAndNoOther) {
             const std::size_t open = text.find('<', from), end = text.find_first_of(":<>", from);
             ASSERT_EQ(marks.NextOpen(from), open == std::string::npos ? text.size() : open) << from;
             ASSERT_EQ(marks.NextNameEnd(from), end == std::string::npos ? text.size() : end) << from;
+            std::size_t stopOrWide = from;
+            while (stopOrWide < text.size() && std::string_view(":<>").find(text[stopOrWide]) == std::string_view::npos &&
+                   static_cast<unsigned char>(text[stopOrWide]) <= 0x7F)
+                ++stopOrWide;
+            ASSERT_EQ(marks.NextStopOrWide(from), stopOrWide) << from;
             for (std::size_t to = from; to <= text.size(); to += 7) {
                 bool wide = false;
                 for (std::size_t i = from; i < to; ++i) wide = wide || static_cast<unsigned char>(text[i]) > 0x7F;
                 ASSERT_EQ(marks.AnyWide(from, to), wide) << from << " " << to;
-                const bool stop = text.substr(from, to - from).find_first_of(":<>") != std::string::npos;
-                ASSERT_EQ(marks.AnyStopOrWide(from, to), wide || stop) << from << " " << to;
             }
         }
         std::vector<std::size_t> opens;

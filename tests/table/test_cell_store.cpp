@@ -257,12 +257,18 @@ TEST(CellTable, WriterBlocksLandInsideTheTableOrNotAtAll) {
 }
 
 // Texts of every size class (in the reference, one to three length bytes, a string of their
-// own) read back as stored, whether the table stored them or a writer did, and their space is
-// counted back to zero when they are released.
+// own) and of every short size a writer copies in its own way read back as stored, byte for
+// byte, whether the table stored them or a writer did, and their space is counted back to
+// zero when they are released.
 TEST(CellTable, TextsOfEverySizeReadBackFromTableAndWriter) {
+    std::vector<std::size_t> sizes = {127, 128, 129, 16383, 16384, 16385, 65536, 65537};
+    for (std::size_t size = 1; size <= 40; ++size) sizes.push_back(size);
     std::vector<std::string> texts;
-    for (std::size_t size : {1, 2, 3, 4, 5, 127, 128, 129, 16383, 16384, 16385, 65536, 65537})
-        texts.push_back(std::string(size, static_cast<char>('a' + size % 26)));
+    for (const std::size_t size : sizes) {
+        std::string text(size, ' ');
+        for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + (size + 7 * i) % 26);
+        texts.push_back(text);
+    }
     texts.push_back(std::string("\0\xFF\x80", 3));
     texts.push_back(std::string("\0\0\0\0", 4));
     const int n = static_cast<int>(texts.size());
