@@ -31,7 +31,9 @@
 //   result dialog has closed.
 // - Reports: the progress dialog takes what a job reports before it shows (kept for its
 //   showing, CProgressDlg::KeepReportsUntilShown) and while it shows; reports of a job whose
-//   dialog has ended, or of an earlier job, are dropped.
+//   dialog has ended, or of an earlier job, are dropped. For tests of a moment of a job, the
+//   dialog can make each report hold the job until it has been shown
+//   (CProgressDlg::SetReportsHoldTheJob): job.StopRequested() waits for that first.
 // - A worker touches no widget: message boxes and dialogs run on the GUI thread through
 //   job.CallOnGuiThread(), which waits until they have closed (CHandOvers).
 // - A procedure that throws is logged ("tallyscope.jobs") and told in an error box, "The task
@@ -106,8 +108,11 @@ public:
     // To the progress dialog (see the protocol above).
     void SetLabel(const std::string& text) override;
     void SetPosition(int percent) override;
-    // The running flag has been cleared: the user's Stop, the window closing.
+    // The running flag has been cleared: the user's Stop, the window closing. While reports
+    // hold the job (CProgressDlg::SetReportsHoldTheJob), waits first until the dialog has
+    // shown every report made.
     bool StopRequested() const override;
+    bool ReportsHoldTheJob() const override;
 
     // Runs `call` on the GUI thread and waits until it has run. False when it did not run to
     // its end because the window closes meanwhile. `call` must own what it uses (capture by

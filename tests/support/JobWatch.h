@@ -68,13 +68,18 @@ struct Progress {
 };
 
 // Runs `action` once, on the GUI thread, when the bar of the window's progress dialog moves
-// to a position that `when` accepts, given the label shown then. The worker that moved it
-// waits for the hand-over meanwhile, so it reads no further until `action` has returned.
+// to a position that `when` accepts, given the label shown then. While the hook lives, each
+// report holds the job until the dialog has shown it (CProgressDlg::SetReportsHoldTheJob):
+// every thread of the job waits at its next look at the Stop, so the job gets no further than
+// the report `when` is shown until `action` has returned, also when it reported before the
+// dialog was up, and also when its parts are read on several threads while one reports.
+// `holding` false leaves the job running free, for a test that waits for the job itself.
 class ProgressHook {
 public:
     ProgressHook(CMainDlg& dlg, std::function<bool(const QString& label, int position)> when,
-                 std::function<void()> action)
+                 std::function<void()> action, bool holding = true)
         : m_progress(dlg) {
+        m_progress.dialog->SetReportsHoldTheJob(holding);
         m_connection = QObject::connect(m_progress.bar, &QProgressBar::valueChanged,
                                         [this, when, action](int position) {
                                             if (fired || !when(m_progress.label->text(), position))
@@ -83,7 +88,10 @@ public:
                                             action();
                                         });
     }
-    ~ProgressHook() { QObject::disconnect(m_connection); }
+    ~ProgressHook() {
+        QObject::disconnect(m_connection);
+        m_progress.dialog->SetReportsHoldTheJob(false);
+    }
     bool fired = false;
 
 private:
@@ -92,10 +100,10 @@ private:
 };
 
 // Runs `attempt` until it meets the moment it needs, at most `tries` times; fails the test when
-// it never does. For a moment that a quick job may pass before its progress dialog is up on a
-// loaded machine (a report of a load's first pass, which takes a few milliseconds): `attempt`
-// makes its own window and returns false, judging nothing, when its hook did not fire; when it
-// fired, its expectations are as strict as ever.
+// it never does. For a job whose threads ask for the Stop while they hold the table, where a
+// ProgressHook cannot hold them, so that a quick job may pass the moment before its progress
+// dialog is up on a loaded machine: `attempt` makes its own window and returns false, judging
+// nothing, when its hook did not fire; when it fired, its expectations are as strict as ever.
 inline void UntilTheMomentComes(int tries, const std::function<bool()>& attempt) {
     for (int i = 0; i < tries; ++i)
         if (attempt())
