@@ -658,6 +658,8 @@ TEST_F(MainJobsTest, AFileChangedWhileItIsReadIsShownAsFarAsItWasReadWithAWarnin
             dlg.StartLoad(path);
             if (!hook.fired)
                 return false;  // read to its end before the dialog was up
+            if (cut && dlg.Grid().GetRowCount() - 1 > qsos / 2)
+                return false;  // read past the half before the hook had cut the file
             EXPECT_EQ(CMessageBox::Records().size(), 1u);
             if (CMessageBox::Records().size() != 1u)
                 return true;
