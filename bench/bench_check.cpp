@@ -72,9 +72,10 @@ void BM_RulesOnly(benchmark::State& state) {
     const ReferenceLists lists{BuiltInBandList(), BuiltInModeList()};
     for (auto _ : state) {
         ContentRules rules(FindCheckColumns(*table), lists);
+        const ContentRules::TestedTexts texts = rules.TextsOf(*table);
         int marked = 0;
         for (int row = 1; row < table->GetRowCount(); ++row)
-            marked += rules.CheckRow(*table, row).hasErrors;
+            marked += rules.CheckRow(texts, row).hasErrors;
         benchmark::DoNotOptimize(marked);
     }
     SetRows(state, *log);

@@ -6,7 +6,10 @@
 //    the rules do one row after the other (CheckRow, then ColourRow);
 //  - a QTC record keeps its colours; a clean row ends in the grid background; a row with
 //    errors only in the marked and the invalid-rows colours, the marked cells marked;
-//  - the report tells errors exactly when some row has them; a second check changes nothing.
+//  - the report tells errors exactly when some row has them; a second check changes nothing;
+//  - a run that only gathers the marked cells gets those of the rules, row after row and within
+//    a row by column, and the rules' remembered verdicts are those looked up afresh.
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
@@ -70,15 +73,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto loadLists = [&]() -> const ReferenceLists& { return lists; };
     NoJobProgress progress;
 
-    CellStore checked, byRows;
+    CellStore checked, byRows, gathered;
     Fill(checked, data, size);
     Fill(byRows, data, size);
+    Fill(gathered, data, size);
     const std::vector<COLORREF> before = Colours(checked);
     const ContentCheckReport report =
         RunContentCheck(checked, kColours, progress, loadLists);
 
-    // One row after the other, by the rules themselves.
+    std::vector<MarkedCell> marked;
+    CheckOutput gather;
+    gather.colourCells = false;
+    gather.marked = &marked;
+    RunContentCheck(gathered, kColours, progress, loadLists, gather);
+
+    // One row after the other, by the rules themselves, every verdict looked up afresh.
     bool errors = false;
+    std::vector<MarkedCell> expectedMarks;
     {
         auto table = byRows.Write();
         const int rows = table->GetRowCount(), columns = table->GetColumnCount();
@@ -86,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if ((MissingColumnMessage(found) != nullptr) != (report.missingColumn != nullptr))
             std::abort();
         if (!report.missingColumn) {
-            ContentRules rules(found, lists);
+            ContentRules rules(found, lists, /*remember=*/false);
             std::vector<COLORREF> row(static_cast<std::size_t>(columns));
             for (int r = 1; r < rows; ++r) {
                 const RowFindings findings = rules.CheckRow(*table, r);
@@ -97,15 +108,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 table->SetItemBkColours(r, 0, 1, columns, row.data());
                 errors = errors || findings.hasErrors;
                 bool anyMarked = false;
+                const std::size_t rowMarks = expectedMarks.size();
                 for (int i = 0; i < findings.cellCount; ++i) {
                     const RowFindings::Cell& cell = findings.cells[i];
                     if (cell.column < 0 || cell.column >= columns)
                         std::abort();
                     anyMarked = anyMarked || cell.marked;
+                    if (cell.marked) expectedMarks.push_back({r, cell.column, cell.reason});
                     const COLORREF colour = row[static_cast<std::size_t>(cell.column)];
                     if (cell.marked && colour != kColours.markedCell)
                         std::abort();
                 }
+                std::sort(expectedMarks.begin() + static_cast<std::ptrdiff_t>(rowMarks), expectedMarks.end(),
+                          [](const MarkedCell& a, const MarkedCell& b) { return a.column < b.column; });
                 if (findings.skipped ? row != rowBefore : anyMarked != findings.hasErrors)
                     std::abort();
                 for (int c = firstUnfixed; c < columns && !findings.skipped; ++c) {
@@ -119,6 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (Colours(checked) != Colours(byRows) || report.errorsFound != errors)
+        std::abort();
+    const auto sameCell = [](const MarkedCell& a, const MarkedCell& b) {
+        return a.row == b.row && a.column == b.column && a.reason == b.reason;
+    };
+    if (!std::equal(marked.begin(), marked.end(), expectedMarks.begin(), expectedMarks.end(), sameCell))
         std::abort();
     if (report.missingColumn && Colours(checked) != before)
         std::abort();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -35,7 +36,10 @@ constexpr int kRowsPerBatch = 2048;
 // The table's row count is an int and includes the header row.
 constexpr long long kMaxRecords = std::numeric_limits<int>::max() - 2;
 
-constexpr std::uint64_t kMinimumPartBytes = 4u << 20;
+// A log of a few MB (10,000 QSOs) is read in parts too: on one thread its second pass alone
+// took twice the time the window needs to start, and the thread that reads also reports, so
+// in the window it waited for the GUI thread at every percent.
+constexpr std::uint64_t kMinimumPartBytes = 1u << 20;
 
 // One part of the file and what a pass learns from it.
 struct Part {
@@ -74,9 +78,10 @@ std::uint64_t Times(std::uint64_t a, std::uint64_t b) {
 
 // Runs work(part, atChunk) for every part; `atChunk` must be called at the top of each
 // chunk. One part runs on this thread and reports its progress at every chunk; several run
-// on threads of their own while this thread reports their joint progress.
+// on threads of their own while this thread reports their joint progress, unless reports
+// hold the job (`reportsHold`): then the parts report it themselves, one at a time.
 template <class Work>
-void RunParts(std::vector<Part>& parts, PercentProgress& progress, Work work) {
+void RunParts(std::vector<Part>& parts, PercentProgress& progress, bool reportsHold, Work work) {
     for (Part& part : parts) {
         part.file->Rewind();
         part.bytesRead.store(0);
@@ -87,18 +92,25 @@ void RunParts(std::vector<Part>& parts, PercentProgress& progress, Work work) {
         work(part, [&] { progress.Report(part.file->Position()); });
         return;
     }
-    ParallelOptions options;
-    options.maxThreads = static_cast<unsigned>(parts.size());
-    options.whileWaiting = [&] {
+    const auto reportTotal = [&] {
         std::uint64_t total = 0;
         for (const Part& part : parts) total += part.bytesRead.load(std::memory_order_relaxed);
         progress.Report(total);
     };
+    ParallelOptions options;
+    options.maxThreads = static_cast<unsigned>(parts.size());
+    if (!reportsHold) options.whileWaiting = reportTotal;
+    std::mutex reporting;
     ParallelFor(
         parts.size(),
         [&](std::size_t k, unsigned) {
             Part* p = &parts[k];
-            work(*p, [p] { p->bytesRead.store(p->file->Position(), std::memory_order_relaxed); });
+            work(*p, [&, p] {
+                p->bytesRead.store(p->file->Position(), std::memory_order_relaxed);
+                if (!reportsHold) return;
+                std::lock_guard<std::mutex> lock(reporting);
+                reportTotal();
+            });
         },
         options);
 }
@@ -194,7 +206,7 @@ public:
     // share of the memory, or the memory ran out.
     std::optional<LoadOutcome> CollectFieldNames() {
         PercentProgress collecting(m_progress, m_file.Length(), "Collecting tags ...");
-        RunParts(m_parts, collecting, [&](Part& part, const auto& atChunk) {
+        RunParts(m_parts, collecting, m_progress.ReportsHoldTheJob(), [&](Part& part, const auto& atChunk) {
             try {
                 RecordChunker chunker(*part.file, /*firstPass=*/true, StopRequested(), m_maxChunkBytes);
                 if (part.insideLine) chunker.StartInsideALine();
@@ -292,7 +304,7 @@ public:
             return;
         }
         PercentProgress reading(m_progress, m_file.Length());
-        RunParts(m_parts, reading, [&](Part& part, const auto& atChunk) {
+        RunParts(m_parts, reading, m_progress.ReportsHoldTheJob(), [&](Part& part, const auto& atChunk) {
             try {
                 FillPart(part, atChunk);
             } catch (const std::bad_alloc&) {

@@ -103,7 +103,7 @@ public:
     LoadOutcome Load(const std::string& path, bool stripBrackets);
 
     // Reads files of at least two parts of `minimumPartBytes` on up to `maxThreads` threads
-    // (0 and 0: the defaults, ParallelThreadLimit() threads and parts of 4 MB).
+    // (0 and 0: the defaults, ParallelThreadLimit() threads and parts of 1 MB).
     void SetParallelism(unsigned maxThreads, std::uint64_t minimumPartBytes);
 
     // Sends "   QSOs: %i" to the status text; a load does so whenever it has shaped the table.

@@ -8,6 +8,7 @@
 #include "app/MessageBox.h"
 #include "app/ProgressDlg.h"
 #include "base/GuiThread.h"
+#include "base/HeldLocks.h"
 
 namespace {
 
@@ -56,7 +57,16 @@ void JobContext::SetPosition(int percent) {
 }
 
 bool JobContext::StopRequested() const {
+    // A thread that holds a store's lock, or runs items for one that does, may not wait for
+    // the dialog: the GUI thread paints under that lock.
+    if (m_runner.m_dialog.ReportsHoldTheJob() && IsCurrent() && ThreadHeldLocks().count == 0 &&
+        (!LoopStarterLocks() || LoopStarterLocks()->count == 0))
+        m_runner.m_dialog.WaitUntilReportsShown(m_kind.running);
     return m_kind.running.load(std::memory_order_relaxed) == 0;
+}
+
+bool JobContext::ReportsHoldTheJob() const {
+    return m_runner.m_dialog.ReportsHoldTheJob();
 }
 
 bool JobContext::CallOnGuiThread(std::function<void()> call) {

@@ -106,8 +106,11 @@ public:
     // To the progress dialog (see the protocol above).
     void SetLabel(const std::string& text) override;
     void SetPosition(int percent) override;
-    // The running flag has been cleared: the user's Stop, the window closing.
+    // The running flag has been cleared: the user's Stop, the window closing. While reports
+    // hold the job (CProgressDlg::SetReportsHoldTheJob), waits first until the dialog has
+    // shown every report made.
     bool StopRequested() const override;
+    bool ReportsHoldTheJob() const override;
 
     // Runs `call` on the GUI thread and waits until it has run. False when it did not run to
     // its end because the window closes meanwhile. `call` must own what it uses (capture by

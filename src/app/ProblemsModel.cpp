@@ -32,14 +32,23 @@ QString OneLine(QString text) {
 
 CProblemsModel::CProblemsModel(const CellStore& cells, RecordRows& rows, QObject* parent)
     : QAbstractTableModel(parent), m_cells(cells), m_rows(rows), m_sorter(cells) {
-    QStyle* style = QApplication::style();
-    m_icons[static_cast<int>(Severity::Error)] = style->standardIcon(QStyle::SP_MessageBoxCritical);
-    m_icons[static_cast<int>(Severity::Warning)] = style->standardIcon(QStyle::SP_MessageBoxWarning);
-    m_icons[static_cast<int>(Severity::Note)] = style->standardIcon(QStyle::SP_MessageBoxInformation);
     connect(&m_sorter, &CProblemSorter::Sorted, this, [this](const SortedProblems& sorted) {
         if (sorted.sort.listed != m_listed) return;  // made for a listing since replaced
         ShowOrder(sorted.order);
     });
+}
+
+// Made when first painted, not with the window: the style's icons are looked for in the icon
+// theme, which takes a few milliseconds of the program's start.
+const QIcon& CProblemsModel::SeverityIcon(Severity severity) const {
+    QIcon& icon = m_icons[static_cast<int>(severity)];
+    if (icon.isNull()) {
+        const QStyle::StandardPixmap pixmap = severity == Severity::Error     ? QStyle::SP_MessageBoxCritical
+                                              : severity == Severity::Warning ? QStyle::SP_MessageBoxWarning
+                                                                              : QStyle::SP_MessageBoxInformation;
+        icon = QApplication::style()->standardIcon(pixmap);
+    }
+    return icon;
 }
 
 void CProblemsModel::SetListed(std::shared_ptr<const ListedProblems> listed) {
@@ -88,7 +97,7 @@ QVariant CProblemsModel::data(const QModelIndex& index, int role) const {
     if (!m_listed || !index.isValid() || index.row() >= rowCount()) return {};
     const Problem& problem = (*m_listed)[ListedAt(index.row())];
     if (role == Qt::DecorationRole && index.column() == SeverityColumn)
-        return m_icons[static_cast<int>(problem.rule->severity)];
+        return SeverityIcon(problem.rule->severity);
     if (role == Qt::TextAlignmentRole && index.column() == LineColumn)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};

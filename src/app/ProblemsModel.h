@@ -56,6 +56,7 @@ signals:
     void Sorted();
 
 private:
+    const QIcon& SeverityIcon(Severity severity) const;
     // The text of one cell of the panel, the table read under the caller's lock.
     QString Text(const CellTable& table, const Problem& problem, int column) const;
     // Asks the sorter for the listing's order, or shows it as listed when that is the order.
@@ -70,6 +71,6 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::vector<std::uint32_t> m_order;     // listed index by model row; empty: as listed
     std::vector<std::int32_t> m_rowOfListed;  // the reverse, when m_order is not empty
-    QIcon m_icons[3];                       // by Severity
+    mutable QIcon m_icons[3];               // by Severity, each made when first wanted
     CProblemSorter m_sorter;
 };

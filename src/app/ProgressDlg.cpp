@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 
 #include "app/TextProgressCtrl.h"
 #include "base/GuiThread.h"
@@ -99,13 +100,18 @@ void CProgressDlg::setVisible(bool visible) {
         // which must not end the dialog before its modal loop runs.
         if (m_keptLabel || m_keptPosition) {
             PostToGuiThread(this, [this, showing, label = m_keptLabel, position = m_keptPosition] {
-                if (showing != m_nShowing || !isVisible()) return;
-                if (label) {
-                    m_pLabel->setText(QString::fromStdString(*label));
-                    LayOut();
+                if (showing == m_nShowing && isVisible()) {
+                    if (label) {
+                        m_pLabel->setText(QString::fromStdString(*label));
+                        LayOut();
+                    }
+                    if (position) m_pBar->SetPos(*position);
                 }
-                if (position) m_pBar->SetPos(*position);
+                std::lock_guard<std::mutex> lock(m_keptMutex);
+                if (m_nPostedFor == showing) m_nPostedFor = 0;
+                ReportsMoved();
             });
+            m_nPostedFor = showing;
         }
         ResetKept(false);
         // Under the lock: a report that finds the keeping over finds the hand-overs open, and
@@ -117,6 +123,7 @@ void CProgressDlg::setVisible(bool visible) {
         {
             std::lock_guard<std::mutex> lock(m_keptMutex);
             ResetKept(false);
+            m_nPostedFor = 0;
         }
         m_handOvers.Close();
     }
@@ -143,6 +150,8 @@ void CProgressDlg::ResetKept(bool keeping) {
     m_bKeeping = keeping;
     m_keptLabel.reset();
     m_keptPosition.reset();
+    m_bKeptToShow = false;
+    ReportsMoved();
 }
 
 void CProgressDlg::OnStop() {
@@ -162,10 +171,11 @@ void CProgressDlg::SetLabel(const std::string& text) {
         std::lock_guard<std::mutex> lock(m_keptMutex);
         if (m_bKeeping) {
             m_keptLabel = text;
+            m_bKeptToShow = true;
             return;
         }
     }
-    m_handOvers.Call([this, text] {
+    HandOver([this, text] {
         m_pLabel->setText(QString::fromStdString(text));
         LayOut();
     });
@@ -176,8 +186,29 @@ void CProgressDlg::SetPosition(int percent) {
         std::lock_guard<std::mutex> lock(m_keptMutex);
         if (m_bKeeping) {
             m_keptPosition = percent;
+            m_bKeptToShow = true;
             return;
         }
     }
-    m_handOvers.Call([this, percent] { m_pBar->SetPos(percent); });
+    HandOver([this, percent] { m_pBar->SetPos(percent); });
+}
+
+void CProgressDlg::HandOver(std::function<void()> apply) {
+    {
+        std::lock_guard<std::mutex> lock(m_keptMutex);
+        ++m_nHandingOver;
+    }
+    m_handOvers.Call(std::move(apply));
+    std::lock_guard<std::mutex> lock(m_keptMutex);
+    --m_nHandingOver;
+    ReportsMoved();
+}
+
+void CProgressDlg::WaitUntilReportsShown(const std::atomic<std::int32_t>& running) {
+    if (!ReportsHoldTheJob()) return;
+    std::unique_lock<std::mutex> lock(m_keptMutex);
+    // A Stop clears the running flag without a word to this dialog: it is looked at again
+    // every millisecond.
+    while ((m_bKeptToShow || m_nPostedFor != 0 || m_nHandingOver > 0) && running.load() != 0)
+        m_reportsMoved.wait_for(lock, std::chrono::milliseconds(1));
 }

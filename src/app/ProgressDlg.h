@@ -17,11 +17,24 @@
 // program closes while a job runs) ends the dialog first, with OnStop, and then waits: the
 // worker can no longer block on the GUI thread, whatever it reports. Waiting while the dialog
 // still shows, without running the event loop, would deadlock as soon as the worker reports.
+//
+// For tests of what happens at a moment of a job (a Stop, a close, a file that changes while
+// it is read), SetReportsHoldTheJob(true) makes each report hold the job until the dialog has
+// shown it: every thread of the job that asks whether to stop waits in
+// WaitUntilReportsShown() while a report is on its way or kept for the showing. So a job
+// whose parts run on several threads while one of them reports gets no further than the
+// report that the dialog, and whoever watches its bar, sees; also when it reported before
+// the dialog was up.
+//
 // The object must outlive every worker that reports to it.
 #pragma once
 
 #include <QDialog>
 #include <QPointer>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -46,6 +59,14 @@ public:
     void SetPosition(int percent);
     // GUI thread: keeps the reports that come from now until the next showing for it.
     void KeepReportsUntilShown();
+
+    // For tests (see above): whether each report holds the job until it has been shown.
+    void SetReportsHoldTheJob(bool hold) { m_bReportsHold = hold; }
+    bool ReportsHoldTheJob() const { return m_bReportsHold.load(std::memory_order_relaxed); }
+    // Any thread of a job that holds no cell store's lock: while reports hold the job, waits
+    // until no report is on its way to the dialog or kept for its showing, or until `running`
+    // (the job's running flag) is cleared. Returns at once otherwise.
+    void WaitUntilReportsShown(const std::atomic<std::int32_t>& running);
 
     // Each showing starts over and stands in the middle of the main window.
     void setVisible(bool visible) override;
@@ -76,6 +97,11 @@ private:
     void CentreOverOwner();
     // Under m_keptMutex: forgets what was kept, and keeps from now on or not.
     void ResetKept(bool keeping);
+    // From a worker: runs `apply` on the GUI thread through the hand-overs, counted as a report
+    // on its way meanwhile.
+    void HandOver(std::function<void()> apply);
+    // Under m_keptMutex: the reports kept or on their way have changed.
+    void ReportsMoved() { m_reportsMoved.notify_all(); }
     // The windows of KeepLive belong to the dialog (true) or to the main window again.
     void LendLiveWindows(bool toDialog);
 
@@ -91,6 +117,13 @@ private:
     bool m_bKeeping = false;
     std::optional<std::string> m_keptLabel;
     std::optional<int> m_keptPosition;
+    // Reports not shown yet, under m_keptMutex: kept ones, the showing whose kept ones are
+    // posted to be applied (0: none), and those in a hand-over.
+    bool m_bKeptToShow = false;
+    int m_nPostedFor = 0;
+    int m_nHandingOver = 0;
+    std::condition_variable m_reportsMoved;
+    std::atomic<bool> m_bReportsHold{false};
     int m_nShowing = 0;  // counts the showings
     std::vector<QPointer<QWidget>> m_liveWindows;
 };

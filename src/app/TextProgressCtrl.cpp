@@ -125,7 +125,12 @@ void CTextProgressCtrl::SetTextFormat(const std::string& format, unsigned style)
 
 int CTextProgressCtrl::SetPos(int position) {
     const int previous = value();
+    // The base would repaint at once whenever its text changes: a job reports up to a hundred
+    // positions a pass, each waiting for the GUI thread, and the bar is painted with the next
+    // frame just as well.
+    setUpdatesEnabled(false);
     setValue(std::clamp(position, minimum(), maximum()));
+    setUpdatesEnabled(true);
     update();  // the base repaints only for changes it can see in its own drawing
     return previous;
 }

@@ -18,6 +18,11 @@ public:
     // True once the job is to stop (the user's Stop, the window closing). A job asks before
     // each record or row and then ends as it would at its last one.
     virtual bool StopRequested() const = 0;
+    // For tests of what happens at a moment of a job: true while each report holds the job
+    // until it has been shown (the window's progress dialog can be told so). A job that works
+    // on several threads while one of them watches and reports then reports from the working
+    // threads, one at a time, so that no report is left out and none comes late.
+    virtual bool ReportsHoldTheJob() const { return false; }
 };
 
 // For a job that nobody watches: reports go nowhere and it never stops.

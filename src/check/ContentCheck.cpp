@@ -19,9 +19,10 @@ constexpr char kLabel[] = "Checking QSOs ...";
 
 // The check's row loop. A batch of rows is checked under one lock of the store (a write lock when
 // the cells are coloured), in blocks on several threads; each row's colours are worked out in
-// a copy of the batch's colours, and only the rows before the first one that was not checked
-// (after a stop) are written back, count for the report and are handed to the output's
-// onRow, so that the result is the same as that of one row after the other.
+// a copy of the batch's colours, and its marked cells in a list of its block's, and only the
+// rows before the first one that was not checked (after a stop) are written back, count for
+// the report and give their marked cells, so that the result is the same as that of one row
+// after the other.
 class CheckRowLoop {
 public:
     CheckRowLoop(const CheckColumns& columns, const ReferenceLists& lists, const CheckColours& colours,
@@ -63,11 +64,11 @@ private:
         const std::size_t width = static_cast<std::size_t>(m_columnCount);
         if (colour) m_batchColours.resize(static_cast<std::size_t>(count) * width);
         m_flags.assign(static_cast<std::size_t>(count), 0);
-        if (m_output.onRow) m_findings.resize(static_cast<std::size_t>(count));
         const int fixedRows = table.GetFixedRowCount();
         const int fixedColumns = table.GetFixedColumnCount();
         const std::size_t blocks =
             static_cast<std::size_t>((count + kRowsPerBlock - 1) / kRowsPerBlock);
+        if (m_output.marked) m_blockMarks.resize(std::max(m_blockMarks.size(), blocks));
         ParallelFor(blocks, [&](std::size_t block, unsigned worker) {
             const int begin = first + static_cast<int>(block) * kRowsPerBlock;
             const int blockEnd = std::min(end, begin + kRowsPerBlock);
@@ -76,16 +77,20 @@ private:
                 colours = &m_batchColours[static_cast<std::size_t>(begin - first) * width];
                 table.GetItemBkColours(begin, 0, blockEnd - begin, m_columnCount, colours);
             }
+            std::vector<MarkedCell>* const marked = m_output.marked ? &m_blockMarks[block] : nullptr;
+            if (marked) marked->clear();
+            ContentRules& rules = m_rules[worker];
+            const ContentRules::TestedTexts texts = rules.TextsOf(table);
             for (int row = begin; row < blockEnd; ++row) {
                 if (row > first && m_progress.StopRequested())
                     return;
-                const RowFindings findings = m_rules[worker].CheckRow(table, row);
+                const RowFindings findings = rules.CheckRow(texts, row);
                 if constexpr (colour) {
                     ColourRow(findings, m_colours, row < fixedRows ? m_columnCount : fixedColumns,
                               colours, m_columnCount);
                     colours += width;
                 }
-                if (m_output.onRow) m_findings[static_cast<std::size_t>(row - first)] = findings;
+                if (marked && findings.hasErrors) AddMarkedCells(row, findings, *marked);
                 m_flags[static_cast<std::size_t>(row - first)] =
                     kChecked | (findings.hasErrors ? kErrors : 0) |
                     (findings.frequencyWithoutSeparator ? kFrequencyWithoutSeparator : 0);
@@ -101,10 +106,26 @@ private:
         }
         if constexpr (colour)
             table.SetItemBkColours(first, 0, checked, m_columnCount, m_batchColours.data());
-        if (m_output.onRow)
-            for (int i = 0; i < checked; ++i)
-                m_output.onRow(table, first + i, m_findings[static_cast<std::size_t>(i)]);
+        if (m_output.marked) {
+            for (std::size_t block = 0; block < blocks; ++block)
+                for (const MarkedCell& cell : m_blockMarks[block]) {
+                    if (cell.row >= first + checked) break;
+                    m_output.marked->push_back(cell);
+                }
+        }
         return first + checked;
+    }
+
+    // The row's marked cells by column (a row's tests read columns of their own).
+    static void AddMarkedCells(int row, const RowFindings& findings, std::vector<MarkedCell>& marked) {
+        const std::size_t rowStart = marked.size();
+        for (int i = 0; i < findings.cellCount; ++i) {
+            const RowFindings::Cell& cell = findings.cells[i];
+            if (!cell.marked) continue;
+            marked.push_back({row, cell.column, cell.reason});
+            for (std::size_t k = marked.size() - 1; k > rowStart && marked[k - 1].column > marked[k].column; --k)
+                std::swap(marked[k - 1], marked[k]);
+        }
     }
 
     const CheckColours m_colours;
@@ -115,7 +136,7 @@ private:
     std::vector<ContentRules> m_rules;  // one per thread: each keeps a buffer
     std::vector<COLORREF> m_batchColours;
     std::vector<unsigned char> m_flags;  // RowFlags of each row of the batch
-    std::vector<RowFindings> m_findings;  // of each row of the batch, for m_output.onRow
+    std::vector<std::vector<MarkedCell>> m_blockMarks;  // of each block of the batch, for m_output.marked
 };
 
 }  // namespace

@@ -21,14 +21,21 @@ struct ContentCheckReport {
     bool frequencyWithoutSeparator = false;  // some FREQ cell was marked for want of one
 };
 
+// A cell the tests marked, by the row it had during the run.
+struct MarkedCell {
+    int row;
+    int column;
+    CheckReason reason;
+};
+
 // What a run does with the rows it has checked: the program colours the cells; a caller that
-// only wants to know what the tests found (tallyscope-cli) reads the findings instead and
+// only wants to know what the tests found (tallyscope-cli) reads the marked cells instead and
 // leaves the table as it is.
 struct CheckOutput {
     bool colourCells = true;
-    // Called for every checked QSO row, in row order, on the calling thread, when given, with
-    // the table as the run holds it (under its lock).
-    std::function<void(const CellTable& table, int row, const RowFindings& findings)> onRow;
+    // When given, gets the marked cells of every row checked, in row order and within a row
+    // by column.
+    std::vector<MarkedCell>* marked = nullptr;
 };
 
 // Runs the check on the table in `cells` with the row and column counts it has when the run

@@ -1,6 +1,7 @@
 #include "check/ContentRules.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/DisplayText.h"
 #include "check/ListLines.h"
@@ -10,12 +11,44 @@
 
 namespace {
 
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// TrimWhiteSpace, without its call for the usual text that starts and ends in no blank.
+std::string_view Trimmed(std::string_view text) {
+    if (!text.empty() && (IsBlank(text.front()) || IsBlank(text.back())))
+        return TrimWhiteSpace(text);
+    return text;
+}
+
+// Whether a text has no byte above 0x7F, read a word at a time (loads that overlap cover the
+// end).
+bool IsAscii(std::string_view text) {
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::uint64_t bytes = 0;
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            bytes |= word;
+        }
+        std::uint64_t last;
+        std::memcpy(&last, p + n - 8, 8);
+        bytes |= last;
+    } else if (n >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        bytes = first | last;
+    } else {
+        for (std::size_t i = 0; i < n; ++i) bytes |= static_cast<unsigned char>(p[i]);
+    }
+    return (bytes & 0x8080808080808080u) == 0;
+}
+
 // The characters of a text as the grid shows them: code points of valid UTF-8, else bytes.
 std::size_t CharacterCount(std::string_view text) {
-    std::size_t high = 0;
-    for (char c : text)
-        high += static_cast<unsigned char>(c) >= 0x80;
-    if (high == 0 || !IsValidUtf8(text))
+    if (IsAscii(text) || !IsValidUtf8(text))
         return text.size();
     std::size_t continuations = 0;
     for (char c : text)
@@ -41,14 +74,14 @@ std::unordered_set<std::string> LowerCased(const std::vector<std::string>& names
     return lowered;
 }
 
-// Collects a row's findings.
+// Collects a row's findings into the result, which the caller returns (as itself, not a copy).
 class Findings {
 public:
+    explicit Findings(RowFindings& row) : m_row(row) {}
     void Mark(int column, CheckReason reason) { Add(column, reason); }
     void Test(int column, bool valid, CheckReason reason) {
         Add(column, valid ? CheckReason::None : reason);
     }
-    RowFindings& Result() { return m_row; }
 
 private:
     void Add(int column, CheckReason reason) {
@@ -56,7 +89,7 @@ private:
         m_row.cells[m_row.cellCount++] = {column, marked, reason};
         m_row.hasErrors = m_row.hasErrors || marked;
     }
-    RowFindings m_row;
+    RowFindings& m_row;
 };
 
 }  // namespace
@@ -101,8 +134,27 @@ const char* MissingColumnMessage(const CheckColumns& columns) {
     return nullptr;
 }
 
-ContentRules::ContentRules(const CheckColumns& columns, const ReferenceLists& lists)
-    : m_columns(columns), m_bands(LowerCased(lists.bands)), m_modes(LowerCased(lists.modes)) {
+ContentRules::Verdicts::Key ContentRules::Verdicts::KeyOf(std::string_view text) {
+    // Loads that overlap cover every byte: two of four bytes, or the first, middle and last.
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::uint64_t bytes = 0;
+    if (n >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        bytes = first | std::uint64_t{last} << (8 * (n - 4));
+    } else if (n > 0) {
+        bytes = p[0] | std::uint64_t{p[n / 2]} << (8 * (n / 2)) | std::uint64_t{p[n - 1]} << (8 * (n - 1));
+    }
+    return {bytes, n};
+}
+
+ContentRules::ContentRules(const CheckColumns& columns, const ReferenceLists& lists, bool remember)
+    : m_columns(columns),
+      m_bands(LowerCased(lists.bands)),
+      m_modes(LowerCased(lists.modes)),
+      m_remember(remember) {
     // A text of ASCII bytes lower-cases byte by byte, each on its own.
     for (int byte = 0; byte < 128; ++byte) {
         const std::string lower = LowerCaseText(std::string(1, static_cast<char>(byte)));
@@ -130,45 +182,63 @@ bool ContentRules::InList(std::string_view text, const LoweredNames& names) {
     return names.count(m_lowered) != 0;
 }
 
-RowFindings ContentRules::CheckRow(const CellTable& table, int row) {
+bool ContentRules::ModeAccepted(std::string_view mode) {
+    return Remembered(m_modeVerdicts, mode, [this](std::string_view text) {
+        return CharacterCount(text) >= 2 && InList(text, m_modes);
+    });
+}
+
+bool ContentRules::BandListed(std::string_view band) {
+    return Remembered(m_bandVerdicts, band, [this](std::string_view text) { return InList(text, m_bands); });
+}
+
+ContentRules::TestedTexts::TestedTexts(const CellTable& table, const CheckColumns& columns)
+    : m_call(Of(table, columns.call)),
+      m_mode(Of(table, columns.mode)),
+      m_freq(Of(table, columns.freq)),
+      m_band(Of(table, columns.band)),
+      m_time(Of(table, columns.timeOn >= 0 ? columns.timeOn : columns.timeOff)),
+      m_date(Of(table, columns.qsoDate)),
+      m_qtc(Of(table, columns.qtc)) {}
+
+RowFindings ContentRules::CheckRow(const TestedTexts& texts, int row) {
     const CheckColumns& col = m_columns;
-    Findings found;
-    RowFindings& result = found.Result();
-    if (col.qtc >= 0 && !table.GetItemTextView(row, col.qtc).empty()) {
+    RowFindings result;
+    Findings found(result);
+    if (col.qtc >= 0 && !texts.m_qtc.IsEmpty(row)) {
         result.skipped = true;
         return result;
     }
-    const auto text = [&](int column) { return TrimWhiteSpace(table.GetItemTextView(row, column)); };
+    const auto text = [row](const CellTable::ColumnTexts& column) { return Trimmed(column[row]); };
 
-    found.Test(col.call, CharacterCount(text(col.call)) >= 3, CheckReason::CallTooShort);
+    found.Test(col.call, CharacterCount(text(texts.m_call)) >= 3, CheckReason::CallTooShort);
 
-    const std::string_view mode = text(col.mode);
-    found.Test(col.mode, CharacterCount(mode) >= 2 && InList(mode, m_modes),
-               CheckReason::ModeNotListed);
+    found.Test(col.mode, ModeAccepted(text(texts.m_mode)), CheckReason::ModeNotListed);
 
     if (col.freq >= 0) {
-        const std::string_view freq = text(col.freq);
+        const std::string_view freq = text(texts.m_freq);
         const std::size_t length = CharacterCount(freq);
+        const auto separator = [](char c) { return c == '.' || c == ','; };
         if (length < 3 && col.band < 0) {
             found.Mark(col.freq, CheckReason::FrequencyTooShort);
-        } else if (length > 2 && freq.find_first_of(".,") == std::string_view::npos) {
+        } else if (length > 2 && std::none_of(freq.begin(), freq.end(), separator)) {
             found.Mark(col.freq, CheckReason::FrequencyWithoutSeparator);
             result.frequencyWithoutSeparator = true;
         }
     }
 
     if (col.band >= 0) {
-        const std::string_view band = text(col.band);
+        const std::string_view band = text(texts.m_band);
         if (CharacterCount(band) >= 2)
-            found.Test(col.band, InList(band, m_bands), CheckReason::BandNotListed);
-        else if (col.freq < 0 || CharacterCount(text(col.freq)) < 2)
+            found.Test(col.band, BandListed(band), CheckReason::BandNotListed);
+        else if (col.freq < 0 || CharacterCount(text(texts.m_freq)) < 2)
             found.Mark(col.band, CheckReason::BandMissing);
         // An empty band beside a frequency of two or more characters is left as it is.
     }
 
     const int time = col.timeOn >= 0 ? col.timeOn : col.timeOff;
-    found.Test(time, StartsWithDigits(text(time), 4), CheckReason::TimeNotDigits);
-    found.Test(col.qsoDate, StartsWithDigits(text(col.qsoDate), 8), CheckReason::DateNotDigits);
+    found.Test(time, StartsWithDigits(text(texts.m_time), 4), CheckReason::TimeNotDigits);
+    found.Test(col.qsoDate, StartsWithDigits(text(texts.m_date), 8), CheckReason::DateNotDigits);
     return result;
 }
 

@@ -4,13 +4,14 @@
 // progress and its lock, is ContentCheck.h.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
 #include "base/GridTypes.h"
+#include "table/CellTable.h"
 
-class CellTable;
 struct ReferenceLists;
 
 // The grid column of each field the check reads; -1 when the log has none.
@@ -74,18 +75,89 @@ struct CheckColours {
 // blanks, tabs, CR, LF, vertical tabs and form feeds before a test reads them; a length
 // counts characters (of UTF-8 when the text is valid UTF-8, else bytes); modes and bands are
 // compared without regard to letter case.
+//
+// A log repeats a few modes and bands a million times: with `remember`, the verdict on a mode
+// or band of up to 8 bytes is kept for the next cell of the same text (a small table of the
+// latest texts, not locked: one object per thread). Without, every cell is looked up afresh,
+// the reference the tests hold the remembered verdicts against.
 class ContentRules {
 public:
-    ContentRules(const CheckColumns& columns, const ReferenceLists& lists);
+    ContentRules(const CheckColumns& columns, const ReferenceLists& lists, bool remember = true);
+
+    // The texts of the columns the tests read, by row, for the tests of many rows of one
+    // table: valid until the table changes.
+    class TestedTexts {
+    public:
+        TestedTexts(const CellTable& table, const CheckColumns& columns);
+
+    private:
+        friend class ContentRules;
+        // A column the log does not have is never read: the first one stands for it.
+        static CellTable::ColumnTexts Of(const CellTable& table, int column) {
+            return table.GetColumnTexts(column >= 0 ? column : 0);
+        }
+
+        CellTable::ColumnTexts m_call, m_mode, m_freq, m_band, m_time, m_date, m_qtc;
+    };
+    TestedTexts TextsOf(const CellTable& table) const { return TestedTexts(table, m_columns); }
 
     // The tests of QSO row `row`, in order: QTC record, CALL, MODE, FREQ, BAND, time (TIME_ON,
     // or TIME_OFF when there is no TIME_ON column), date.
-    RowFindings CheckRow(const CellTable& table, int row);
+    RowFindings CheckRow(const TestedTexts& texts, int row);
+    RowFindings CheckRow(const CellTable& table, int row) { return CheckRow(TextsOf(table), row); }
 
 private:
     // The names of a list, lower-cased.
     using LoweredNames = std::unordered_set<std::string>;
 
+    // The verdicts on the latest texts of up to 8 bytes, each in the slot its bytes pick.
+    class Verdicts {
+    public:
+        // A text of up to 8 bytes as a number: its bytes, zeros after them, and its length.
+        struct Key {
+            std::uint64_t bytes;
+            std::size_t length;
+        };
+        static bool HasKey(std::string_view text) { return text.size() <= 8; }
+        static Key KeyOf(std::string_view text);
+        // The verdict kept for the text of `key`, else -1.
+        int Find(const Key& key) const {
+            const Slot& slot = m_slots[SlotOf(key)];
+            return slot.length == key.length && slot.bytes == key.bytes ? slot.verdict : -1;
+        }
+        void Keep(const Key& key, bool verdict) {
+            m_slots[SlotOf(key)] = {key.bytes, static_cast<unsigned char>(key.length), verdict};
+        }
+
+    private:
+        struct Slot {
+            std::uint64_t bytes = 0;
+            unsigned char length = 0xFF;  // none kept
+            bool verdict = false;
+        };
+        static std::size_t SlotOf(const Key& key) {
+            return static_cast<std::size_t>(((key.bytes ^ key.length) * 0x9E3779B97F4A7C15u) >> 58);
+        }
+        Slot m_slots[64];
+    };
+
+    // The verdict `judge` gives `text`, remembered in `verdicts`.
+    template <class Judge>
+    bool Remembered(Verdicts& verdicts, std::string_view text, const Judge& judge) {
+        if (!m_remember || !Verdicts::HasKey(text))
+            return judge(text);
+        const Verdicts::Key key = Verdicts::KeyOf(text);
+        const int kept = verdicts.Find(key);
+        if (kept >= 0)
+            return kept != 0;
+        const bool verdict = judge(text);
+        verdicts.Keep(key, verdict);
+        return verdict;
+    }
+    // Whether a trimmed MODE is accepted: two characters or more and in the mode list.
+    bool ModeAccepted(std::string_view mode);
+    // Whether a trimmed BAND is in the band list.
+    bool BandListed(std::string_view band);
     // Whether `text` equals a name of the list without regard to letter case.
     bool InList(std::string_view text, const LoweredNames& names);
     // LowerCaseText(text) into m_lowered; ASCII texts through m_asciiLower.
@@ -94,6 +166,9 @@ private:
     CheckColumns m_columns;
     LoweredNames m_bands;
     LoweredNames m_modes;
+    bool m_remember;
+    Verdicts m_modeVerdicts;
+    Verdicts m_bandVerdicts;
     // Each ASCII byte lower-cased under the current locale, or 0 where its lower-case form
     // is no ASCII byte (a Turkish capital I).
     char m_asciiLower[128];

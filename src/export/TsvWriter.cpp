@@ -40,6 +40,11 @@ constexpr EscapeTable kEscapes;
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view text) {
+    const auto escaped = [](char c) { return kEscapes.letter[static_cast<unsigned char>(c)] != 0; };
+    if (std::none_of(text.begin(), text.end(), escaped)) {
+        out.append(text);  // the usual text, in one go
+        return;
+    }
     for (const char c : text) {
         const char letter = kEscapes.letter[static_cast<unsigned char>(c)];
         if (letter) {

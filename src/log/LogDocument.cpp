@@ -88,18 +88,10 @@ ContentCheckReport LogDocument::Check(const std::string& programDir, const std::
                                       IJobProgress& progress, const CheckColours* colours) {
     m_findings.clear();
     m_problems.reset();
+    std::vector<MarkedCell> marked;
     CheckOutput output;
     output.colourCells = colours != nullptr;
-    output.onRow = [this](const CellTable& table, int row, const RowFindings& findings) {
-        const std::size_t first = m_findings.size();
-        for (int i = 0; i < findings.cellCount; ++i) {
-            const RowFindings::Cell& cell = findings.cells[i];
-            if (!cell.marked) continue;
-            m_findings.push_back({LineOfRow(table, row), cell.column, cell.reason});
-        }
-        std::sort(m_findings.begin() + static_cast<std::ptrdiff_t>(first), m_findings.end(),
-                  [](const CheckFinding& a, const CheckFinding& b) { return a.column < b.column; });
-    };
+    output.marked = &marked;
     const ContentCheckReport report = RunContentCheck(
         m_cells, colours ? *colours : CheckColours{}, progress,
         [&]() -> const ReferenceLists& {
@@ -107,6 +99,13 @@ ContentCheckReport LogDocument::Check(const std::string& programDir, const std::
             return m_referenceLists;
         },
         output);
+    {
+        // The rows stand as the run left them: nothing else changes the table meanwhile.
+        const auto table = m_cells.Read();
+        m_findings.reserve(marked.size());
+        for (const MarkedCell& cell : marked)
+            m_findings.push_back({LineOfRow(*table, cell.row), cell.column, cell.reason});
+    }
     m_lastCheck = report;
     m_problems = report.missingColumn
                      ? nullptr

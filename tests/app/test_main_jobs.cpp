@@ -73,6 +73,24 @@ std::function<bool(const QString&, int)> InSecondPassAt(int percent) {
     };
 }
 
+// The rows from the first on that the second pass has filled (read during a load, whose table
+// has no "Line" column yet): those the table would keep if the load stopped now.
+int LeadingRowsRead(CMainDlg& dlg) {
+    const auto cells = dlg.Grid().Cells().Read();
+    int row = 1;
+    while (row < cells->GetRowCount() && !cells->GetItemTextView(row, 0).empty())
+        ++row;
+    return row - 1;
+}
+
+// In the second pass at `percent` or more, with the first records in the table: the parts of
+// a large file are read side by side, and a later part may be read first.
+std::function<bool(const QString&, int)> InSecondPassWithRowsAt(CMainDlg& dlg, int percent) {
+    return [&dlg, percent](const QString& label, int position) {
+        return InSecondPassAt(percent)(label, position) && LeadingRowsRead(dlg) > 0;
+    };
+}
+
 // Drags `data` onto `target` and drops it there; whether the drop was taken.
 bool Drop(QWidget* target, QPoint pos, const QMimeData& data) {
     QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -491,8 +509,9 @@ TEST_F(MainJobsTest, TheProgressDialogOpensWithWhatTheLoadReportedBeforeIt) {
             QThread::msleep(1);
     };
     QString labelAtFirstPosition;
+    // The job runs free: the showing waits for it.
     ProgressHook hook(dlg, [](const QString&, int position) { return position > 0; },
-                      [&] { labelAtFirstPosition = progress.label->text(); });
+                      [&] { labelAtFirstPosition = progress.label->text(); }, /*holding=*/false);
     dlg.StartLoad(big);
     EXPECT_TRUE(hook.fired);
     EXPECT_TRUE(labelAtFirstPosition == "Reading file ..." ||
@@ -505,33 +524,29 @@ TEST_F(MainJobsTest, StopDuringTheFirstPassCancelsTheLoad) {
     const std::string big = GeneratedLog("big.adi", 20000);
     for (const bool loadedBefore : {true, false}) {
         SCOPED_TRACE(loadedBefore ? "a log loaded before" : "nothing loaded before");
-        UntilTheMomentComes(10, [&] {
-            std::vector<std::string> arguments{"tallyscope"};
-            if (loadedBefore)
-                arguments.push_back(m_twoQsos);
-            CMainDlg dlg(arguments);
-            EXPECT_TRUE(dlg.Create());
-            const QString title = dlg.windowTitle();
-            const int rows = dlg.Grid().GetRowCount();
+        std::vector<std::string> arguments{"tallyscope"};
+        if (loadedBefore)
+            arguments.push_back(m_twoQsos);
+        CMainDlg dlg(arguments);
+        ASSERT_TRUE(dlg.Create());
+        const QString title = dlg.windowTitle();
+        const int rows = dlg.Grid().GetRowCount();
 
-            Progress progress(dlg);
-            ProgressHook hook(dlg, InFirstPass,
-                              [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
-            dlg.StartLoad(big);
-            if (!hook.fired)
-                return false;
-            EXPECT_FALSE(progress.dialog->isVisible());
-            WaitForTheLoad(dlg);
+        Progress progress(dlg);
+        ProgressHook hook(dlg, InFirstPass,
+                          [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+        dlg.StartLoad(big);
+        ASSERT_TRUE(hook.fired);
+        EXPECT_FALSE(progress.dialog->isVisible());
+        WaitForTheLoad(dlg);
 
-            EXPECT_EQ(dlg.Grid().GetRowCount(), rows);
-            if (loadedBefore)
-                ExpectTwoQsos(dlg);
-            EXPECT_EQ(dlg.windowTitle(), title);
-            EXPECT_EQ(dlg.IsLogLoaded(), loadedBefore);
-            EXPECT_EQ(dlg.FilePath(), loadedBefore ? m_twoQsos : std::string());
-            EXPECT_TRUE(CMessageBox::Records().empty());
-            return true;
-        });
+        EXPECT_EQ(dlg.Grid().GetRowCount(), rows);
+        if (loadedBefore)
+            ExpectTwoQsos(dlg);
+        EXPECT_EQ(dlg.windowTitle(), title);
+        EXPECT_EQ(dlg.IsLogLoaded(), loadedBefore);
+        EXPECT_EQ(dlg.FilePath(), loadedBefore ? m_twoQsos : std::string());
+        EXPECT_TRUE(CMessageBox::Records().empty());
     }
 }
 
@@ -587,18 +602,22 @@ TEST_F(MainJobsTest, StopDuringTheSecondPassShowsTheRecordsReadAndSaysSo) {
     dlg.StartLoad(m_twoQsos);
     const int lineWidthForTwo = dlg.Grid().Cells().Read()->GetColumnWidth(0);
     Progress progress(dlg);
-    ProgressHook hook(dlg, InSecondPassAt(50),
-                      [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+    int rowsAtTheStop = 0;
+    ProgressHook hook(dlg, InSecondPassWithRowsAt(dlg, 50), [&] {
+        rowsAtTheStop = LeadingRowsRead(dlg);
+        QTest::mouseClick(progress.stop, Qt::LeftButton);
+    });
     CMessageBox::SetNextAnswer(QMessageBox::Ok);
     dlg.StartLoad(big);
-    EXPECT_TRUE(hook.fired);
+    ASSERT_TRUE(hook.fired);
     WaitForTheLoad(dlg);
 
     const auto cells = dlg.Grid().Cells().Read();
     const int read = cells->GetRowCount() - 1;
-    // Half of the file, give or take the record that was being read.
-    EXPECT_GT(read, qsos * 2 / 5);
-    EXPECT_LT(read, qsos * 3 / 5);
+    // Every row the table had at the Stop, and no more than the load had read by then (half
+    // of the file, give or take the records that were being read).
+    EXPECT_GE(read, rowsAtTheStop);
+    EXPECT_LT(read, qsos * 2 / 3);
     EXPECT_EQ(cells->GetItemText(0, 0), "Line");
     for (int row = 1; row <= read; ++row) {
         ASSERT_EQ(cells->GetItemText(row, 0), std::to_string(row));
@@ -638,66 +657,60 @@ TEST_F(MainJobsTest, AFileChangedWhileItIsReadIsShownAsFarAsItWasReadWithAWarnin
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        UntilTheMomentComes(10, [&] {
-            CMessageBox::Reset();
-            const bool cut = !c.readToTheEnd;
-            const std::string path = GeneratedLog("changing.adi", qsos);
-            const qint64 half = QFileInfo(FilePath("changing.adi")).size() / 2;
-            CMainDlg dlg({"tallyscope"});
-            EXPECT_TRUE(dlg.Create());
-            ProgressHook hook(dlg, InSecondPassAt(1), [&] {
-                if (cut) {
-                    ASSERT_TRUE(QFile::resize(FilePath("changing.adi"), half));
-                    return;
-                }
-                ASSERT_TRUE(WriteFile(FilePath("changing.new"), QByteArray::fromStdString(other)));
-                ASSERT_TRUE(
-                    std::rename(PathBytes(FilePath("changing.new")).c_str(), path.c_str()) == 0);
-            });
-            CMessageBox::SetNextAnswer(QMessageBox::Ok);
-            dlg.StartLoad(path);
-            if (!hook.fired)
-                return false;  // read to its end before the dialog was up
-            if (cut && dlg.Grid().GetRowCount() - 1 > qsos / 2)
-                return false;  // read past the half before the hook had cut the file
-            EXPECT_EQ(CMessageBox::Records().size(), 1u);
-            if (CMessageBox::Records().size() != 1u)
-                return true;
-            EXPECT_EQ(CMessageBox::Records()[0].text, c.message);
-            EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
-            EXPECT_TRUE(dlg.IsLogLoaded());
-            EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(path.c_str()));
-            EXPECT_EQ(dlg.Grid().GetItemText(1, 1), "W1AW");
+        CMessageBox::Reset();
+        const bool cut = !c.readToTheEnd;
+        const std::string path = GeneratedLog("changing.adi", qsos);
+        const qint64 half = QFileInfo(FilePath("changing.adi")).size() / 2;
+        CMainDlg dlg({"tallyscope"});
+        ASSERT_TRUE(dlg.Create());
+        ProgressHook hook(dlg, InSecondPassAt(1), [&] {
             if (cut) {
-                // The rows read, each whole; none of those never read.
-                const int rows = dlg.Grid().GetRowCount();
-                EXPECT_GT(rows, qsos / 3);
-                EXPECT_LT(rows, qsos * 2 / 3);
-                EXPECT_EQ(dlg.Grid().GetItemText(rows - 1, 0), std::to_string(rows - 1));
-                EXPECT_NE(dlg.Grid().GetItemText(rows - 1, 1), "");
-                // The check judges the rows read, and its summary ends with those left unread.
-                CMessageBox::Reset();
-                for (int i = 0; i < 4; ++i)
-                    CMessageBox::SetNextAnswer(QMessageBox::Ok);
-                dlg.OnCommand(ID_ADIF_CHECK);
-                EXPECT_FALSE(CMessageBox::Records().empty());
-                if (CMessageBox::Records().empty())
-                    return true;
-                EXPECT_EQ(CMessageBox::Records().back().text,
-                          QString::number(qsos - (rows - 1)) +
-                              " QSOs of the file were left unread when it was loaded; they are not "
-                              "checked.");
-                CMessageBox::Reset();
-                return true;
+                ASSERT_TRUE(QFile::resize(FilePath("changing.adi"), half));
+                return;
             }
-            EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
-            // Reloaded, it is the new file, without a word.
-            CMessageBox::Reset();
-            dlg.OnCommand(ID_ADIF_RELOAD);
-            EXPECT_TRUE(CMessageBox::Records().empty());
-            EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "K1AB");
-            return true;
+            ASSERT_TRUE(WriteFile(FilePath("changing.new"), QByteArray::fromStdString(other)));
+            ASSERT_TRUE(
+                std::rename(PathBytes(FilePath("changing.new")).c_str(), path.c_str()) == 0);
         });
+        CMessageBox::SetNextAnswer(QMessageBox::Ok);
+        dlg.StartLoad(path);
+        ASSERT_TRUE(hook.fired);
+        EXPECT_EQ(CMessageBox::Records().size(), 1u);
+        if (CMessageBox::Records().size() != 1u)
+            continue;
+        EXPECT_EQ(CMessageBox::Records()[0].text, c.message);
+        EXPECT_EQ(CMessageBox::Records()[0].icon, QMessageBox::Warning);
+        EXPECT_TRUE(dlg.IsLogLoaded());
+        EXPECT_EQ(dlg.windowTitle(), "Tallyscope - " + QFile::decodeName(path.c_str()));
+        EXPECT_EQ(dlg.Grid().GetItemText(1, 1), "W1AW");
+        if (cut) {
+            // The rows read, each whole; none of those never read.
+            const int rows = dlg.Grid().GetRowCount();
+            EXPECT_GT(rows, qsos / 3);
+            EXPECT_LT(rows, qsos * 2 / 3);
+            EXPECT_EQ(dlg.Grid().GetItemText(rows - 1, 0), std::to_string(rows - 1));
+            EXPECT_NE(dlg.Grid().GetItemText(rows - 1, 1), "");
+            // The check judges the rows read, and its summary ends with those left unread.
+            CMessageBox::Reset();
+            for (int i = 0; i < 4; ++i)
+                CMessageBox::SetNextAnswer(QMessageBox::Ok);
+            dlg.OnCommand(ID_ADIF_CHECK);
+            EXPECT_FALSE(CMessageBox::Records().empty());
+            if (CMessageBox::Records().empty())
+                continue;
+            EXPECT_EQ(CMessageBox::Records().back().text,
+                      QString::number(qsos - (rows - 1)) +
+                          " QSOs of the file were left unread when it was loaded; they are not "
+                          "checked.");
+            CMessageBox::Reset();
+            continue;
+        }
+        EXPECT_EQ(dlg.Grid().GetRowCount(), qsos + 1);
+        // Reloaded, it is the new file, without a word.
+        CMessageBox::Reset();
+        dlg.OnCommand(ID_ADIF_RELOAD);
+        EXPECT_TRUE(CMessageBox::Records().empty());
+        EXPECT_EQ(dlg.Grid().GetItemText(qsos, 1), "K1AB");
     }
 }
 
@@ -731,33 +744,28 @@ TEST_F(MainJobsTest, ALogWhoseTableWouldNotFitIsRefusedAndThePreviousKept) {
 
 TEST_F(MainJobsTest, TheTimerOfAStoppedJobDoesNotEndTheNextOne) {
     const std::string big = GeneratedLog("big.adi", 20000);
-    UntilTheMomentComes(10, [&] {
-        CMainDlg dlg({"tallyscope", m_twoQsos});
-        EXPECT_TRUE(dlg.Create());
-        Progress progress(dlg);
-        {
-            ProgressHook stop(dlg, InSecondPassAt(10),
-                              [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
-            CMessageBox::Reset();
-            CMessageBox::SetNextAnswer(QMessageBox::Ok);  // stopped after so many QSOs
-            dlg.StartLoad(big);
-            if (!stop.fired)
-                return false;
-        }
-        // Reload as soon as the stopped load has ended, while its end-of-job timer runs.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLoadRunning(); }, 10000));
-        bool stillShown = false;
-        ProgressHook wait(dlg, InFirstPass, [&] {
-            QTest::qWait(400);
-            stillShown = progress.dialog->isVisible();
-        });
-        dlg.OnCommand(ID_ADIF_RELOAD);
-        if (!wait.fired)
-            return false;
-        EXPECT_TRUE(stillShown);
-        EXPECT_EQ(dlg.Grid().GetItemText(20000, 1), "W1AW");  // the reload ran to its end
-        return true;
+    CMainDlg dlg({"tallyscope", m_twoQsos});
+    ASSERT_TRUE(dlg.Create());
+    Progress progress(dlg);
+    {
+        ProgressHook stop(dlg, InSecondPassWithRowsAt(dlg, 10),
+                          [&] { QTest::mouseClick(progress.stop, Qt::LeftButton); });
+        CMessageBox::Reset();
+        CMessageBox::SetNextAnswer(QMessageBox::Ok);  // stopped after so many QSOs
+        dlg.StartLoad(big);
+        ASSERT_TRUE(stop.fired);
+    }
+    // Reload as soon as the stopped load has ended, while its end-of-job timer runs.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsLoadRunning(); }, 10000));
+    bool stillShown = false;
+    ProgressHook wait(dlg, InFirstPass, [&] {
+        QTest::qWait(400);
+        stillShown = progress.dialog->isVisible();
     });
+    dlg.OnCommand(ID_ADIF_RELOAD);
+    ASSERT_TRUE(wait.fired);
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(dlg.Grid().GetItemText(20000, 1), "W1AW");  // the reload ran to its end
 }
 
 TEST_F(MainJobsTest, RecasterGetsTheFileAsOneArgumentWithoutAShell) {
@@ -980,44 +988,38 @@ void ClickThroughTheWindow(QWidget* widget, QPoint pos) {
 // stays live and searches the grid as it stands, while a click on the grid does nothing.
 TEST_F(MainJobsTest, TheFindDialogStaysLiveWhileAJobBlocksTheWindow) {
     const std::string big = GeneratedLog("big.adi", 20000);
-    UntilTheMomentComes(10, [&] {
-        CMainDlg dlg({"tallyscope", m_twoQsos});
-        EXPECT_TRUE(dlg.Create());
-        dlg.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-        dlg.OnCommand(ID_ADIF_FIND);
-        auto* find = dlg.findChild<QDialog*>("IDD_FIND");
-        EXPECT_TRUE(find && QTest::qWaitForWindowExposed(find));
-        if (!find)
-            return true;
-        find->findChild<QLineEdit*>("IDC_FIND_WHAT")->setText("W1AW");
-        auto* findNext = find->findChild<QPushButton*>("IDOK");
-        CGridCtrl& grid = dlg.Grid();
-        const QPoint cell = grid.GetCellRect(2, 3).center();
-        Progress progress(dlg);
-        int foundRow = -1, rowAfterClick = -1;
-        QWidget* modal = nullptr;
-        ProgressHook hook(dlg, InSecondPassAt(30), [&] {
-            modal = QApplication::activeModalWidget();
-            ClickThroughTheWindow(findNext, findNext->rect().center());
-            foundRow = dlg.FindRow();
-            ClickThroughTheWindow(grid.viewport(), cell);
-            rowAfterClick = dlg.FindRow();
-        });
-        dlg.StartLoad(big);
-        WaitForTheLoad(dlg);
-        if (!hook.fired)
-            return false;
-        EXPECT_EQ(modal, progress.dialog);
-        EXPECT_EQ(foundRow, 1);  // the first row the load has filled
-        EXPECT_EQ(rowAfterClick, 1);
-        EXPECT_TRUE(find->isVisible());
-        // Once the job has ended the window takes clicks again.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !progress.dialog->isVisible(); }));
-        ClickThroughTheWindow(grid.viewport(), grid.GetCellRect(2, 3).center());
-        EXPECT_EQ(dlg.FindRow(), 2);
-        return true;
+    CMainDlg dlg({"tallyscope", m_twoQsos});
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.OnCommand(ID_ADIF_FIND);
+    auto* find = dlg.findChild<QDialog*>("IDD_FIND");
+    ASSERT_TRUE(find && QTest::qWaitForWindowExposed(find));
+    find->findChild<QLineEdit*>("IDC_FIND_WHAT")->setText("W1AW");
+    auto* findNext = find->findChild<QPushButton*>("IDOK");
+    CGridCtrl& grid = dlg.Grid();
+    const QPoint cell = grid.GetCellRect(2, 3).center();
+    Progress progress(dlg);
+    int foundRow = -1, rowAfterClick = -1;
+    QWidget* modal = nullptr;
+    ProgressHook hook(dlg, InSecondPassWithRowsAt(dlg, 30), [&] {
+        modal = QApplication::activeModalWidget();
+        ClickThroughTheWindow(findNext, findNext->rect().center());
+        foundRow = dlg.FindRow();
+        ClickThroughTheWindow(grid.viewport(), cell);
+        rowAfterClick = dlg.FindRow();
     });
+    dlg.StartLoad(big);
+    WaitForTheLoad(dlg);
+    ASSERT_TRUE(hook.fired);
+    EXPECT_EQ(modal, progress.dialog);
+    EXPECT_EQ(foundRow, 1);  // the first row the load has filled
+    EXPECT_EQ(rowAfterClick, 1);
+    EXPECT_TRUE(find->isVisible());
+    // Once the job has ended the window takes clicks again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !progress.dialog->isVisible(); }));
+    ClickThroughTheWindow(grid.viewport(), grid.GetCellRect(2, 3).center());
+    EXPECT_EQ(dlg.FindRow(), 2);
 }
 
 TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {
@@ -1025,38 +1027,37 @@ TEST_F(MainJobsTest, ClosingDuringALoadStopsItAndWaits) {
     const std::string big = GeneratedLog("big.adi", qsos);
     for (const bool firstPass : {true, false}) {
         SCOPED_TRACE(firstPass ? "first pass" : "second pass");
-        UntilTheMomentComes(10, [&] {
-            QFile::remove(m_config.KeyFile());
-            CMainDlg dlg({"tallyscope"});
-            EXPECT_TRUE(dlg.Create());
-            dlg.show();
-            Progress progress(dlg);
-            bool runningAfterClose = true;
-            bool progressShownAfterClose = true;
-            ProgressHook hook(dlg, firstPass ? InFirstPass : InSecondPassAt(20), [&] {
-                dlg.reject();
-                runningAfterClose = dlg.IsLoadRunning();
-                progressShownAfterClose = progress.dialog->isVisible();
-            });
-            dlg.StartLoad(big);
-            if (!hook.fired)
-                return false;
-            EXPECT_FALSE(runningAfterClose);  // stopped and waited for, not just asked to stop
-            EXPECT_FALSE(progressShownAfterClose);
-            EXPECT_FALSE(dlg.isVisible());
-            EXPECT_EQ(dlg.result(), QDialog::Rejected);
-            EXPECT_TRUE(QFileInfo::exists(m_config.KeyFile()));  // closed as Cancel closes
-            // What the stop leaves: nothing in the first pass, the rows read so far in the
-            // second.
-            if (firstPass) {
-                EXPECT_EQ(dlg.Grid().GetRowCount(), 26);
-            } else {
-                const int rows = dlg.Grid().GetRowCount();
-                EXPECT_LT(rows, qsos + 1);
-                EXPECT_EQ(dlg.Grid().GetItemText(rows - 1, 1), rows > 1 ? "W1AW" : "CALL");
-            }
-            return true;
+        QFile::remove(m_config.KeyFile());
+        CMainDlg dlg({"tallyscope"});
+        ASSERT_TRUE(dlg.Create());
+        dlg.show();
+        Progress progress(dlg);
+        bool runningAfterClose = true;
+        bool progressShownAfterClose = true;
+        int rowsAtTheClose = 0;
+        ProgressHook hook(dlg, firstPass ? InFirstPass : InSecondPassWithRowsAt(dlg, 20), [&] {
+            if (!firstPass)
+                rowsAtTheClose = LeadingRowsRead(dlg);
+            dlg.reject();
+            runningAfterClose = dlg.IsLoadRunning();
+            progressShownAfterClose = progress.dialog->isVisible();
         });
+        dlg.StartLoad(big);
+        ASSERT_TRUE(hook.fired);
+        EXPECT_FALSE(runningAfterClose);  // stopped and waited for, not just asked to stop
+        EXPECT_FALSE(progressShownAfterClose);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_TRUE(QFileInfo::exists(m_config.KeyFile()));  // closed as Cancel closes
+        // What the stop leaves: nothing in the first pass, the rows read so far in the second.
+        if (firstPass) {
+            EXPECT_EQ(dlg.Grid().GetRowCount(), 26);
+        } else {
+            const int rows = dlg.Grid().GetRowCount();
+            EXPECT_GE(rows - 1, rowsAtTheClose);
+            EXPECT_LT(rows, qsos + 1);
+            EXPECT_EQ(dlg.Grid().GetItemText(rows - 1, 1), "W1AW");
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -425,8 +427,9 @@ TEST(ContentCheck, StopHalfWayLeavesTheRestAsItWas) {
     }
 }
 
-// Stopped while the rows of a batch are checked on several threads: what was checked is
-// the rows up to some row, as if they had been checked one after the other.
+// Stopped while the rows of a batch are checked on several threads: what was checked, coloured
+// and gathered as marked is the rows up to some row, as if they had been checked one after the
+// other.
 TEST(ContentCheck, AStopWithinABatchLeavesTheRowsUpToSomeRow) {
     const int qsos = 200000;  // batches of 2000 rows, in two blocks
     const std::vector<int> invalid = {120000, 120500, 121000, 121500, 122000};
@@ -442,11 +445,14 @@ TEST(ContentCheck, AStopWithinABatchLeavesTheRowsUpToSomeRow) {
         };
         StopAfter progress;
         progress.limit = stopAfter;
+        std::vector<MarkedCell> marked;
+        CheckOutput output;
+        output.marked = &marked;
         const ContentCheckReport report =
             RunContentCheck(grid, kColours, progress, [&]() -> const ReferenceLists& {
                 static const ReferenceLists lists{BuiltInBandList(), BuiltInModeList()};
                 return lists;
-            });
+            }, output);
         const auto table = grid.Read();
         int checked = 1;
         while (checked <= qsos && table->GetItemBkColour(checked, 1) != CLR_NO_COLOUR)
@@ -456,9 +462,68 @@ TEST(ContentCheck, AStopWithinABatchLeavesTheRowsUpToSomeRow) {
         EXPECT_GT(checked, 1);
         EXPECT_LE(checked, stopAfter + 1);
         bool invalidChecked = false;
-        for (int r : invalid)
+        std::vector<int> markedRows;  // the invalid calls of the rows checked, and no others
+        for (int r : invalid) {
             invalidChecked = invalidChecked || r < checked;
+            if (r < checked) markedRows.push_back(r);
+        }
         EXPECT_EQ(report.errorsFound, invalidChecked) << "stopped before row " << checked;
+        ASSERT_EQ(marked.size(), markedRows.size()) << "stopped before row " << checked;
+        for (std::size_t i = 0; i < marked.size(); ++i) {
+            EXPECT_EQ(marked[i].row, markedRows[i]);
+            EXPECT_EQ(marked[i].column, 1);
+            EXPECT_EQ(marked[i].reason, CheckReason::CallTooShort);
+        }
+    }
+}
+
+// The verdicts the rules remember for modes and bands against those looked up afresh, on rows
+// of random texts: more distinct ones than are remembered at once, in any letter case, with
+// blanks around them, of up to 12 bytes (some the same but for a NUL or a ninth byte), some
+// of them UTF-8 or no UTF-8 at all.
+TEST(ContentRules, RememberedVerdictsAreThoseLookedUpAfresh) {
+    const ReferenceLists lists{BuiltInBandList(), BuiltInModeList()};
+    std::vector<std::string> pool = {"", " ", "CW", std::string("CW\0", 3), "C", "cw ", "\tcw",
+                                     "20M", "20m", std::string("20m\0", 4), "2m", "\xC3\x89" "M",
+                                     "\xC4" "M", "OLIVIA", "OLIVIA16", "OLIVIA16X", "OLIVIA1", "MFSK16",
+                                     "MFSK16A", "\xC3\xA9\xC3\xA9", "160M   ", "  70CM"};
+    std::mt19937 random(7);
+    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    for (const std::vector<std::string>* names : {&lists.modes, &lists.bands}) {
+        for (const std::string& name : *names) {
+            std::string mixed = name;
+            for (char& c : mixed)
+                if (pick(2)) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            pool.insert(pool.end(), {name, mixed, " " + name, name + "\r", name + "X", name.substr(1)});
+        }
+    }
+    static const char kBytes[] = "AaZz09 \t\xC3\xA9\xC4.";
+    for (int i = 0; i < 200; ++i) {
+        std::string junk;
+        for (std::size_t n = pick(13); n > 0; --n) junk.push_back(kBytes[pick(sizeof kBytes - 1)]);
+        pool.push_back(junk);
+    }
+    ASSERT_GT(pool.size(), 500u);
+
+    TextRows rows = {{"CALL", "QSO_DATE", "TIME_ON", "MODE", "BAND", "FREQ"}};
+    for (int r = 0; r < 20000; ++r)
+        rows.push_back({"K1A", "20240102", "1230", pool[pick(pool.size())], pool[pick(pool.size())],
+                        pick(4) ? "" : "14"});
+    CellStore grid;
+    Fill(grid, rows);
+    const auto table = grid.Read();
+    const CheckColumns columns = FindCheckColumns(*table);
+    ContentRules remembered(columns, lists), fresh(columns, lists, /*remember=*/false);
+    for (int row = 1; row < table->GetRowCount(); ++row) {
+        const RowFindings a = remembered.CheckRow(*table, row), b = fresh.CheckRow(*table, row);
+        ASSERT_EQ(a.cellCount, b.cellCount) << row;
+        ASSERT_EQ(a.hasErrors, b.hasErrors) << row;
+        for (int i = 0; i < a.cellCount; ++i) {
+            ASSERT_EQ(a.cells[i].column, b.cells[i].column) << row;
+            ASSERT_EQ(a.cells[i].marked, b.cells[i].marked)
+                << "row " << row << ": " << table->GetItemText(row, a.cells[i].column);
+            ASSERT_EQ(a.cells[i].reason, b.cells[i].reason) << row;
+        }
     }
 }
 

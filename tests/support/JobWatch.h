@@ -68,13 +68,18 @@ struct Progress {
 };
 
 // Runs `action` once, on the GUI thread, when the bar of the window's progress dialog moves
-// to a position that `when` accepts, given the label shown then. The worker that moved it
-// waits for the hand-over meanwhile, so it reads no further until `action` has returned.
+// to a position that `when` accepts, given the label shown then. While the hook lives, each
+// report holds the job until the dialog has shown it (CProgressDlg::SetReportsHoldTheJob):
+// every thread of the job waits at its next look at the Stop, so the job gets no further than
+// the report `when` is shown until `action` has returned, also when it reported before the
+// dialog was up, and also when its parts are read on several threads while one reports.
+// `holding` false leaves the job running free, for a test that waits for the job itself.
 class ProgressHook {
 public:
     ProgressHook(CMainDlg& dlg, std::function<bool(const QString& label, int position)> when,
-                 std::function<void()> action)
+                 std::function<void()> action, bool holding = true)
         : m_progress(dlg) {
+        m_progress.dialog->SetReportsHoldTheJob(holding);
         m_connection = QObject::connect(m_progress.bar, &QProgressBar::valueChanged,
                                         [this, when, action](int position) {
                                             if (fired || !when(m_progress.label->text(), position))
@@ -83,7 +88,10 @@ public:
                                             action();
                                         });
     }
-    ~ProgressHook() { QObject::disconnect(m_connection); }
+    ~ProgressHook() {
+        QObject::disconnect(m_connection);
+        m_progress.dialog->SetReportsHoldTheJob(false);
+    }
     bool fired = false;
 
 private:
