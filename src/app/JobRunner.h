@@ -31,7 +31,9 @@
 //   result dialog has closed.
 // - Reports: the progress dialog takes what a job reports before it shows (kept for its
 //   showing, CProgressDlg::KeepReportsUntilShown) and while it shows; reports of a job whose
-//   dialog has ended, or of an earlier job, are dropped.
+//   dialog has ended, or of an earlier job, are dropped. For tests of a moment of a job, the
+//   dialog can make each report hold the job until it has been shown
+//   (CProgressDlg::SetReportsHoldTheJob): job.StopRequested() waits for that first.
 // - A worker touches no widget: message boxes and dialogs run on the GUI thread through
 //   job.CallOnGuiThread(), which waits until they have closed (CHandOvers).
 // - A procedure that throws is logged ("tallyscope.jobs") and told in an error box, "The task

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -174,6 +175,42 @@ TEST(ProgressDlg, StoppingComesWhileTheWorkerStillWaitsInItsReport) {
     EXPECT_TRUE(waitingAtStopping);
     dialog.OnStop();  // not shown: no Stopping
     EXPECT_EQ(stoppings, 1);
+}
+
+// What the window's tests of a moment of a job rely on: while reports hold the job, a thread
+// of the job that asks whether to stop waits until the report kept for the showing has been
+// shown, or until the job's running flag is cleared.
+TEST(ProgressDlg, AKeptReportHoldsTheJobUntilItIsShownOrTheJobStops) {
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped before the showing" : "shown");
+        CProgressDlg dialog;
+        Controls c(dialog);
+        dialog.SetReportsHoldTheJob(true);
+        dialog.KeepReportsUntilShown();
+        dialog.SetPosition(30);  // kept: the dialog is not up
+        std::atomic<std::int32_t> running{1};
+        std::atomic<bool> released{false};
+        std::thread asker([&] {
+            dialog.WaitUntilReportsShown(running);
+            released = true;
+        });
+        if (stopped) {
+            running = 0;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return released.load(); }, 5000));
+        } else {
+            QTest::qWait(20);  // time for a hold that does not hold to let the thread go
+            EXPECT_FALSE(released);
+        }
+        bool releasedBeforeTheReportShowed = false;
+        QObject::connect(c.bar, &QProgressBar::valueChanged,
+                         [&](int position) { releasedBeforeTheReportShowed = position == 30 && released; });
+        RunModal(dialog, [&] {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return released && c.bar->value() == 30; }, 5000));
+            dialog.OnStop();
+        });
+        asker.join();
+        EXPECT_EQ(releasedBeforeTheReportShowed, stopped);
+    }
 }
 
 }  // namespace

@@ -100,10 +100,10 @@ private:
 };
 
 // Runs `attempt` until it meets the moment it needs, at most `tries` times; fails the test when
-// it never does. For a moment that a quick job may pass before its progress dialog is up on a
-// loaded machine (a report of a load's first pass, which takes a few milliseconds): `attempt`
-// makes its own window and returns false, judging nothing, when its hook did not fire; when it
-// fired, its expectations are as strict as ever.
+// it never does. For a job whose threads ask for the Stop while they hold the table, where a
+// ProgressHook cannot hold them, so that a quick job may pass the moment before its progress
+// dialog is up on a loaded machine: `attempt` makes its own window and returns false, judging
+// nothing, when its hook did not fire; when it fired, its expectations are as strict as ever.
 inline void UntilTheMomentComes(int tries, const std::function<bool()>& attempt) {
     for (int i = 0; i < tries; ++i)
         if (attempt())
