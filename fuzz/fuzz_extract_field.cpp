@@ -41,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<std::size_t> walked;
     TagLocator walking(names);
-    walking.ReadFields(chunk, strip, scratch, [&](std::size_t i, std::string_view value, const adif::ValueRead& read) {
+    TagMarks marks;
+    marks.Build(chunk);
+    walking.ReadFields(chunk, marks, strip, scratch, [&](std::size_t i, std::string_view value, const adif::ValueRead& read) {
         std::string_view expected;
         adif::ValueRead expectedRead;
         std::string expectedScratch;

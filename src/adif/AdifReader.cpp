@@ -219,9 +219,8 @@ public:
                         return;
                     }
                     atChunk();
-                    if (!chunker.Next(chunk)) break;
+                    if (!chunker.Next(chunk, &marks)) break;
                     if (!chunker.IsRecord()) continue;
-                    marks.Build(chunk);
                     part.names.CollectFrom(chunk, marks, known);
                     part.longestChunk = std::max(part.longestChunk, chunker.ChunkFileBytes());
                     ++part.records;
@@ -370,6 +369,7 @@ private:
         RecordChunker chunker(*part.file, /*firstPass=*/false, StopRequested());
         if (part.insideLine) chunker.StartInsideALine();
         TagLocator locator(m_names);
+        TagMarks marks;
         std::string scratch;
         const std::unique_ptr<TextArena::Writer> writer = m_cells.Write()->NewTextWriter();
         // A batch's references, column after column; a part of few records takes few.
@@ -403,7 +403,8 @@ private:
                 const int row = part.firstRow + static_cast<int>(done) + rows;
                 // Only the fields the record gives: the other cells of its row stay empty.
                 noted.clear();
-                locator.ReadFields(chunk, m_bStripBrackets, scratch,
+                marks.Build(chunk);
+                locator.ReadFields(chunk, marks, m_bStripBrackets, scratch,
                                    [&](std::size_t i, std::string_view value, const adif::ValueRead& read) {
                                        if (read.type || read.mend != adif::ValueRead::Mend::None)
                                            noted.push_back({i, read});
@@ -416,7 +417,7 @@ private:
                 for (const TagLocator::Repeat& repeat : locator.Repeats()) {
                     std::string_view value;
                     adif::ValueAt(chunk, repeat.tag.pos, repeat.tag.keyLength, m_bStripBrackets, scratch, value, nullptr,
-                                  &locator.Marks());
+                                  &marks);
                     part.notes.Twice(row, static_cast<int>(repeat.index), value);
                 }
                 if (!adif::EndsWithRecordEnd(chunk)) part.notes.RecordWithoutEnd(row);

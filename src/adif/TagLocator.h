@@ -35,11 +35,12 @@ public:
 
     // Calls visit(index, value, read) for the first occurrence of each listed name in
     // `chunk`, in the chunk's order, with the value and what adif::ValueAt tells of it (an
-    // empty value where no ">" follows the key). The value may view `scratch`: it is valid
-    // until visit returns. Repeats() then tells the fields given again (Present() and the
-    // tags stay those of the last Locate).
+    // empty value where no ">" follows the key); `marks` are those of `chunk`. The value may
+    // view `scratch`: it is valid until visit returns. Repeats() then tells the fields given
+    // again (Present(), the tags and Marks() stay those of the last Locate).
     template <class Visit>
-    void ReadFields(std::string_view chunk, bool stripBrackets, std::string& scratch, Visit visit);
+    void ReadFields(std::string_view chunk, const TagMarks& marks, bool stripBrackets, std::string& scratch,
+                    Visit visit);
 
     // A field that the last chunk gives again, after its first occurrence.
     struct Repeat {
@@ -65,37 +66,41 @@ private:
 };
 
 template <class Visit>
-void TagLocator::ReadFields(std::string_view chunk, bool stripBrackets, std::string& scratch, Visit visit) {
+void TagLocator::ReadFields(std::string_view chunk, const TagMarks& marks, bool stripBrackets, std::string& scratch,
+                            Visit visit) {
     if (m_metIn.size() != m_names.Count() || ++m_chunks == 0) {
         m_metIn.assign(m_names.Count(), 0);
         m_chunks = 1;
     }
     m_repeats.clear();
-    m_marks.Build(chunk);
+    // Kept apart from the members, which the stores of each value could change for all the
+    // compiler knows.
+    std::uint32_t* const metIn = m_metIn.data();
+    const std::uint32_t thisChunk = m_chunks;
     // As Locate: every "<" may start a key, also inside a value.
     const std::size_t size = chunk.size();
-    for (std::size_t open = m_marks.NextOpen(0); open < size;) {
+    for (std::size_t open = marks.NextOpen(0); open < size;) {
         std::size_t next = open + 1;
-        const std::size_t q = m_marks.NextNameEnd(open + 1);
+        const std::size_t q = marks.NextNameEnd(open + 1);
         if (q < size && chunk[q] == ':') {
             const std::string_view name = chunk.substr(open + 1, q - open - 1);
             const int index = m_known.Find(m_names, name);
             if (index >= 0) {
                 const std::size_t i = static_cast<std::size_t>(index);
-                if (m_metIn[i] == m_chunks) {
+                if (metIn[i] == thisChunk) {
                     m_repeats.push_back({i, {open, name.size() + 2}});
                 } else {
-                    m_metIn[i] = m_chunks;
+                    metIn[i] = thisChunk;
                     std::string_view value;
                     adif::ValueRead read;
                     // A plain value holds no "<": the next one lies after it, most often
                     // just where the walk goes on.
-                    if (!adif::PlainValueAt(chunk, q + 1, m_marks, value, read, next))
-                        adif::ValueAt(chunk, open, name.size() + 2, stripBrackets, scratch, value, &read, &m_marks);
+                    if (!adif::PlainValueAt(chunk, q + 1, marks, value, read, next))
+                        adif::ValueAt(chunk, open, name.size() + 2, stripBrackets, scratch, value, &read, &marks);
                     visit(i, value, read);
                 }
             }
         }
-        open = next < size && chunk[next] == '<' ? next : m_marks.NextOpen(next);
+        open = next < size && chunk[next] == '<' ? next : marks.NextOpen(next);
     }
 }

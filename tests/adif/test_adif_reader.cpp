@@ -890,7 +890,9 @@ TEST(TagLocator, ReadingValuesInTheWalkGivesWhatValueAtGives) {
             };
             std::vector<Field> walked, expected;
             std::string scratch;
-            walking.ReadFields(chunk, strip, scratch,
+            TagMarks marks;
+            marks.Build(chunk);
+            walking.ReadFields(chunk, marks, strip, scratch,
                                [&](std::size_t i, std::string_view value, const adif::ValueRead& read) {
                                    walked.push_back({i, std::string(value), read});
                                });
