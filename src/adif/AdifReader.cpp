@@ -156,8 +156,9 @@ namespace {
 // ShapeTable. Memory that runs out in a pass ends the load as TooLarge.
 class ReadRun {
 public:
-    ReadRun(CellStore& cells, IJobProgress& progress, bool stripBrackets, TableSize& table)
-        : m_cells(cells), m_progress(progress), m_bStripBrackets(stripBrackets), m_table(table) {}
+    ReadRun(CellStore& cells, IJobProgress& progress, bool stripBrackets,
+            const FieldFilter& fills, TableSize& table)
+        : m_cells(cells), m_progress(progress), m_bStripBrackets(stripBrackets), m_fills(fills), m_table(table) {}
 
     // CannotOpen or Empty when the file gives nothing to read; else cuts it into parts. The
     // memory a load may take is `limit`, and a part reads `bufferBytes` at once (0 for both:
@@ -302,6 +303,9 @@ public:
             for (Part& part : m_parts) part.filled = part.records;
             return;
         }
+        m_filled.assign(m_names.Count(), 1);
+        if (m_fills)
+            for (std::size_t i = 0; i < m_names.Count(); ++i) m_filled[i] = m_fills(m_names.Name(i)) ? 1 : 0;
         PercentProgress reading(m_progress, m_file.Length());
         RunParts(m_parts, reading, m_progress.ReportsHoldTheJob(), [&](Part& part, const auto& atChunk) {
             try {
@@ -376,9 +380,12 @@ private:
         const int batchRows = static_cast<int>(std::min<long long>(kRowsPerBatch, part.records));
         std::vector<CellRef> refs(static_cast<std::size_t>(columns) * static_cast<std::size_t>(batchRows));
         std::vector<CellRef*> columnRefs(static_cast<std::size_t>(columns));
+        // A column that is not filled has none: its cells stay as the table was shaped, empty.
         for (int i = 0; i < columns; ++i)
             columnRefs[static_cast<std::size_t>(i)] =
-                refs.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(batchRows);
+                m_filled[static_cast<std::size_t>(i)]
+                    ? refs.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(batchRows)
+                    : nullptr;
         std::vector<std::pair<std::size_t, adif::ValueRead>> noted;  // of a record, by column
         std::string_view chunk;
         long long done = 0;
@@ -408,7 +415,7 @@ private:
                                    [&](std::size_t i, std::string_view value, const adif::ValueRead& read) {
                                        if (read.type || read.mend != adif::ValueRead::Mend::None)
                                            noted.push_back({i, read});
-                                       columnRefs[i][rows] = writer->Store(value);
+                                       if (columnRefs[i]) columnRefs[i][rows] = writer->Store(value);
                                    });
                 // The notes of a record go by column, whatever the order of its fields.
                 std::sort(noted.begin(), noted.end(),
@@ -442,6 +449,8 @@ private:
     CellStore& m_cells;
     IJobProgress& m_progress;
     const bool m_bStripBrackets;
+    const FieldFilter& m_fills;
+    std::vector<char> m_filled;  // by column: whether the second pass stores its values
     AdifFile m_file;
     std::vector<Part> m_parts;
     TableSize& m_table;
@@ -462,7 +471,7 @@ LoadOutcome CAdifReader::Load(const std::string& path, bool stripBrackets) {
     m_spellings.Clear();
     m_notes = {};
     NoJobProgress unwatched;
-    ReadRun run(*m_pCells, m_pProgress ? *m_pProgress : unwatched, m_bStripBrackets, m_table);
+    ReadRun run(*m_pCells, m_pProgress ? *m_pProgress : unwatched, m_bStripBrackets, m_fills, m_table);
     const std::optional<LoadOutcome> unopened =
         run.Open(path, m_maxThreads ? m_maxThreads : ParallelThreadLimit(),
                  m_minimumPartBytes ? m_minimumPartBytes : kMinimumPartBytes, m_memoryLimit, m_readBufferBytes);

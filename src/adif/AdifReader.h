@@ -30,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -91,6 +92,10 @@ struct TableSize {
 bool ExtractField(std::string_view chunk, const std::string& name, bool stripBrackets,
                   std::string& value);
 
+// Which fields a load fills, by the name as the header row holds it (see
+// CAdifReader::SetFieldsToFill).
+using FieldFilter = std::function<bool(std::string_view name)>;
+
 class CAdifReader {
 public:
     // Stores the table to fill and the progress object (may be null: no reports, no stop).
@@ -108,6 +113,12 @@ public:
 
     // Sends "   QSOs: %i" to the status text; a load does so whenever it has shaped the table.
     void ReportQsoCount(int count);
+
+    // Only the cells of the fields `fills` takes (given the name as the header row holds it)
+    // are filled; the other columns are there with empty cells. For a caller that reads a few
+    // fields of a large log and nothing else (tallyscope-cli check): the table then shows less
+    // than the file. Empty: every field (the default).
+    void SetFieldsToFill(FieldFilter fills) { m_fills = std::move(fills); }
 
     // The memory a table may take (0: the default, MemoryLimitForTables()). A log whose
     // table would take more is refused before the table changes.
@@ -138,6 +149,7 @@ private:
     std::uint64_t m_minimumPartBytes = 0;
     std::uint64_t m_memoryLimit = 0;
     std::size_t m_readBufferBytes = 0;
+    FieldFilter m_fills;
     TableSize m_table;
     FileIdentity m_file;
     FieldSpellings m_spellings;

@@ -53,10 +53,11 @@ void FitLogColumns(const CellStore& cells, IGrid& screen) {
 }
 
 LoadLogResult LoadLog(CellStore& cells, const std::string& path, IJobProgress& progress,
-                      IGrid* screen, IStatusText* statusText) {
+                      IGrid* screen, IStatusText* statusText, const FieldFilter& fills) {
     if (screen) screen->SetRedraw(false, false);
     CAdifReader reader;
     reader.Attach(&cells, &progress, statusText);
+    reader.SetFieldsToFill(fills);
     LoadOutcome outcome = LoadOutcome::TooLarge;
     TableSize table;
     try {

@@ -29,9 +29,11 @@ struct LoadLogResult {
 // rebuilt and resumed however the load ends, and the columns are sized (and, ten or fewer,
 // fitted to its width) before the "Line" column comes and is sized in turn. `progress` hears
 // of both passes and may stop the load; the QSO count goes to `statusText` when given. Runs
-// on the calling thread.
+// on the calling thread. `fills`, when given, names the fields whose cells are filled (see
+// CAdifReader::SetFieldsToFill).
 LoadLogResult LoadLog(CellStore& cells, const std::string& path, IJobProgress& progress,
-                      IGrid* screen = nullptr, IStatusText* statusText = nullptr);
+                      IGrid* screen = nullptr, IStatusText* statusText = nullptr,
+                      const FieldFilter& fills = {});
 
 // Fits the columns of a loaded log on `screen` as its load left them: every column to its
 // widest text, "Line" included, then, for ten fields or fewer, the fields stretched to the

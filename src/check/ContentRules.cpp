@@ -94,31 +94,43 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The member of CheckColumns that a column of this header text is taken for; null for none.
+int CheckColumns::*CheckColumnOf(std::string_view header) {
+    header = TrimWhiteSpace(header);
+    if (header.empty())
+        return nullptr;
+    if (header == "CALL")
+        return &CheckColumns::call;
+    if (header == "QSO_DATE")
+        return &CheckColumns::qsoDate;
+    if (header.find("TIME_ON") != std::string_view::npos)
+        return &CheckColumns::timeOn;
+    if (header.find("TIME_OFF") != std::string_view::npos)
+        return &CheckColumns::timeOff;
+    if (header == "BAND")
+        return &CheckColumns::band;
+    if (header == "FREQ")
+        return &CheckColumns::freq;
+    if (header == "MODE")
+        return &CheckColumns::mode;
+    if (header == "APP_FIELDMARK_QTC")
+        return &CheckColumns::qtc;
+    return nullptr;
+}
+
+}  // namespace
+
 CheckColumns FindCheckColumns(const CellTable& table) {
     CheckColumns columns;
-    for (int c = 0; c < table.GetColumnCount(); ++c) {
-        const std::string_view header = TrimWhiteSpace(table.GetItemTextView(0, c));
-        if (header.empty())
-            continue;
-        if (header == "CALL")
-            columns.call = c;
-        else if (header == "QSO_DATE")
-            columns.qsoDate = c;
-        else if (header.find("TIME_ON") != std::string_view::npos)
-            columns.timeOn = c;
-        else if (header.find("TIME_OFF") != std::string_view::npos)
-            columns.timeOff = c;
-        else if (header == "BAND")
-            columns.band = c;
-        else if (header == "FREQ")
-            columns.freq = c;
-        else if (header == "MODE")
-            columns.mode = c;
-        else if (header == "APP_FIELDMARK_QTC")
-            columns.qtc = c;
-    }
+    for (int c = 0; c < table.GetColumnCount(); ++c)
+        if (int CheckColumns::*const field = CheckColumnOf(table.GetItemTextView(0, c)))
+            columns.*field = c;
     return columns;
 }
+
+bool CheckReadsField(std::string_view header) { return CheckColumnOf(header) != nullptr; }
 
 const char* MissingColumnMessage(const CheckColumns& columns) {
     if (columns.call < 0)

@@ -31,6 +31,9 @@ struct CheckColumns {
 // contains TIME_OFF, equals BAND, FREQ, MODE, APP_FIELDMARK_QTC. Of several columns that
 // pass the same test, the rightmost is kept.
 CheckColumns FindCheckColumns(const CellTable& table);
+// Whether the column scan takes a column of this header text for one of the fields the check
+// reads: a load for the check alone fills no others.
+bool CheckReadsField(std::string_view header);
 
 // The message for the first required column that is missing (CALL, MODE, QSO_DATE, one of
 // TIME_ON and TIME_OFF, one of FREQ and BAND, in that order); null when none is.

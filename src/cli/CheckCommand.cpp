@@ -13,6 +13,7 @@
 
 #include "adif/LogTable.h"
 #include "base/AppFolders.h"
+#include "check/ContentRules.h"
 #include "base/OrderedOutput.h"
 #include "base/JobProgress.h"
 #include "cli/CliCommands.h"
@@ -85,7 +86,8 @@ void AppendMessage(const char* text, std::string& out) {
 int RunCheck(const std::vector<std::string>& operands) {
     const std::string& path = operands.at(0);
     LogDocument document;
-    const CliLoad load = LoadLogForCli(path, document);
+    // The check reads a few fields and prints only what it marked in them.
+    const CliLoad load = LoadLogForCli(path, document, CheckReadsField);
     if (!load.loaded)
         return kExitNoEntries;
 

@@ -7,9 +7,9 @@
 #include "cli/CliCommands.h"
 #include "log/LogDocument.h"
 
-CliLoad LoadLogForCli(const std::string& path, LogDocument& document) {
+CliLoad LoadLogForCli(const std::string& path, LogDocument& document, const FieldFilter& fills) {
     NoJobProgress progress;
-    const LoadLogResult result = document.Load(path, progress);
+    const LoadLogResult result = document.Load(path, progress, nullptr, nullptr, fills);
     if (!IsLoaded(result.outcome)) {
         std::fprintf(stderr, "%s: %s: %s\n", kCliName, path.c_str(),
                      LoadFailureReason(result.outcome, result.openError, result.table).c_str());

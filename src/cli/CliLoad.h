@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "adif/AdifReader.h"
 #include "adif/FieldSpellings.h"
 
 class LogDocument;
@@ -21,8 +22,9 @@ struct CliLoad {
 
 // Loads `path` into `document` as the window does. When the file holds no valid entries, says
 // why on standard error, "tallyscope-cli: FILE: REASON" and then "No valid entries found.";
-// when its table would not fit in the memory, only why.
-CliLoad LoadLogForCli(const std::string& path, LogDocument& document);
+// when its table would not fit in the memory, only why. `fills`, when given, names the only
+// fields the command reads (see CAdifReader::SetFieldsToFill).
+CliLoad LoadLogForCli(const std::string& path, LogDocument& document, const FieldFilter& fills = {});
 
 // For a load with a read error, on standard error: "tallyscope-cli: FILE could not be read to
 // its end; " (or, when the first pass read more, "... to its end (N of M QSOs read); ") and

@@ -40,8 +40,8 @@ void ColourProblems(CellStore& cells, const ProblemList& problems,
 LogDocument::LogDocument() { SetupEmptyLogTable(*m_cells.Write()); }
 
 LoadLogResult LogDocument::Load(const std::string& path, IJobProgress& progress, IGrid* screen,
-                                IStatusText* statusText) {
-    const LoadLogResult result = LoadLog(m_cells, path, progress, screen, statusText);
+                                IStatusText* statusText, const FieldFilter& fills) {
+    const LoadLogResult result = LoadLog(m_cells, path, progress, screen, statusText, fills);
     switch (result.outcome) {
         case LoadOutcome::Loaded:
         case LoadOutcome::ReadError:

@@ -65,9 +65,11 @@ public:
     // file's identity; memory that ran out after the table changed (TooLarge) leaves it
     // empty and clears the flag; a load that left the table as it was (a file without a
     // log: CannotOpen, Empty, NoRecords; Stopped, TooLarge) changes neither, so a log loaded
-    // before stays loaded. Every load that changed the table forgets the last check.
+    // before stays loaded. Every load that changed the table forgets the last check. `fills`,
+    // when given, names the fields whose cells are filled, for a caller that reads no others
+    // (see CAdifReader::SetFieldsToFill).
     LoadLogResult Load(const std::string& path, IJobProgress& progress, IGrid* screen = nullptr,
-                       IStatusText* statusText = nullptr);
+                       IStatusText* statusText = nullptr, const FieldFilter& fills = {});
     bool IsLogLoaded() const { return m_bLogLoaded.load() != 0; }
     // QSOs of the loaded file that its load left unread (a read error, a stop): they are not
     // in the table, and the check says so.

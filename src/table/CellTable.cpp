@@ -199,7 +199,8 @@ bool CellTable::SetItemRefs(int row, int column, int rows, int columns, CellRef*
     }
     if (!IsValid(row, column) || !IsValid(row + rows - 1, column + columns - 1)) return false;
     const std::size_t count = static_cast<std::size_t>(rows);
-    for (int c = 0; c < columns; ++c) m_texts.Adopt(writer, refs[c], count);
+    for (int c = 0; c < columns; ++c)
+        if (refs[c]) m_texts.Adopt(writer, refs[c], count);
     writer.Placed();
     // Rows that a load fills lie side by side in storage: their references are copied whole.
     const std::uint32_t first = StorageRow(row);
@@ -208,6 +209,7 @@ bool CellTable::SetItemRefs(int row, int column, int rows, int columns, CellRef*
     for (int c = 0; c < columns; ++c) {
         CellRef* const cells = m_columns[static_cast<std::size_t>(column + c)].cells.data();
         const CellRef* const from = refs[c];
+        if (!from) continue;
         if (together) {
             CellRef* const to = cells + first;
             bool held = false;

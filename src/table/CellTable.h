@@ -77,8 +77,9 @@ public:
     // column), as SetItemText would one by one, from texts that a thread stored outside the
     // lock through `writer` (see TextArena::Writer); fails, changing nothing, when the block
     // does not lie inside the table. The references come column after column: refs[c] holds
-    // the `rows` references of column `column + c`, and they are every reference the writer
-    // gave since its last placement. The way a load fills its rows quickly.
+    // the `rows` references of column `column + c` (null: that column's cells stay as they
+    // are), and they are every reference the writer gave since its last placement. The way a
+    // load fills its rows quickly.
     bool SetItemRefs(int row, int column, int rows, int columns, CellRef* const* refs, TextArena::Writer& writer);
     // A writer of this table's texts, opened under the write lock; the table keeps its text
     // blocks where they are while one is open (see TextArena::Writer).

@@ -7,6 +7,7 @@
 
 #include "adif/LogTable.h"
 #include "base/JobProgress.h"
+#include "check/ContentRules.h"
 #include "log/LogDocument.h"
 #include "support/TempDir.h"
 #include "table/FieldSort.h"
@@ -104,6 +105,39 @@ TEST(LogDocument, TheFindingsOfACheckSayWhyAndStayWithTheirRows) {
             ASSERT_NE(table->GetItemText(2, 0), "2");
         }
         EXPECT_EQ(ReadFindings(document), expected);
+    }
+}
+
+// A load for the check alone (tallyscope-cli check) fills only the fields the check reads,
+// and the check finds in them what it finds in the whole table. The other fields keep their
+// columns, empty, and the Line numbers are there.
+TEST(LogDocument, ALoadForTheCheckAloneFillsItsFieldsAndTheCheckFindsTheSame) {
+    NoJobProgress progress;
+    LogDocument whole, forCheck;
+    ASSERT_TRUE(IsLoaded(whole.Load(kRules, progress).outcome));
+    ASSERT_TRUE(IsLoaded(forCheck.Load(kRules, progress, nullptr, nullptr, CheckReadsField).outcome));
+    whole.Check(kNoFolder, kNoFolder, progress, nullptr);
+    forCheck.Check(kNoFolder, kNoFolder, progress, nullptr);
+    EXPECT_FALSE(ReadFindings(whole).empty());
+    EXPECT_EQ(ReadFindings(forCheck), ReadFindings(whole));
+    EXPECT_EQ(forCheck.LastCheck()->frequencyWithoutSeparator, whole.LastCheck()->frequencyWithoutSeparator);
+
+    const auto all = whole.Cells().Read();
+    const auto some = forCheck.Cells().Read();
+    ASSERT_EQ(some->GetRowCount(), all->GetRowCount());
+    ASSERT_EQ(some->GetColumnCount(), all->GetColumnCount());
+    for (int c = 0; c < all->GetColumnCount(); ++c) {
+        const std::string header = all->GetItemText(0, c);
+        EXPECT_EQ(some->GetItemText(0, c), header);
+        const bool filled = c == 0 || CheckReadsField(header);  // column 0: the Line numbers
+        if (header == "COMMENT") {
+            EXPECT_FALSE(filled);
+        }
+        if (header == "APP_X_TIME_ON" || header == "TIME_OFF" || header == "APP_FIELDMARK_QTC") {
+            EXPECT_TRUE(filled) << header;
+        }
+        for (int row = 1; row < all->GetRowCount(); ++row)
+            EXPECT_EQ(some->GetItemText(row, c), filled ? all->GetItemText(row, c) : "") << header << " row " << row;
     }
 }
 
