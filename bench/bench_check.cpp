@@ -1,6 +1,6 @@
-// The content check of a loaded log, headless: the run as the check job and tallyscope-cli
-// check make it (rules and colouring), on a table without colours and on one checked before,
-// and the rules alone. The window's figures (the job with its progress dialog, repaints and
+// The content check of a loaded log, headless: the run as the check job makes it (rules and
+// colouring), on a table without colours and on one checked before, as tallyscope-cli check
+// makes it (the marked cells only), and the rules alone. The window's figures (the job with its progress dialog, repaints and
 // Stop) come from bench_check_window.
 //   bench_check [benchmark options] [FILE.adi]   (without FILE: a generated log of 1M QSOs)
 #include <benchmark/benchmark.h>
@@ -64,6 +64,17 @@ void BM_CheckAgain(benchmark::State& state) {
     SetRows(state, *log);
 }
 BENCHMARK(BM_CheckAgain)->Unit(benchmark::kMillisecond);
+
+// The check as tallyscope-cli runs it: without colours, the marked cells gathered into the
+// document's findings and problems.
+void BM_CheckFindings(benchmark::State& state) {
+    const std::unique_ptr<LogDocument> log = LoadedLog();
+    NoJobProgress progress;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(log->Check("/nonexistent", "/nonexistent", progress, nullptr));
+    SetRows(state, *log);
+}
+BENCHMARK(BM_CheckFindings)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The tests of every row without colouring it: what the rules cost of the run.
 void BM_RulesOnly(benchmark::State& state) {

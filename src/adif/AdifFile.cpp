@@ -182,3 +182,17 @@ bool AdifFile::AppendLine(std::string& out) {
         return true;
     }
 }
+
+std::string_view AdifFile::Buffered() {
+    // Only what is buffered when there is any: reading more here would cut the pieces of a
+    // longer line elsewhere than AppendLine does.
+    if (m_bufferBegin == m_bufferEnd && !Fill()) return {};
+    return {m_buffer.get() + m_bufferBegin, m_bufferEnd - m_bufferBegin};
+}
+
+void AdifFile::SkipLine(std::size_t bytes) {
+    const char* start = m_buffer.get() + m_bufferBegin;
+    m_lastLineEnd = bytes >= 2 && start[bytes - 2] == '\r' ? "\r\n" : "\n";
+    m_bufferBegin += bytes;
+    m_delivered += bytes;
+}

@@ -72,9 +72,16 @@ public:
     // holds: the rest of a longer line comes with the next calls. False at the end of the
     // file (nothing appended).
     bool AppendLine(std::string& out);
-    // The line end that the last AppendLine removed: "\n", "\r\n", or "" for a piece of a
-    // longer line and for a last line that has none.
+    // The line end that the last AppendLine (or SkipLine) removed: "\n", "\r\n", or ""
+    // for a piece of a longer line and for a last line that has none.
     std::string_view LastLineEnd() const { return m_lastLineEnd; }
+
+    // The bytes buffered and not handed out yet (read first when there are none), without
+    // handing them out; empty at the end of the file. Valid until the next call of this file.
+    std::string_view Buffered();
+    // Hands out the first `bytes` of Buffered(), which end with an LF, as AppendLine would
+    // hand out that line.
+    void SkipLine(std::size_t bytes);
 
     // The size of the buffer (and so of the longest piece of a line) of this file and the
     // parts made of it from now on; before the first read. 0: the default.

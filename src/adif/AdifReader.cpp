@@ -220,9 +220,8 @@ public:
                         return;
                     }
                     atChunk();
-                    if (!chunker.Next(chunk)) break;
+                    if (!chunker.Next(chunk, &marks)) break;
                     if (!chunker.IsRecord()) continue;
-                    marks.Build(chunk);
                     part.names.CollectFrom(chunk, marks, known);
                     part.longestChunk = std::max(part.longestChunk, chunker.ChunkFileBytes());
                     ++part.records;

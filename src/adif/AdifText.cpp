@@ -6,6 +6,10 @@
 #include "adif/TagMarks.h"
 #include "base/CellNumbers.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace adif {
 
 std::string_view TrimRight(std::string_view text) {
@@ -52,6 +56,88 @@ std::size_t FindRecordEnd(std::string_view text, std::size_t from, bool& headerE
         return false;
     });
     return found;
+}
+
+namespace {
+
+// The markers among the candidates `pairs` (bit k: a "<" at `at` + k with a ">" four bytes
+// on) in order: the position of the first record end, or npos; a header end before it is told.
+std::size_t FirstRecordEndOf(std::string_view text, std::size_t at, std::uint32_t pairs, bool& headerEndBefore) {
+    for (; pairs != 0; pairs &= pairs - 1) {
+        const std::size_t candidate = at + static_cast<std::size_t>(__builtin_ctz(pairs));
+        const char marker = MarkerLetterAt(text, candidate);
+        if (marker == 'R') return candidate;
+        if (marker == 'H') headerEndBefore = true;
+    }
+    return std::string_view::npos;
+}
+
+// Only markers that start before the block's first LF count: one that runs across it holds
+// it, and so is none. True when the block holds an LF.
+bool CutAtLineEnd(std::uint32_t lineEnds, std::uint32_t& pairs) {
+    if (lineEnds == 0) return false;
+    pairs &= (std::uint32_t{1} << __builtin_ctz(lineEnds)) - 1;
+    return true;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The blocks of 32 bytes from `i` on that the AVX2 scan takes; where it stopped in `i`.
+__attribute__((target("avx2"))) std::size_t FindRecordEndInLineAvx2(std::string_view text, std::size_t& i,
+                                                                     bool& headerEndBefore, bool& lineEnded) {
+    const char* const data = text.data();
+    const __m256i open = _mm256_set1_epi8('<'), close = _mm256_set1_epi8('>'), lf = _mm256_set1_epi8('\n');
+    for (; i + 32 + kEndOfRecord.size() - 1 <= text.size(); i += 32) {
+        const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + kEndOfRecord.size() - 1));
+        std::uint32_t pairs = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(head, open), _mm256_cmpeq_epi8(tail, close))));
+        const bool ends = CutAtLineEnd(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(head, lf))), pairs);
+        const std::size_t found = FirstRecordEndOf(text, i, pairs, headerEndBefore);
+        if (found != std::string_view::npos || ends) {
+            lineEnded = ends;
+            return found;
+        }
+    }
+    return std::string_view::npos;
+}
+#endif
+
+}  // namespace
+
+std::size_t FindRecordEndInLine(std::string_view text, bool& headerEndBefore, bool wide) {
+    headerEndBefore = false;
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    const std::size_t n = kEndOfRecord.size();
+    std::size_t i = 0;
+    if (wide) {
+#if defined(__x86_64__) || defined(__i386__)
+        if (TagMarks::Runs(TagMarks::Scan::Avx2)) {
+            bool lineEnded = false;
+            const std::size_t found = FindRecordEndInLineAvx2(text, i, headerEndBefore, lineEnded);
+            if (found != std::string_view::npos || lineEnded) return found;
+        }
+#endif
+#if defined(__SSE2__)
+        const __m128i open = _mm_set1_epi8('<'), close = _mm_set1_epi8('>'), lf = _mm_set1_epi8('\n');
+        for (; i + 16 + n - 1 <= size; i += 16) {
+            const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + n - 1));
+            std::uint32_t pairs = static_cast<std::uint32_t>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(head, open), _mm_cmpeq_epi8(tail, close))));
+            const bool ends = CutAtLineEnd(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, lf))), pairs);
+            const std::size_t found = FirstRecordEndOf(text, i, pairs, headerEndBefore);
+            if (found != std::string_view::npos || ends) return found;
+        }
+#endif
+    }
+    for (; i < size && data[i] != '\n'; ++i) {
+        if (data[i] != '<' || size - i < n || data[i + n - 1] != '>') continue;
+        const char marker = MarkerLetterAt(text, i);
+        if (marker == 'R') return i;
+        if (marker == 'H') headerEndBefore = true;
+    }
+    return std::string_view::npos;
 }
 
 bool HoldsFieldTag(std::string_view text) {

@@ -106,6 +106,19 @@ constexpr std::string_view kEndOfHeader = "<EOH>";
 // any letter case) starts between `from` and the record end found (or the text's end).
 std::size_t FindRecordEnd(std::string_view text, std::size_t from, bool& headerEndBefore);
 
+// Where text[at] is a "<" with a ">" four bytes on: 'R' when it starts "<EOR>", 'H' when it
+// starts "<EOH>" (in any letter case), else 0.
+inline char MarkerLetterAt(std::string_view text, std::size_t at) {
+    if (UpperAscii(text[at + 1]) != 'E' || UpperAscii(text[at + 2]) != 'O') return 0;
+    const char last = UpperAscii(text[at + 3]);
+    return last == 'R' || last == 'H' ? last : 0;
+}
+
+// As FindRecordEnd(text, 0, headerEndBefore), for a record end that lies before the text's
+// first LF: npos when an LF comes first. One scan looks for both, 16 bytes at a time (SSE2)
+// or 32 (AVX2, where the CPU has it); `wide` false: a byte at a time, the reference.
+std::size_t FindRecordEndInLine(std::string_view text, bool& headerEndBefore, bool wide = true);
+
 // Whether the text ends with "<EOR>" (in any letter case), as every record but a last one
 // cut short does.
 inline bool EndsWithRecordEnd(std::string_view text) {

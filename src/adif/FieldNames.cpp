@@ -1,5 +1,8 @@
 #include "adif/FieldNames.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "adif/AdifText.h"
 #include "adif/TagMarks.h"
 
@@ -53,12 +56,31 @@ void FieldNames::CollectFrom(std::string_view chunk) {
 
 void FieldNames::CollectFrom(std::string_view chunk, const TagMarks& marks, SpellingCache& known) {
     const std::size_t size = chunk.size();
-    marks.ForEachOpen([&](std::size_t open) {
-        const std::size_t q = marks.NextNameEnd(open + 1);
+    marks.ForEachOpenAndNameEnd([&](std::size_t open, std::size_t q) {
         if (q == size) return false;
         if (chunk[q] == '<' || q == open + 1) return true;
         const std::string_view name = chunk.substr(open + 1, q - open - 1);
+        // The "<EOR>" that ends every record is never listed, so the cache cannot know it.
+        if (chunk[q] == '>' && IsMarkerName(name)) return true;
         if (known.Find(*this, name) < 0) Add(name);
         return true;
     });
+}
+
+int SpellingCache::FindMissed(const FieldNames& names, std::string_view name, const Key& key, Entry& entry) {
+    const int index = names.Find(name);
+    // Only names found are kept: a name not listed yet may be added later.
+    if (index < 0) return index;
+    // Two spellings that a record gives both may share a slot and push each other out record
+    // after record. When spellings have been pushed out this often, the slots are drawn anew
+    // by another hash; with a few dozen names in a thousand slots one soon keeps them apart.
+    if (entry.index >= 0 && ++m_conflicts == kConflictsBeforeRehash) {
+        m_conflicts = 0;
+        m_mix = m_mix * 0xD6E8FEB86659FD93u | 1;
+        std::fill(std::begin(m_entries), std::end(m_entries), Entry{});
+        m_entries[Slot(key)] = {key, static_cast<std::uint32_t>(name.size()), index};
+        return index;
+    }
+    entry = {key, static_cast<std::uint32_t>(name.size()), index};
+    return index;
 }

@@ -119,10 +119,7 @@ public:
         if (entry.key.low == key.low && entry.key.high == key.high && entry.length == name.size() &&
             (name.size() <= kExactLength || names.MatchesAt(name, entry.index)))
             return entry.index;
-        const int index = names.Find(name);
-        // Only names found are kept: a name not listed yet may be added later.
-        if (index >= 0) entry = {key, static_cast<std::uint32_t>(name.size()), index};
-        return index;
+        return FindMissed(names, name, key, entry);
     }
 
 private:
@@ -145,13 +142,19 @@ private:
                     static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16,
                 0};
     }
-    static std::size_t Slot(const Key& key) {
-        return static_cast<std::size_t>(((key.low ^ (key.high * 0xC2B2AE3D27D4EB4Fu)) * 0x9E3779B97F4A7C15u) >> 55);
+    static constexpr unsigned kSlotBits = 10;
+    static constexpr unsigned kConflictsBeforeRehash = 256;
+    std::size_t Slot(const Key& key) const {
+        return static_cast<std::size_t>(((key.low ^ (key.high * 0xC2B2AE3D27D4EB4Fu)) * m_mix) >> (64 - kSlotBits));
     }
     struct Entry {
         Key key;
         std::uint32_t length = ~std::uint32_t{0};  // matches no name
         int index = -1;
     };
-    Entry m_entries[512];
+    int FindMissed(const FieldNames& names, std::string_view name, const Key& key, Entry& entry);
+
+    Entry m_entries[std::size_t{1} << kSlotBits];
+    std::uint64_t m_mix = 0x9E3779B97F4A7C15u;  // odd: the slots' hash multiplies by it
+    unsigned m_conflicts = 0;  // misses that pushed another spelling out
 };

@@ -4,6 +4,7 @@
 
 #include "adif/AdifFile.h"
 #include "adif/AdifText.h"
+#include "adif/TagMarks.h"
 
 using adif::FindMarker;
 using adif::IsWhite;
@@ -42,8 +43,11 @@ std::size_t ReadVarint(std::string_view in, std::size_t& at) {
 
 }  // namespace
 
-bool RecordChunker::Next(std::string_view& chunk) {
+bool RecordChunker::Next(std::string_view& chunk, TagMarks* marks) {
+    m_marks = marks;
     if (m_halt != Halt::None) return false;
+    // Nothing carried over: the next line may hold a record whole.
+    if (m_begin == m_text.size() && !m_joinEveryLine && NextInLine(chunk)) return m_halt == Halt::None;
     // A carry-over that already holds a record end is the next chunk by itself.
     if (m_begin < m_text.size()) {
         std::size_t headersFrom;
@@ -86,14 +90,48 @@ bool RecordChunker::Next(std::string_view& chunk) {
     return Deliver(rest, chunk);
 }
 
-bool RecordChunker::AppendPiece() {
-    if (m_stopRequested && ++m_piecesSinceStopCheck >= kPiecesPerStopCheck) {
-        m_piecesSinceStopCheck = 0;
-        if (m_stopRequested()) {
-            m_halt = Halt::Stopped;
-            return false;
+bool RecordChunker::NextInLine(std::string_view& chunk) {
+    const std::string_view buffered = m_file.Buffered();
+    bool headerEnd;
+    const std::size_t eor =
+        m_marks ? m_marks->BuildToRecordEnd(buffered, headerEnd) : adif::FindRecordEndInLine(buffered, headerEnd);
+    if (eor == std::string_view::npos) return false;
+    // Only white space up to the LF (a CR before it is white space too).
+    const std::size_t end = eor + kEndOfRecord.size();
+    std::size_t lf = end;
+    while (lf < buffered.size() && buffered[lf] != '\n' && IsWhite(buffered[lf])) ++lf;
+    if (lf == buffered.size() || buffered[lf] != '\n') return false;
+    // As AppendPiece would have appended the line.
+    if (StopDue()) return true;
+    m_file.SkipLine(lf + 1);
+    m_text.clear();
+    m_begin = 0;
+    m_endTaken.clear();
+    m_lineOpen = false;
+    m_textFileBytes = lf + 1;
+    chunk = buffered.substr(0, end);
+    if (headerEnd) {
+        for (;;) {
+            const std::size_t eoh = FindMarker(chunk, kEndOfHeader);
+            if (eoh == std::string_view::npos) break;
+            chunk.remove_prefix(eoh + kEndOfHeader.size());
         }
+        if (m_marks && chunk.data() != buffered.data()) m_marks->Build(chunk);
     }
+    m_isRecord = true;
+    return true;
+}
+
+bool RecordChunker::StopDue() {
+    if (!m_stopRequested || ++m_piecesSinceStopCheck < kPiecesPerStopCheck) return false;
+    m_piecesSinceStopCheck = 0;
+    if (!m_stopRequested()) return false;
+    m_halt = Halt::Stopped;
+    return true;
+}
+
+bool RecordChunker::AppendPiece() {
+    if (StopDue()) return false;
     if (m_textFileBytes > m_maxChunkBytes) {
         m_halt = Halt::TooLong;
         return false;
@@ -151,6 +189,12 @@ void RecordChunker::ClosePutBack() {
 }
 
 bool RecordChunker::Deliver(std::string_view joined, std::string_view& chunk) {
+    const bool delivered = DeliverText(joined, chunk);
+    if (m_marks) m_marks->Build(chunk);
+    return delivered;
+}
+
+bool RecordChunker::DeliverText(std::string_view joined, std::string_view& chunk) {
     m_isRecord = IsRecordText(joined);
     chunk = joined;
     ClosePutBack();

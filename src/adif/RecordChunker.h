@@ -15,6 +15,10 @@
 // the white space before them), so that its chunks are the file's bytes and a value spanning
 // lines keeps its line breaks.
 //
+// A record that lies whole in one line of the file's buffer, alone on its line but for white
+// space, is handed out as it lies there, without being copied: it is the chunk the joining
+// would give.
+//
 // A line longer than the file's buffer comes in pieces (AdifFile::AppendLine), which are
 // joined as they stand: a log whose records are separated by CR alone is cut into records
 // without ever holding the whole file.
@@ -27,6 +31,7 @@
 #include <string_view>
 
 class AdifFile;
+class TagMarks;
 
 class RecordChunker {
 public:
@@ -46,7 +51,13 @@ public:
 
     // The next chunk (possibly empty at the end of the file); false when the file holds no
     // more, or when the cutting was halted (Halted()). The view is valid until the next call.
-    bool Next(std::string_view& chunk);
+    // `marks`, when given, are built on the chunk (TagMarks::Build); a record taken from the
+    // buffer is marked in the scan that finds its end.
+    bool Next(std::string_view& chunk, TagMarks* marks = nullptr);
+
+    // Every line goes through the joining, also one that holds a record whole: the reference
+    // the chunks handed out from the buffer are tested against. Before the first Next().
+    void JoinEveryLine() { m_joinEveryLine = true; }
 
     // Whether the chunk Next gave is a record: it holds "<EOR>" or, for the last chunk of a
     // file, at least a field tag. So end markers such as "<APP_LoTW_EOF>" or a closing
@@ -63,6 +74,12 @@ public:
 
 private:
     static bool IsRecordText(std::string_view joined);
+    // A chunk that lies whole in the next line of the file's buffer, that line handed out;
+    // false, with nothing handed out, when the next line holds no record end, or more than
+    // white space after it.
+    bool NextInLine(std::string_view& chunk);
+    // Counts a piece of a line; true (halted) when the stop asked for every so many is due.
+    bool StopDue();
     // The chunk up to the record end at `endOfRecord`, where no "<EOH>" starts in m_text
     // [m_begin, headersFrom): the search for headers to drop starts there.
     std::string_view Cut(std::size_t endOfRecord, std::size_t headersFrom);
@@ -79,9 +96,12 @@ private:
     void ClosePutBack();
     // Ends Next with the chunk `joined` (a view of m_text).
     bool Deliver(std::string_view joined, std::string_view& chunk);
+    bool DeliverText(std::string_view joined, std::string_view& chunk);  // Deliver without the marks
 
     AdifFile& m_file;
     bool m_firstPass;
+    bool m_joinEveryLine = false;
+    TagMarks* m_marks = nullptr;  // of the Next() running
     std::function<bool()> m_stopRequested;
     std::size_t m_maxChunkBytes;
     Halt m_halt = Halt::None;

@@ -24,6 +24,13 @@ public:
     void Build(std::string_view text) { Build(text, Widest()); }
     void Build(std::string_view text, Scan scan);
 
+    // Marks `text` up to the end of its first "<EOR>" (in any letter case) that starts before
+    // its first LF, as Build(text.substr(0, end)) would, and returns where that "<EOR>" starts,
+    // telling whether an "<EOH>" starts before it; npos, with no text marked, when an LF or
+    // the text's end comes first. Where the CPU has AVX2, one scan finds the record end and
+    // marks the bytes before it.
+    std::size_t BuildToRecordEnd(std::string_view text, bool& headerEndBefore);
+
     std::size_t Size() const { return m_size; }
     // The memory the marks of a text of `bytes` take.
     static std::uint64_t BytesFor(std::uint64_t bytes) { return (bytes / 64 + 1) * sizeof(Block); }
@@ -33,6 +40,21 @@ public:
         for (std::size_t i = 0; i < m_blocks.size(); ++i)
             for (std::uint64_t bits = m_blocks[i].opens; bits != 0; bits &= bits - 1)
                 if (!visit((i << 6) + static_cast<std::size_t>(__builtin_ctzll(bits)))) return;
+    }
+    // Calls visit(open, nameEnd) for every "<", in order, with the first ":", "<" or ">" after
+    // it (Size() when there is none), until visit returns false. Most names end in the block
+    // of their "<", which is looked at first.
+    template <class Visit>
+    void ForEachOpenAndNameEnd(Visit visit) const {
+        for (std::size_t i = 0; i < m_blocks.size(); ++i)
+            for (std::uint64_t bits = m_blocks[i].opens; bits != 0; bits &= bits - 1) {
+                const unsigned k = static_cast<unsigned>(__builtin_ctzll(bits));
+                // The stops after bit k (none when k is 63).
+                const std::uint64_t after = m_blocks[i].stops & ~((std::uint64_t{2} << k) - 1);
+                const std::size_t end = after != 0 ? (i << 6) + static_cast<std::size_t>(__builtin_ctzll(after))
+                                                   : NextNameEnd((i + 1) << 6);
+                if (!visit((i << 6) + k, end)) return;
+            }
     }
     // The first "<" at or after `from`; Size() when there is none.
     std::size_t NextOpen(std::size_t from) const { return Next(&Block::opens, from); }
@@ -78,6 +100,13 @@ private:
     static void MarkPlain(const char* data, std::size_t blocks, Block* out);
     static void MarkSse2(const char* data, std::size_t blocks, Block* out);
     static void MarkAvx2(const char* data, std::size_t blocks, Block* out);
+    // The whole blocks that BuildToRecordEnd marks in its scan, appended to m_blocks until the
+    // record end or an LF: where the record end starts (npos: none), how many bytes were
+    // marked, and whether an LF ended the scan.
+    std::size_t MarkToRecordEndAvx2(std::string_view text, std::size_t& marked, bool& headerEndBefore,
+                                    bool& lineEnded);
+    // Marks text[from, m_size) into m_blocks, from is a multiple of 64.
+    void MarkFrom(const char* data, std::size_t from, Scan scan);
 
     std::vector<Block> m_blocks;
     std::size_t m_size = 0;

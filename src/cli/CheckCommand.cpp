@@ -4,13 +4,16 @@
 // ("Line" number, tab, header text, tab, cell text, each with the escapes of dump), then the
 // messages the program ends with, each followed by LF, their line breaks written as LF. With
 // a required column missing, only its message.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "adif/LogTable.h"
 #include "base/AppFolders.h"
+#include "base/OrderedOutput.h"
 #include "base/JobProgress.h"
 #include "cli/CliCommands.h"
 #include "cli/CliLoad.h"
@@ -19,28 +22,52 @@
 
 namespace {
 
-// One line per marked cell: its row's "Line" number, its header text and its own text.
-std::string MarkedCellLines(const CellTable& table, const std::vector<CheckFinding>& findings) {
-    std::string out;
-    // A table in file order, as the load leaves it, holds each record in the row of its
-    // number; the rows of the records are looked up only in a table in another order.
-    std::vector<int> rows;
-    const auto rowOf = [&](int line) {
-        if (line <= 0) return -1;  // a row without a number
-        if (rows.empty() && LineOfRow(table, line) == line) return line;
-        if (rows.empty()) rows = RowsOfLines(table);
-        return rows[static_cast<std::size_t>(line)];
-    };
-    for (const CheckFinding& finding : findings) {
-        const int row = rowOf(finding.line);
-        AppendEscaped(out, table.GetItemTextView(row, 0));
-        out.push_back('\t');
-        AppendEscaped(out, table.GetItemTextView(0, finding.column));
-        out.push_back('\t');
-        AppendEscaped(out, table.GetItemTextView(row, finding.column));
-        out.push_back('\n');
+// Marked cells formatted by one thread at a time: a log with errors in every tenth record
+// has a hundred thousand of them.
+constexpr std::size_t kFindingsPerBlock = 8192;
+
+// The row that holds each finding's record now. A table in file order, as the load leaves it,
+// holds each record in the row of its number; the rows of the records are looked up only in a
+// table in another order.
+std::vector<int> RowsOfFindings(const CellTable& table, const std::vector<CheckFinding>& findings) {
+    std::vector<int> rows(findings.size(), -1);  // -1: a row without a number
+    std::vector<int> rowsOfLines;
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        const int line = findings[i].line;
+        if (line <= 0) continue;
+        if (rowsOfLines.empty() && LineOfRow(table, line) == line) {
+            rows[i] = line;
+            continue;
+        }
+        if (rowsOfLines.empty()) rowsOfLines = RowsOfLines(table);
+        rows[i] = rowsOfLines[static_cast<std::size_t>(line)];
     }
-    return out;
+    return rows;
+}
+
+// Writes one line per marked cell: its row's "Line" number, its header text and its own text;
+// formatted in blocks on the pool and written in order. False when writing failed.
+bool WriteMarkedCells(const CellTable& table, const std::vector<CheckFinding>& findings, std::FILE* out) {
+    const std::vector<int> rows = RowsOfFindings(table, findings);
+    const std::size_t blocks = (findings.size() + kFindingsPerBlock - 1) / kFindingsPerBlock;
+    return WriteBlocksInOrder(
+        blocks,
+        [&](std::size_t block, TextBuffer& buffer) {
+            std::string text;
+            const std::size_t end = std::min(findings.size(), (block + 1) * kFindingsPerBlock);
+            for (std::size_t i = block * kFindingsPerBlock; i < end; ++i) {
+                AppendEscaped(text, table.GetItemTextView(rows[i], 0));
+                text.push_back('\t');
+                AppendEscaped(text, table.GetItemTextView(0, findings[i].column));
+                text.push_back('\t');
+                AppendEscaped(text, table.GetItemTextView(rows[i], findings[i].column));
+                text.push_back('\n');
+            }
+            buffer.Reserve(0, text.size());
+            std::memcpy(buffer.Data(), text.data(), text.size());
+            return text.size();
+        },
+        [&](const char* data, std::size_t length) { return std::fwrite(data, 1, length, out) == length; });
 }
 
 // A message with its line breaks as LF: a CR LF pair becomes one LF.
@@ -68,10 +95,12 @@ int RunCheck(const std::vector<std::string>& operands) {
     const ContentCheckReport report =
         document.Check(programDir, FindDataDir(programDir), progress, /*colours=*/nullptr);
 
-    std::string out = MarkedCellLines(*document.Cells().Read(), document.Findings());
+    std::string messages;
     for (const CheckMessage& message : CheckMessages(report))
-        AppendMessage(message.text, out);
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+        AppendMessage(message.text, messages);
+    if (!WriteMarkedCells(*document.Cells().Read(), document.Findings(), stdout) ||
+        std::fwrite(messages.data(), 1, messages.size(), stdout) != messages.size() ||
+        std::fflush(stdout) != 0) {
         std::fprintf(stderr, "%s: cannot write the check: %s\n", kCliName, std::strerror(errno));
         return kCheckWriteError;
     }

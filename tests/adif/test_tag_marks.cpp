@@ -156,4 +156,18 @@ TEST(SpellingCache, FindsWhatTheListFinds) {
     }
 }
 
+// More spellings than the cache has slots, asked in any order while the list grows: they push
+// each other out and the slots are drawn anew again and again, and every answer stays the
+// list's.
+TEST(SpellingCache, AnswersAsTheListWhileSpellingsPushEachOtherOut) {
+    FieldNames names;
+    SpellingCache known;
+    std::mt19937 random(31);
+    for (int i = 0; i < 60000; ++i) {
+        const std::string name = (random() % 2 ? "f" : "F") + std::to_string(random() % 3000);
+        ASSERT_EQ(known.Find(names, name), names.Find(name)) << name << " " << i;
+        if (i % 3 == 0) names.Add(name);
+    }
+}
+
 }  // namespace
