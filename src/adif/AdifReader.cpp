@@ -395,7 +395,7 @@ private:
                     break;
                 }
                 atChunk();
-                if (!chunker.Next(chunk)) {
+                if (!chunker.Next(chunk, &marks)) {
                     more = false;
                     break;
                 }
@@ -406,7 +406,6 @@ private:
                 const int row = part.firstRow + static_cast<int>(done) + rows;
                 // Only the fields the record gives: the other cells of its row stay empty.
                 noted.clear();
-                marks.Build(chunk);
                 locator.ReadFields(chunk, marks, m_bStripBrackets, scratch,
                                    [&](std::size_t i, std::string_view value, const adif::ValueRead& read) {
                                        if (read.type || read.mend != adif::ValueRead::Mend::None)
