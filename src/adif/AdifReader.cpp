@@ -32,6 +32,7 @@ namespace {
 // Rows written under one lock: large enough to make locking cheap, small enough that a
 // repaint never waits long.
 constexpr int kRowsPerBatch = 2048;
+constexpr std::size_t kRefsPerCacheLine = 64 / sizeof(CellRef);
 
 // The table's row count is an int and includes the header row.
 constexpr long long kMaxRecords = std::numeric_limits<int>::max() - 2;
@@ -65,7 +66,7 @@ struct Part {
 std::uint64_t ReadingBytes(std::uint64_t longestChunk, std::uint64_t columns, std::uint64_t batchRows,
                            std::uint64_t buffer) {
     return 4 * longestChunk + TagMarks::BytesFor(longestChunk) + buffer +
-           columns * (batchRows * sizeof(CellRef) + sizeof(TagLocator::Tag));
+           columns * ((batchRows + kRefsPerCacheLine) * sizeof(CellRef) + sizeof(TagLocator::Tag));
 }
 
 constexpr std::uint64_t kDefaultBufferBytes = 256u << 10;
@@ -378,14 +379,16 @@ private:
         const std::unique_ptr<TextArena::Writer> writer = m_cells.Write()->NewTextWriter();
         // A batch's references, column after column; a part of few records takes few.
         const int batchRows = static_cast<int>(std::min<long long>(kRowsPerBatch, part.records));
-        std::vector<CellRef> refs(static_cast<std::size_t>(columns) * static_cast<std::size_t>(batchRows));
+        // Each column's references start a cache line after the last column's would: a record
+        // stores into many columns at once, and columns a power of two apart would all fall
+        // into the same few sets of the cache.
+        const std::size_t stride = static_cast<std::size_t>(batchRows) + kRefsPerCacheLine;
+        std::vector<CellRef> refs(static_cast<std::size_t>(columns) * stride);
         std::vector<CellRef*> columnRefs(static_cast<std::size_t>(columns));
         // A column that is not filled has none: its cells stay as the table was shaped, empty.
         for (int i = 0; i < columns; ++i)
             columnRefs[static_cast<std::size_t>(i)] =
-                m_filled[static_cast<std::size_t>(i)]
-                    ? refs.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(batchRows)
-                    : nullptr;
+                m_filled[static_cast<std::size_t>(i)] ? refs.data() + static_cast<std::size_t>(i) * stride : nullptr;
         std::vector<std::pair<std::size_t, adif::ValueRead>> noted;  // of a record, by column
         std::string_view chunk;
         long long done = 0;
@@ -399,7 +402,7 @@ private:
                     break;
                 }
                 atChunk();
-                if (!chunker.Next(chunk)) {
+                if (!chunker.Next(chunk, &marks)) {
                     more = false;
                     break;
                 }
@@ -410,7 +413,6 @@ private:
                 const int row = part.firstRow + static_cast<int>(done) + rows;
                 // Only the fields the record gives: the other cells of its row stay empty.
                 noted.clear();
-                marks.Build(chunk);
                 locator.ReadFields(chunk, marks, m_bStripBrackets, scratch,
                                    [&](std::size_t i, std::string_view value, const adif::ValueRead& read) {
                                        if (read.type || read.mend != adif::ValueRead::Mend::None)
