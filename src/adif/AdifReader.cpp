@@ -292,6 +292,12 @@ public:
         table->DeleteNonFixedRows();
         table->SetFixedColumnCount(0);
         table->SetColumnCount(Columns());
+        m_filled.assign(m_names.Count(), 1);
+        for (int i = 0; i < Columns(); ++i) {
+            const std::size_t c = static_cast<std::size_t>(i);
+            if (m_fills) m_filled[c] = m_fills(m_names.Name(c)) ? 1 : 0;
+            table->SetColumnSparse(i, !m_filled[c]);  // beside its header, it stays empty
+        }
         table->SetRowCount(static_cast<int>(m_records) + 1);
         for (int i = 0; i < Columns(); ++i)
             table->SetItemText(0, i, m_names.Name(static_cast<std::size_t>(i)));
@@ -304,9 +310,6 @@ public:
             for (Part& part : m_parts) part.filled = part.records;
             return;
         }
-        m_filled.assign(m_names.Count(), 1);
-        if (m_fills)
-            for (std::size_t i = 0; i < m_names.Count(); ++i) m_filled[i] = m_fills(m_names.Name(i)) ? 1 : 0;
         PercentProgress reading(m_progress, m_file.Length());
         RunParts(m_parts, reading, m_progress.ReportsHoldTheJob(), [&](Part& part, const auto& atChunk) {
             try {
@@ -452,7 +455,7 @@ private:
     IJobProgress& m_progress;
     const bool m_bStripBrackets;
     const FieldFilter& m_fills;
-    std::vector<char> m_filled;  // by column: whether the second pass stores its values
+    std::vector<char> m_filled;  // by column: whether the second pass stores its values (ShapeTable)
     AdifFile m_file;
     std::vector<Part> m_parts;
     TableSize& m_table;

@@ -43,6 +43,10 @@ std::size_t ZeroedBytes(std::size_t bytes);
 // interrupts every other thread of the process.
 void PopulateZeroed(void* memory, std::size_t bytes) noexcept;
 
+// How the memory of a ZeroedArray will be written: Whole (every page, soon: huge pages, made
+// present at once) or Sparse (a few pages if any: small pages, each zeroed when first written).
+enum class ZeroedUse { Whole, Sparse };
+
 // A growable array of a trivially copyable type whose new elements are all zero bytes. Growing
 // it to millions of elements writes nothing: the pages are zeroed as they are first written.
 template <class T>
@@ -80,9 +84,9 @@ public:
     const T* end() const { return m_data + m_size; }
 
     // New elements are zero.
-    void resize(std::size_t size) {
+    void resize(std::size_t size, ZeroedUse use = ZeroedUse::Whole) {
         if (size > m_capacity) {
-            Reallocate(size);
+            Reallocate(size, use);
         } else if (size > m_size) {
             std::memset(static_cast<void*>(m_data + m_size), 0, (size - m_size) * sizeof(T));
         }
@@ -97,9 +101,10 @@ public:
     }
 
 private:
-    void Reallocate(std::size_t capacity) {
-        T* data = capacity ? static_cast<T*>(AllocateZeroed(capacity * sizeof(T))) : nullptr;
-        if (data) PopulateZeroed(data, capacity * sizeof(T));
+    void Reallocate(std::size_t capacity, ZeroedUse use = ZeroedUse::Whole) {
+        const bool whole = use == ZeroedUse::Whole;
+        T* data = capacity ? static_cast<T*>(AllocateZeroed(capacity * sizeof(T), whole)) : nullptr;
+        if (data && whole) PopulateZeroed(data, capacity * sizeof(T));
         const std::size_t kept = m_size < capacity ? m_size : capacity;
         if (kept) std::memcpy(static_cast<void*>(data), m_data, kept * sizeof(T));
         if (m_data) FreeZeroed(m_data, m_capacity * sizeof(T));

@@ -44,6 +44,12 @@ std::uint64_t CellTable::EstimatedBytes(std::uint64_t rows, std::uint64_t column
     return columns * column + rows * kRow;
 }
 
+bool CellTable::SetColumnSparse(int column, bool sparse) {
+    if (column < 0 || column >= GetColumnCount()) return false;
+    m_columns[static_cast<std::size_t>(column)].use = sparse ? ZeroedUse::Sparse : ZeroedUse::Whole;
+    return true;
+}
+
 bool CellTable::SetRowCount(int rows) {
     if (rows < 0 || rows > kMaxRows) return false;
     const int current = GetRowCount();
@@ -53,7 +59,9 @@ bool CellTable::SetRowCount(int rows) {
         const std::size_t added = static_cast<std::size_t>(rows - current);
         // The columns of a large table take fresh pages, which the system zeroes as they are
         // made present: that is spread over threads, one column at a time.
-        const auto grow = [&](std::size_t c, unsigned) { m_columns[c].cells.resize(storageRows + added); };
+        const auto grow = [&](std::size_t c, unsigned) {
+            m_columns[c].cells.resize(storageRows + added, m_columns[c].use);
+        };
         if (added >= kRowsGrownInParallel && m_columns.size() > 1)
             ParallelFor(m_columns.size(), grow);
         else

@@ -56,6 +56,11 @@ public:
     bool DeleteNonFixedRows();
     void DeleteAllItems();  // no rows, no columns, no fixed rows or columns
 
+    // A column whose cells will stay nearly all empty (a field a load does not fill) grows
+    // sparse: its memory is taken a small page at a time as cells are written, instead of
+    // being made present whole. Fails on an invalid column.
+    bool SetColumnSparse(int column, bool sparse);
+
     // Inserts a column before `position` (or at the end when position is out of range) with
     // `heading` in row 0 and `format` for its cells. Returns the new column's index, -1 on failure.
     int InsertColumn(std::string_view heading, std::uint32_t format, int position);
@@ -215,6 +220,7 @@ public:
 private:
     struct Column {
         ZeroedArray<CellRef> cells;  // by storage row
+        ZeroedUse use = ZeroedUse::Whole;  // how its cells grow (SetColumnSparse)
         int width = 0;
         std::uint32_t format = 0;
     };
