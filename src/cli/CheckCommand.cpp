@@ -93,9 +93,11 @@ int RunCheck(const std::vector<std::string>& operands) {
 
     const std::string programDir = ProgramDir();
     NoJobProgress progress;
-    // The cells are not coloured: what the tests marked is read from the findings.
+    // The cells are not coloured, nor listed as problems: what the tests marked is read from
+    // the findings.
     const ContentCheckReport report =
-        document.Check(programDir, FindDataDir(programDir), progress, /*colours=*/nullptr);
+        document.Check(programDir, FindDataDir(programDir), progress, /*colours=*/nullptr,
+                       /*listProblems=*/false);
 
     std::string messages;
     for (const CheckMessage& message : CheckMessages(report))

@@ -85,7 +85,8 @@ void LogDocument::LoadReferenceLists(const std::string& programDir, const std::s
 }
 
 ContentCheckReport LogDocument::Check(const std::string& programDir, const std::string& dataDir,
-                                      IJobProgress& progress, const CheckColours* colours) {
+                                      IJobProgress& progress, const CheckColours* colours,
+                                      bool listProblems) {
     m_findings.clear();
     m_problems.reset();
     std::vector<MarkedCell> marked;
@@ -107,7 +108,7 @@ ContentCheckReport LogDocument::Check(const std::string& programDir, const std::
             m_findings.push_back({LineOfRow(*table, cell.row), cell.column, cell.reason});
     }
     m_lastCheck = report;
-    m_problems = report.missingColumn
+    m_problems = report.missingColumn || !listProblems
                      ? nullptr
                      : ProblemList::FromCheck(m_findings, m_cells.Read()->GetRowCount());
     return report;

@@ -95,9 +95,11 @@ public:
     // Runs the content check over the table (RunContentCheck), with the lists of the folders
     // loaded once the required columns have been found. With `colours` the cells are coloured
     // (the window); without, the table stays as it is (tallyscope-cli). Keeps the report and
-    // every marked cell of the rows checked, in row order and within a row in column order.
+    // every marked cell of the rows checked, in row order and within a row in column order,
+    // and, unless `listProblems` is false (tallyscope-cli, which prints the marked cells
+    // itself), them as the list of problems (Problems()).
     ContentCheckReport Check(const std::string& programDir, const std::string& dataDir,
-                             IJobProgress& progress, const CheckColours* colours);
+                             IJobProgress& progress, const CheckColours* colours, bool listProblems = true);
     // Of the last check since the last load that changed the table; nothing before one.
     const std::optional<ContentCheckReport>& LastCheck() const { return m_lastCheck; }
     const std::vector<CheckFinding>& Findings() const { return m_findings; }
@@ -117,7 +119,7 @@ public:
                                IJobProgress& progress, const ValidationColours* colours);
 
     // What the last check or validation since the last load that changed the table found;
-    // null before one.
+    // null before one, and after a check that was not to list its problems.
     const std::shared_ptr<const ProblemList>& Problems() const { return m_problems; }
 
     // ---- Statistics -------------------------------------------------------------------------

@@ -110,15 +110,17 @@ TEST(LogDocument, TheFindingsOfACheckSayWhyAndStayWithTheirRows) {
 
 // A load for the check alone (tallyscope-cli check) fills only the fields the check reads,
 // and the check finds in them what it finds in the whole table. The other fields keep their
-// columns, empty, and the Line numbers are there.
+// columns, empty, and the Line numbers are there. Such a check need not list its problems.
 TEST(LogDocument, ALoadForTheCheckAloneFillsItsFieldsAndTheCheckFindsTheSame) {
     NoJobProgress progress;
     LogDocument whole, forCheck;
     ASSERT_TRUE(IsLoaded(whole.Load(kRules, progress).outcome));
     ASSERT_TRUE(IsLoaded(forCheck.Load(kRules, progress, nullptr, nullptr, CheckReadsField).outcome));
     whole.Check(kNoFolder, kNoFolder, progress, nullptr);
-    forCheck.Check(kNoFolder, kNoFolder, progress, nullptr);
+    forCheck.Check(kNoFolder, kNoFolder, progress, nullptr, /*listProblems=*/false);
     EXPECT_FALSE(ReadFindings(whole).empty());
+    ASSERT_NE(whole.Problems(), nullptr);
+    EXPECT_EQ(forCheck.Problems(), nullptr);
     EXPECT_EQ(ReadFindings(forCheck), ReadFindings(whole));
     EXPECT_EQ(forCheck.LastCheck()->frequencyWithoutSeparator, whole.LastCheck()->frequencyWithoutSeparator);
 
