@@ -10,32 +10,9 @@ set -euo pipefail
 
 program=$1 log=$2 work=$3
 
-if [[ "${SMOKE_INNER:-}" != 1 ]]; then
-  for tool in xvfb-run xdotool import convert; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
-      exit 77
-    fi
-  done
-  rm -rf "$work" && mkdir -p "$work"
-  SMOKE_INNER=1 exec xvfb-run -a -n $((100 + RANDOM % 9000)) -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-unset QT_QPA_PLATFORM
-
-"$program" "$log" 2>"$work/stderr.txt" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Tallyscope - .+$' 2>/dev/null | head -1 || true)
-  [[ -n "$window" ]] && break
-  kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed"; cat "$work/stderr.txt"; exit 1; }
-  sleep 0.1
-done
-[[ -n "$window" ]] || { echo "no window titled Tallyscope - <path> appeared"; exit 1; }
+source "$(dirname "$0")/smoke_start.sh"
+smoke_on_own_display "import convert" "$@"
+smoke_start_program
 sleep 1
 # Without a window manager the keyboard goes where a click gave it.
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -9,38 +9,10 @@ set -euo pipefail
 
 program=$1 log=$2 work=$3
 
-if [[ "${SMOKE_INNER:-}" != 1 ]]; then
-  for tool in xvfb-run xdotool xwininfo import; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
-      exit 77
-    fi
-  done
-  rm -rf "$work" && mkdir -p "$work"
-  # -a looks for a free display from -n on: from a number of its own, so that the runs that
-  # others start at the same moment on a shared machine do not race for the same one.
-  SMOKE_INNER=1 exec xvfb-run -a -n $((100 + RANDOM % 9000)) -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-
-# Settings and data of this run only.
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/smoke_start.sh"
+smoke_on_own_display "xwininfo import" "$@"
+smoke_start_program
 keyfile=$XDG_CONFIG_HOME/Corvane/Fieldmark/Tallyscope.ini
-
-"$program" "$log" 2>"$work/stderr.txt" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-
-# The log on the command line is loaded before the window shows (the progress dialog shows
-# alone meanwhile); then the window's title is "Tallyscope - <path>".
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Tallyscope - .+$' 2>/dev/null | head -1 || true)
-  [[ -n "$window" ]] && break
-  kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed"; cat "$work/stderr.txt"; exit 1; }
-  sleep 0.1
-done
-[[ -n "$window" ]] || { echo "no window titled Tallyscope - <path> appeared"; exit 1; }
 xwininfo -id "$window" | grep -E 'Width|Height'
 sleep 1  # let it paint
 
